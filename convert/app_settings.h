@@ -1,0 +1,27 @@
+#pragma once
+// AppSettings: the program-wide settings the menus change and the run reads.
+// Plain data in a header of its own, so that ui/ may read beepOn and
+// monochrome without depending on the rest of the engine.
+#include <cstdint>
+
+enum class InputFormat : uint8_t { CommaDelimited = 0, BrsColleague = 1, Eric = 2, Medline = 3, PsycLit = 4 };
+enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1 };
+
+constexpr int fileNameSize = 80;   // up to 79 characters
+constexpr int separatorSize = 3;   // up to 2 characters
+
+struct AppSettings {
+  char inputFileName[fileNameSize];
+  char outputFileName[fileNameSize];
+  InputFormat inputFormat;
+  OutputFormat outputFormat;
+  char outAuthorSep[separatorSize];
+  char outKeywordSep[separatorSize];
+  char inAuthorSep[separatorSize];
+  char inKeywordSep[separatorSize];
+  uint8_t blankLineSeparated;
+  int16_t beepOn;
+  int16_t monochrome;
+};
+
+extern AppSettings appSettings;

@@ -1,0 +1,111 @@
+#include "platform/console.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/program.h"
+#include "platform/video.h"
+
+// Decoded keyboard bytes waiting to be read. A paste larger than this is
+// taken in pieces: backends only pump while there is room.
+static constexpr int queueSize = 4096;
+static unsigned char queue[queueSize];
+static int queueHead = 0;
+static int queueCount = 0;
+
+void consolePushByte(unsigned char byte) {
+  if (queueCount == queueSize) return;
+  queue[(queueHead + queueCount) % queueSize] = byte;
+  ++queueCount;
+}
+
+void consolePushKey(int keyCode) {
+  if (keyCode < 0) {
+    consolePushByte(0);
+    consolePushByte(static_cast<unsigned char>(-keyCode));
+  } else {
+    consolePushByte(static_cast<unsigned char>(keyCode));
+  }
+}
+
+bool consoleQueueEmpty() { return queueCount == 0; }
+int consoleQueueRoom() { return queueSize - queueCount; }
+void consoleClearQueue() { queueCount = 0; }
+
+bool consoleKeyWaiting() {
+  if (queueCount == 0) {
+    backendPresent(false);
+    backendPump(0);
+  }
+  return queueCount > 0;
+}
+
+void consoleWaitInput() {
+  if (queueCount > 0) return;
+  backendPresent(true);
+  backendPump(-1);
+}
+
+int consoleReadKey() {
+  while (queueCount == 0) consoleWaitInput();
+  unsigned char byte = queue[queueHead];
+  queueHead = (queueHead + 1) % queueSize;
+  --queueCount;
+  return byte;
+}
+
+// The console's teletype output into screen memory, as DOS wrote standard
+// output and echoed keys: control characters move the cursor, the last row
+// scrolls, a written cell keeps its attribute.
+static void scrollWholeScreenUp() {
+  std::memmove(videoMemory, videoMemory + screenColumns * 2, videoBytes - screenColumns * 2);
+  uint8_t attr = videoMemory[videoBytes - 1];
+  for (int i = videoBytes - screenColumns * 2; i < videoBytes; i += 2) {
+    videoMemory[i] = ' ';
+    videoMemory[i + 1] = attr;
+  }
+}
+
+static void teletype(unsigned char c) {
+  int row = biosCursorRow();
+  int col = biosCursorColumn();
+  switch (c) {
+    case 7: backendBell(); return;
+    case 8: if (col > 1) --col; break;
+    case 10: ++row; break;
+    case 13: col = 1; break;
+    default:
+      videoMemory[(row - 1) * screenColumns * 2 + (col - 1) * 2] = c;
+      if (++col > screenColumns) {
+        col = 1;
+        ++row;
+      }
+  }
+  if (row > screenRows) {
+    scrollWholeScreenUp();
+    row = screenRows;
+  }
+  biosSetCursor(row, col);
+}
+
+int consoleReadKeyEcho() {
+  int c = consoleReadKey();
+  teletype(static_cast<unsigned char>(c));
+  return c;
+}
+
+void consoleBell() { backendBell(); }
+
+void consoleWriteStdout(const char* text) {
+  if (!platformStarted()) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+    return;
+  }
+  // Standard output is the console: a line end is carriage return and line feed.
+  for (const char* p = text; *p; ++p) {
+    if (*p == '\n') teletype('\r');
+    teletype(static_cast<unsigned char>(*p));
+  }
+}

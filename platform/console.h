@@ -1,0 +1,27 @@
+#pragma once
+// The DOS console byte stream: an ordinary key arrives as its character code,
+// an extended key as 0 followed by its scan code. Backends feed the queue;
+// the UI reads it through these calls only.
+
+// Reads one byte without echo, waiting for it; the screen is sent first.
+int consoleReadKey();
+// Reads one byte and echoes it at the cursor, which moves one column on.
+int consoleReadKeyEcho();
+// True when a byte is waiting. Never blocks; during long work this is also
+// where the screen gets sent, at most about 30 times a second.
+bool consoleKeyWaiting();
+// Sleeps in the kernel until a key byte is waiting or a mouse event has been
+// delivered to the handler. Returns at once when a byte is already waiting.
+void consoleWaitInput();
+// Sounds the bell (the BEL character).
+void consoleBell();
+// Standard output, for the start-up and fatal messages.
+void consoleWriteStdout(const char* text);
+
+// Backends and tests put decoded input here.
+void consolePushByte(unsigned char byte);
+// A key code as the UI sees it: positive character, or minus a scan code.
+void consolePushKey(int keyCode);
+bool consoleQueueEmpty();
+int consoleQueueRoom();
+void consoleClearQueue();

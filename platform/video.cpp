@@ -1,0 +1,38 @@
+#include "platform/video.h"
+
+uint8_t videoMemory[videoBytes];
+
+// A fresh console: blanks in light grey on black, the cursor on the last row,
+// where a command processor leaves it after starting a program.
+static struct InitialVideo {
+  InitialVideo() {
+    for (int i = 0; i < videoBytes; i += 2) {
+      videoMemory[i] = ' ';
+      videoMemory[i + 1] = 0x07;
+    }
+  }
+} initialVideo;
+
+
+static int cursorRowValue = screenRows;
+static int cursorColumnValue = 1;
+static int videoModeValue = 3;
+
+void biosSetCursor(int row, int column) {
+  cursorRowValue = row;
+  cursorColumnValue = column;
+}
+
+int biosCursorRow() { return cursorRowValue; }
+int biosCursorColumn() { return cursorColumnValue; }
+int biosVideoMode() { return videoModeValue; }
+void biosSetVideoMode(int mode) { videoModeValue = mode; }
+
+static int cursorOffset() {
+  int row = cursorRowValue < 1 ? 1 : (cursorRowValue > screenRows ? screenRows : cursorRowValue);
+  int col = cursorColumnValue < 1 ? 1 : (cursorColumnValue > screenColumns ? screenColumns : cursorColumnValue);
+  return (row - 1) * screenColumns * 2 + (col - 1) * 2;
+}
+
+uint8_t biosCharAtCursor() { return videoMemory[cursorOffset()]; }
+uint8_t biosAttrAtCursor() { return videoMemory[cursorOffset() + 1]; }
