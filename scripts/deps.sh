@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian machine lacks to build and test Nuvoro; as
+# root it uses apt-get, otherwise it names the packages to install.
+set -euo pipefail
+
+need=()
+have_cmd() { command -v "$1" >/dev/null 2>&1; }
+have_cmd cmake || need+=(cmake)
+have_cmd ninja || need+=(ninja-build)
+have_cmd g++ || need+=(g++)
+have_cmd pkg-config || need+=(pkg-config)
+[ -e /usr/include/ncursesw/curses.h ] || [ -e /usr/include/ncurses.h ] || need+=(libncurses-dev)
+if [ "${1:-}" = "--tests" ]; then
+  [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  have_cmd tmux || need+=(tmux)
+  have_cmd python3 || need+=(python3)
+fi
+
+[ ${#need[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" = 0 ] && have_cmd apt-get; then
+  echo "Installing: ${need[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
+else
+  echo "Please install these packages first: ${need[*]}" >&2
+  exit 1
+fi
