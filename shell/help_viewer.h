@@ -1,0 +1,12 @@
+#pragma once
+// The help viewer: one topic of Nuvoro.Hlp in a window over the left part of
+// the screen, scrolled with the keys and the mouse. The help file is looked
+// for in the current directory, then beside the program.
+
+// Only the low 8 bits of the context are compared with a topic's number.
+void showHelp(int helpContext);
+// Finds the topic in the open help stream, shows it and runs the keys until
+// Esc. Called by showHelp with its window drawn.
+void runHelpViewer(int helpContext);
+// One topic line from column 4 of the row; "|" switches emphasis.
+void drawHelpLine(const char* line, int row);
