@@ -1,0 +1,8 @@
+#pragma once
+// The writers: one reference from the record to outputStream.
+
+void writeCommaDelimited();
+void writeMedline();
+// Writes scratchLine as one or more lines of at most 75 characters, the
+// continuation lines indented; leaves scratchLine empty.
+void wrapTaggedText();

@@ -1,0 +1,22 @@
+#pragma once
+// Path rules of this system: no drive; the directory runs up to and
+// including the last "/"; the extension starts at the last "." of the final
+// component.
+
+constexpr int pathSize = 4096;
+
+struct PathParts {
+  char directory[pathSize];  // "" or ending in "/"
+  char name[pathSize];       // base name without the extension
+  char extension[pathSize];  // "" or starting with "."
+};
+
+void splitPath(const char* path, PathParts& parts);
+// Joins directory, name and extension into result of resultSize bytes.
+// False, with result untouched, when the joined path does not fit.
+bool joinPath(const PathParts& parts, char* result, int resultSize);
+
+// The program's own path, read from /proc/self/exe at entry.
+extern char programPath[pathSize];
+// Sets programPath; leaves it empty when the link cannot be read.
+void readProgramPath();

@@ -1,0 +1,118 @@
+#pragma once
+// The program's text-mode file streams: what the DOS run-time library gave
+// the engine and the help viewer. Text mode: writing stores each line end as
+// CR LF; reading drops every CR, and byte 26 (Ctrl+Z) ends the file.
+#include <cstddef>
+#include <cstdint>
+
+enum class OpenMode : uint8_t {
+  ReadExisting,        // read; the file must exist
+  WriteCreateOrEmpty,  // write; create the file or empty it
+  WriteExclusive,      // write; create it, fail when it exists
+  WriteAppend,         // write; create it if missing, keep the content, add at its end
+};
+
+// The state marks. The three failure marks make a stream fail; the
+// end-of-file mark alone does not.
+enum StreamMark : uint8_t {
+  FailMark = 1,  // an operation failed: a read that obtained nothing, closing what is not open
+  BadMark = 2,   // the stream is unusable: an open or a write that failed
+  HardMark = 4,  // a read the system refused; survives resetToEndOfFile
+  EofMark = 8,
+};
+
+constexpr size_t streamBufferSize = 64 * 1024;
+
+class TextStream {
+ public:
+  bool isOpen() const { return descriptor >= 0; }
+  uint8_t state() const { return marks; }
+
+  // Opens on a file; the result shows in the state. Opening a stream that
+  // is already open fails it and leaves the open file alone.
+  void open(const char* name, OpenMode mode);
+  // Standard input (reading) or standard output (writing), text mode.
+  void openStandard(bool forWriting);
+  // Writes out what is buffered, then closes: success clears the state;
+  // closing a stream that is not open sets the failed-operation mark.
+  void close();
+  // Writes out what is buffered; a refused write sets the bad mark.
+  void flush();
+  // Clears the failed-operation and bad marks, keeps a hard failure, and
+  // leaves the end-of-file mark set.
+  void resetToEndOfFile();
+
+  // The next character, or -1 at the end (end-of-file and failed-operation
+  // marks). A stream that has failed gives -1 at once.
+  int get() {
+    while (readPos < readEnd) {
+      unsigned char c = buffer[readPos++];
+      if (c != '\r') return c;
+    }
+    return getSlow();
+  }
+  // The next character without taking it, or -1 at the end (no marks).
+  int peek();
+  // Reads one line and its line end. Keeps at most capacity - 1 characters
+  // in line, zero-terminated, and skips the rest of a longer line. Returns
+  // the number of characters kept, or -1 when the end of the file came with
+  // nothing read (failed-operation mark). An empty line gives 0 and does not
+  // fail; a last line without a line end is a line like any other.
+  int readLine(char* line, int capacity);
+
+  // Writes text; each '\n' is stored as CR LF. Nothing is written once the
+  // stream has failed.
+  void write(const char* text, size_t length);
+  void writeText(const char* text);
+  void put(char c) {
+    if (c != '\n' && writeEnd < streamBufferSize && marks == 0 && writing) {
+      buffer[writeEnd++] = static_cast<unsigned char>(c);
+      return;
+    }
+    write(&c, 1);
+  }
+
+  // The system's reason for the last failure, for messages ("" when none).
+  const char* errorText() const;
+
+  ~TextStream();
+
+ private:
+  int getSlow();
+  bool refill();
+  bool writeOut(const unsigned char* data, size_t length);
+  void setFailure(int error);
+
+  int descriptor = -1;
+  bool writing = false;
+  bool standard = false;  // standard input or output: not closed by close()
+  bool endSeen = false;   // the file ended, or a Ctrl+Z was read
+  uint8_t marks = 0;
+  int lastError = 0;
+  size_t readPos = 0;
+  size_t readEnd = 0;
+  size_t writeEnd = 0;
+  char path[4096] = "";
+  unsigned char buffer[streamBufferSize];
+};
+
+extern TextStream inputStream;
+extern TextStream outputStream;
+extern TextStream helpStream;
+
+void openStream(TextStream& stream, const char* name, OpenMode mode);
+// No failure mark set (the end-of-file mark alone does not count).
+bool streamGood(const TextStream& stream);
+bool streamFailed(const TextStream& stream);
+
+// A file (or anything else) of that name exists.
+bool fileExists(const char* name);
+// Both names lead to the same existing file.
+bool sameFile(const char* first, const char* second);
+
+// The seam through which tests make system calls fail: when installed, it is
+// asked before each open, read and write on a stream and returns 0 to let
+// the call run, or an errno value the call then fails with.
+enum class StreamCall : uint8_t { Open, Read, Write };
+using StreamFaultHook = int (*)(StreamCall call, const char* path);
+void setStreamFaultHook(StreamFaultHook hook);
