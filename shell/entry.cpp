@@ -1,0 +1,87 @@
+#include "shell/entry.h"
+
+#include <cstring>
+
+#include "convert/app_settings.h"
+#include "platform/console.h"
+#include "platform/program.h"
+#include "platform/video.h"
+#include "shell/welcome.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+uint8_t startupAttr = 0x30;
+
+void readStartupAttr() {
+  int row = cursorRow();
+  if (row < 2) {
+    startupAttr = 0x30;
+    return;
+  }
+  setCursor(row - 1, 1);
+  startupAttr = biosAttrAtCursor();
+  setCursor(row, 1);
+}
+
+static void upperCase(char* text) {
+  for (char* p = text; *p; ++p)
+    if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+}
+
+void readCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    upperCase(argv[i]);
+    if (std::strstr(argv[i], "/A") || std::strstr(argv[i], "/G")) {
+      appSettings.monochrome = 1;
+      continue;
+    }
+    consoleWriteStdout("\nInvalid command line option: ");
+    consoleWriteStdout(argv[i]);
+    consoleWriteStdout("\n");
+  }
+}
+
+void startUp() {
+  consoleWriteStdout("\n   Initializing mouse driver . . . ");
+  if (mouseDetect()) installMouseHandler();
+  calibrateMouse();
+  consoleWriteStdout("\n");
+
+  uiBeep = 1;
+  appSettings.beepOn = 1;
+  std::strcpy(appSettings.outAuthorSep, "; ");
+  std::strcpy(appSettings.outKeywordSep, "; ");
+  std::strcpy(appSettings.inAuthorSep, "; ");
+  std::strcpy(appSettings.inKeywordSep, "; ");
+  initColorScheme();
+
+  showWelcome();
+  setCursor(24, 71);
+  while (!pollKeyOrClick()) waitForEvent();
+}
+
+void runMainLoop() {}
+
+void exitCommand() {}
+
+void shutDown() {
+  static uint8_t screen[4000];
+  scrollWindowUp(25, 1, 25, 80, 0, startupAttr);
+  saveScreen(screen);
+  for (int i = 1; i < 4000; i += 2) screen[i] = startupAttr;
+  setCursor(24, 1);
+  putText(25, 1, "Disengaging mouse driver . . . please wait.", colors.cyan * 16 + colors.brown + 8);
+  hidePointer();
+  mouseReset();
+  restoreScreen(screen);
+  platformExit(0);
+}
+
+void programEntry(int argc, char** argv) {
+  appSettings.monochrome = 0;
+  readStartupAttr();
+  readCommandLine(argc, argv);
+  startUp();
+  runMainLoop();
+  shutDown();
+}
