@@ -1,0 +1,3 @@
+#include "ui/help_hook.h"
+
+ShowHelpFn showHelpHook = nullptr;

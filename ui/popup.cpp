@@ -1,0 +1,210 @@
+#include "ui/popup.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "convert/app_settings.h"
+#include "platform/console.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+// The save area takes one more row and column for the shadow, cut at the
+// screen's edge; its size is always that of the uncut rectangle.
+static int savedBottom(int bottom) { return bottom + 1 < 25 ? bottom + 1 : 25; }
+static int savedRight(int right) { return right + 1 < 80 ? right + 1 : 80; }
+
+static void drawShadow(int top, int left, int bottom, int right) {
+  // Nothing falls off the screen: a run past column 80 would wrap onto the
+  // next row.
+  if (bottom < 25) {
+    int width = right - left + 1;
+    if (left + width > 80) width = 80 - left;
+    putCharRun(bottom + 1, left + 1, 223, colors.cyan * 16 + colors.black, width);
+  }
+  if (right < 80)
+    for (int r = top + 1; r <= bottom; ++r) putCharRun(r, right + 1, ' ', 0, 1);
+}
+
+int popUp(int top, int left, int bottom, int right, uint8_t** saved, int mode) {
+  if (mode == -1) {
+    if (*saved == nullptr) return 1;
+    restoreRect(top, left, savedBottom(bottom), savedRight(right), *saved);
+    std::free(*saved);
+    *saved = nullptr;
+    return 1;
+  }
+  if (mode < 0) return 1;
+  size_t size = static_cast<size_t>(right - left + 2) * static_cast<size_t>(bottom - top + 2) * 2;
+  *saved = static_cast<uint8_t*>(std::malloc(size));
+  if (*saved == nullptr) return 0;
+  saveRect(top, left, savedBottom(bottom), savedRight(right), *saved);
+  drawBox(top, left, bottom, right, "s", "", colors.lightGray * 16 + colors.brown + 8);
+  for (int r = top + 1; r <= bottom - 1; ++r)
+    putCharRun(r, left + 1, ' ', colors.lightGray * 16 + colors.black, right - left - 1);
+  if (mode == 1) drawShadow(top, left, bottom, right);
+  return 1;
+}
+
+int confirm(const char* name) {
+  int oldRow = cursorRow();
+  int oldColumn = cursorColumn();
+  beep(appSettings.beepOn);
+  uint8_t* saved = nullptr;
+  if (!popUp(10, 23, 12, 57, &saved, 1)) return 0;
+  drawBox(10, 23, 12, 57, "s", " Confirm! ", colors.lightGray * 16 + colors.brown + 8);
+  char question[40];
+  std::snprintf(question, sizeof question, "Terminate %s? (y/n) n", name);
+  int length = static_cast<int>(std::strlen(question));
+  putText(11, 25, question, colors.lightGray * 16 + colors.black);
+  setCursor(11, 25 + length);
+
+  showPointer();
+  mouse.pending = 0;
+  int code = 0;
+  for (;;) {
+    if (mouse.pending) {
+      mouse.pending = 0;
+      if (mouse.buttons == 1)
+        code = (mouseRow() == 11 && mouseColumn() == length + 19) ? int{'y'} : int{KeyEnter};
+      else
+        code = translateClick(mouse.buttons);
+      if (code) break;
+    }
+    if (consoleKeyWaiting()) {
+      code = getKey();
+      if (code > 0) code = std::tolower(code);
+      break;
+    }
+    waitForEvent();
+  }
+  hidePointer();
+  popUp(10, 23, 12, 57, &saved, -1);
+  setCursor(oldRow, oldColumn);
+  return code == 'y';
+}
+
+// The hot letter of an option: its first character that is not a lower-case
+// letter. A label of lower-case letters only has none (index at its end).
+static int hotIndex(const char* label) {
+  int i = 0;
+  while (label[i] >= 'a' && label[i] <= 'z') ++i;
+  return i;
+}
+
+static bool isSeparator(const char* label) { return static_cast<uint8_t>(label[0]) == 196; }
+
+static void optionNormalLook(const char* const* labels, int i, int row, int column, int width) {
+  setAttrRun(row, column - 1, width + 2, colors.lightGray * 16 + colors.black);
+  int hot = hotIndex(labels[i]);
+  if (!isSeparator(labels[i]) && labels[i][hot] != '\0')
+    putCharRun(row, column + hot, static_cast<uint8_t>(labels[i][hot]), colors.lightGray * 16 + colors.brown + 8, 1);
+}
+
+// One step up or down, over a separator, wrapping at both ends.
+static int stepOver(const char* const* labels, int count, int cur, int step) {
+  cur += step;
+  if (cur >= 0 && cur < count && isSeparator(labels[cur])) cur += step;
+  return cur;
+}
+
+static int chooserClick(int top, int column, int count, int width, int* cur, bool* chosen) {
+  if (mouse.buttons != 1) return translateClick(mouse.buttons);
+  int row = mouseRow(), col = mouseColumn();
+  if (row == top + count + 2) {
+    if (col == column + 1) return KeyUp;
+    if (col == column + 2) return KeyDown;
+    return 0;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (row == top + 2 + i && col >= column + 1 && col <= column + width + 2) {
+      *cur = i;
+      *chosen = true;
+      return KeyEnter;
+    }
+  }
+  *cur = 9999;
+  return KeyDown;
+}
+
+int chooseOption(const char* const* labels) {
+  int top = cursorRow();
+  int left = cursorColumn();
+  showPointer();
+  int count = 0, width = 0;
+  for (; labels[count][0] != '\0'; ++count) {
+    int length = static_cast<int>(std::strlen(labels[count]));
+    if (length > width) width = length;
+  }
+  if (left + width + 3 > 80) left = 76 - width;
+  uint8_t* saved = nullptr;
+  int bottom = top + count + 2, right = left + width + 3;
+  if (!popUp(top + 1, left, bottom, right, &saved, 0)) return -1;
+  putCharRun(bottom, left + 1, 24, colors.lightGray * 16 + colors.black, 1);
+  putCharRun(bottom, left + 2, 25, colors.lightGray * 16 + colors.black, 1);
+
+  int labelColumn = left + 2;
+  for (int i = 0; i < count; ++i) {
+    int row = top + 2 + i;
+    if (i == 0) {
+      putText(row, labelColumn, labels[i], colors.brown + 8);
+      setAttrRun(row, left + 1, width + 2, colors.brown + 8);
+    } else {
+      putText(row, labelColumn, labels[i], colors.lightGray * 16 + colors.black);
+      optionNormalLook(labels, i, row, labelColumn, width);
+    }
+  }
+  setCursor(top + 2, labelColumn);
+  mouse.pending = 0;
+
+  int cur = 0, prev = 0, key = 0;
+  bool chosen = false;
+  do {
+    chosen = false;
+    key = 0;
+    for (;;) {
+      if (mouse.pending) {
+        mouse.pending = 0;
+        key = chooserClick(top, left, count, width, &cur, &chosen);
+        if (key) break;
+      }
+      if (consoleKeyWaiting()) {
+        key = getKey();
+        break;
+      }
+      waitForEvent();
+    }
+    if (key == KeyUp) cur = stepOver(labels, count, cur, -1);
+    else if (key == KeyDown) cur = stepOver(labels, count, cur, 1);
+    else if (key == KeyPgUp) cur = 0;
+    else if (key == KeyPgDn) cur = count - 1;
+    else if (key == KeyEnter) chosen = true;
+    else if (key > 0) {
+      for (int i = 0; i < count; ++i) {
+        int hot = hotIndex(labels[i]);
+        if (labels[i][hot] != '\0' && static_cast<uint8_t>(labels[i][hot]) == std::toupper(key)) {
+          cur = i;
+          chosen = true;
+          break;
+        }
+      }
+    }
+    if (cur < 0) cur = count - 1;
+    if (cur >= count) cur = 0;
+
+    hidePointer();
+    optionNormalLook(labels, prev, top + 2 + prev, labelColumn, width);
+    prev = cur;
+    setAttrRun(top + 2 + cur, left + 1, width + 2, colors.brown + 8);
+    setCursor(top + 2 + cur, labelColumn);
+    showPointer();
+  } while (!chosen && key != KeyEsc && key != KeyTab && key != KeyShiftTab);
+
+  hidePointer();
+  popUp(top + 1, left, bottom, right, &saved, -1);
+  showPointer();
+  if (key == KeyEsc || key == KeyTab) return -1;
+  if (key == KeyShiftTab) return -2;
+  return cur;
+}
