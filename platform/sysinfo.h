@@ -9,7 +9,7 @@ unsigned long totalMemoryKb();
 unsigned long availableMemoryKb();
 
 struct SystemVersion {
-  char name[16];  // the kernel's name, "Linux"
+  char name[65];  // the kernel's name, "Linux"
   int major;
   int minor;
 };
