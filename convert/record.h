@@ -46,8 +46,9 @@ void trimTrailingSpaces(char* text);
 // Tidies the record, writes it in the output format, counts it, empties it.
 void finishReference(int& count);
 
-// Copies from text into field, which holds at most limit characters after
-// the length already in it, stopping before any byte of stops (and at the
-// end of text). Returns the number of characters of text taken, so the
-// caller's position lands on the first character not copied.
-int copyBounded(char* field, int limit, const char* text, const char* stops);
+// The one bounded copy every reader uses: appends to field the characters
+// of text before the first one that stopsAt accepts (none when null) or
+// the end of text, while field holds fewer than maxLength characters.
+// Returns the number of characters taken, so the caller's position lands
+// on the first character not copied.
+int copyBounded(char* field, int maxLength, const char* text, bool (*stopsAt)(unsigned char c));

@@ -43,7 +43,7 @@ class TextStream {
   void resetToEndOfFile();
 
   // The next character, or -1 at the end (end-of-file and failed-operation
-  // marks). A stream that has failed gives -1 at once.
+  // marks).
   int get() {
     while (readPos < readEnd) {
       unsigned char c = buffer[readPos++];
@@ -59,6 +59,11 @@ class TextStream {
   // nothing read (failed-operation mark). An empty line gives 0 and does not
   // fail; a last line without a line end is a line like any other.
   int readLine(char* line, int capacity);
+  // Reads at most capacity - 1 characters into text, zero-terminated,
+  // stopping before the delimiter (left unread) or at the end. Returns the
+  // number read, or -1 when the end came with nothing read (failed-operation
+  // mark). Line ends are read like any other character.
+  int readUntil(char* text, int capacity, char delimiter);
 
   // Writes text; each '\n' is stored as CR LF. Nothing is written once the
   // stream has failed.

@@ -1,0 +1,24 @@
+#include "convert/program_dir.h"
+
+#include <cstring>
+
+#include "convert/app_settings.h"
+#include "platform/paths.h"
+
+void moveToProgramDir(char* name) {
+  static PathParts program;
+  static PathParts file;
+  splitPath(programPath, program);
+  splitPath(name, file);
+  if (program.directory[0] != '\0') std::strcpy(file.directory, program.directory);
+  // A name cut to fit would lead to another file: it is kept as it was.
+  joinPath(file, name, fileNameSize);
+}
+
+bool openWithRetry(TextStream& stream, char* name, OpenMode mode) {
+  openStream(stream, name, mode);
+  if (streamGood(stream)) return true;
+  moveToProgramDir(name);
+  openStream(stream, name, mode);
+  return streamGood(stream);
+}

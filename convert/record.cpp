@@ -1,0 +1,72 @@
+#include "convert/record.h"
+
+#include <cstring>
+
+#include "convert/app_settings.h"
+#include "convert/writers.h"
+
+ReferenceRecord reference;
+
+const TagSet tagTable[5] = {
+    {"", "", "", "", ""},
+    {"AU ", "TI ", "SO ", "MJ ", "MN "},
+    {"AU:", "TI:", "JN:", "DE:", "DEM:"},
+    {"AU ", "TI ", "SO ", "MH ", ""},
+    {"AU:", "TI:", "JN:", "DE:", ""},
+};
+
+const char* const inputFormatNames[6] = {"Comma-delimited", "BRS/Colleague", "ERIC", "MEDLINE", "PsycLit", ""};
+const char* const outputFormatNames[3] = {"Comma-delimited", "MEDLINE", ""};
+
+char scratchLine[scratchLineSize];
+
+void clearReference() {
+  reference.title[0] = '\0';
+  reference.authors[0] = '\0';
+  reference.source[0] = '\0';
+  reference.volume[0] = '\0';
+  reference.pages[0] = '\0';
+  reference.year[0] = '\0';
+  reference.keywords[0] = '\0';
+}
+
+namespace {
+// Removes from the end of text every character found in endings.
+void trimEnd(char* text, const char* endings) {
+  size_t length = std::strlen(text);
+  while (length > 0 && std::strchr(endings, text[length - 1])) --length;
+  text[length] = '\0';
+}
+}  // namespace
+
+void trimTrailingSpaces(char* text) { trimEnd(text, " "); }
+
+void finishReference(int& count) {
+  trimEnd(reference.title, " .");
+  trimEnd(reference.authors, " ,");
+  trimEnd(reference.keywords, " ;");
+  trimTrailingSpaces(reference.title);
+  trimTrailingSpaces(reference.authors);
+  trimTrailingSpaces(reference.source);
+  trimTrailingSpaces(reference.volume);
+  trimTrailingSpaces(reference.year);
+  trimTrailingSpaces(reference.pages);
+  trimTrailingSpaces(reference.keywords);
+  if (appSettings.outputFormat == OutputFormat::Medline)
+    writeMedline();
+  else
+    writeCommaDelimited();
+  ++count;
+  clearReference();
+}
+
+int copyBounded(char* field, int maxLength, const char* text, bool (*stopsAt)(unsigned char c)) {
+  int length = static_cast<int>(std::strlen(field));
+  int taken = 0;
+  while (length < maxLength && text[taken] != '\0' &&
+         !(stopsAt && stopsAt(static_cast<unsigned char>(text[taken])))) {
+    field[length++] = text[taken++];
+  }
+  field[length] = '\0';
+  return taken;
+}

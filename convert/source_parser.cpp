@@ -1,0 +1,151 @@
+#include "convert/source_parser.h"
+
+#include <cstring>
+
+#include "convert/app_settings.h"
+#include "convert/char_class.h"
+#include "convert/record.h"
+#include "convert/tagged_reader.h"
+
+namespace {
+constexpr int sourceLimit = sourceSize - 1;
+constexpr int yearLimit = yearSize - 1;
+constexpr int volumeLimit = volumeSize - 1;
+constexpr int pagesLimit = pagesSize - 1;
+constexpr int keywordsLimit = keywordsSize - 1;
+
+bool atFullStop(unsigned char c) { return c == '.'; }
+bool atSemicolon(unsigned char c) { return c == ';'; }
+bool atDigit(unsigned char c) { return isDigit(c); }
+bool atNonDigit(unsigned char c) { return !isDigit(c); }
+bool atSpace(unsigned char c) { return c == ' '; }
+bool atColon(unsigned char c) { return c == ':'; }
+bool atFullStopOrSpace(unsigned char c) { return c == '.' || c == ' '; }
+
+// Each hyphen is looked at once: it becomes a space next to lower case
+// (the character before it, or the second after it), otherwise it goes; the
+// character that moves into a deleted hyphen's place is not looked at.
+void applyHyphenRule(char* text) {
+  char* out = text;
+  for (char* in = text; *in;) {
+    if (*in != '-') {
+      *out++ = *in++;
+      continue;
+    }
+    bool lowerBefore = out > text && isLower(static_cast<unsigned char>(out[-1]));
+    bool lowerAfter = in[1] != '\0' && isLower(static_cast<unsigned char>(in[2]));
+    ++in;
+    if (lowerBefore || lowerAfter) {
+      *out++ = ' ';
+    } else if (*in) {
+      *out++ = *in++;
+    }
+  }
+  *out = '\0';
+}
+
+int skipBlanks(const char* line, int position) {
+  while (isBlank(static_cast<unsigned char>(line[position]))) ++position;
+  return position;
+}
+
+// The next character c at or after position, or the end of the line.
+int moveTo(const char* line, int position, char c) {
+  const char* found = std::strchr(line + position, c);
+  return found ? static_cast<int>(found - line) : position + static_cast<int>(std::strlen(line + position));
+}
+
+int stepForward(const char* line, int position) { return line[position] ? position + 1 : position; }
+
+// Source up to its end marker; false when a MEDLINE line ends before any
+// digit, which leaves nothing more to parse.
+bool takeSource(const char* line, int& position) {
+  char* source = reference.source;
+  switch (appSettings.inputFormat) {
+    case InputFormat::BrsColleague:
+    case InputFormat::Eric:
+    case InputFormat::PsycLit: {
+      char marker = appSettings.inputFormat == InputFormat::BrsColleague ? '.' : ';';
+      source[0] = '\0';
+      position += copyBounded(source, sourceLimit, line + position, marker == '.' ? atFullStop : atSemicolon);
+      if (line[position] == marker) ++position;
+      applyHyphenRule(source);
+      position = skipBlanks(line, position);
+      return true;
+    }
+    default: {
+      char taken[sourceSize] = "";
+      int count = copyBounded(taken, sourceLimit, line + position, atDigit);
+      position += count;
+      if (line[position] == '\0') {
+        std::strcpy(source, taken);
+        return false;
+      }
+      // The last character taken is normally the blank before the year.
+      if (count > 0) {
+        taken[count - 1] = '\0';
+        std::strcpy(source, taken);
+      }
+      return true;
+    }
+  }
+}
+
+int takeVolume(char* line, int position) {
+  switch (appSettings.inputFormat) {
+    case InputFormat::BrsColleague: position = moveTo(line, position, '.'); break;
+    case InputFormat::Eric: position = moveTo(line, position, 'v'); break;
+    case InputFormat::Medline: position = moveTo(line, position, ';'); break;
+    default:
+      // No "Vol": the volume is whatever follows where the year ended.
+      if (const char* vol = std::strstr(line + position, "Vol")) position = static_cast<int>(vol - line) + 3;
+      break;
+  }
+  position = skipBlanks(line, stepForward(line, position));
+  char* volume = reference.volume;
+  switch (appSettings.inputFormat) {
+    case InputFormat::BrsColleague: position += copyBounded(volume, volumeLimit, line + position, atFullStop); break;
+    case InputFormat::Medline: position += copyBounded(volume, volumeLimit, line + position, atColon); break;
+    default: position += copyBounded(volume, volumeLimit, line + position, atSpace); break;
+  }
+  // ERIC's issue follows as n2 and is held as (2).
+  if (appSettings.inputFormat == InputFormat::Eric && line[position] != '\0' && line[position + 1] == 'n') {
+    ++position;
+    line[position] = '(';
+    position += copyBounded(volume, volumeLimit, line + position, atSpace);
+    if (std::strlen(volume) < static_cast<size_t>(volumeLimit)) std::strcat(volume, ")");
+  }
+  return position;
+}
+
+int takePages(const char* line, int position) {
+  position = stepForward(line, position);
+  InputFormat format = appSettings.inputFormat;
+  if (format == InputFormat::BrsColleague || format == InputFormat::Eric) {
+    while (isBlank(static_cast<unsigned char>(line[position])) || line[position] == 'P' || line[position] == 'p')
+      ++position;
+  }
+  position = skipBlanks(line, position);
+  return position + copyBounded(reference.pages, pagesLimit, line + position, atFullStopOrSpace);
+}
+
+int takeYear(const char* line, int position) { return position + copyBounded(reference.year, yearLimit, line + position, atNonDigit); }
+}  // namespace
+
+int parseSource(char* line) {
+  InputFormat format = appSettings.inputFormat;
+  int position = textStart(line);
+  if (!takeSource(line, position)) return SourceField;
+  if (format != InputFormat::Eric && reference.year[0] == '\0') position = takeYear(line, position);
+  if (reference.volume[0] == '\0') position = takeVolume(line, position);
+  if (reference.pages[0] == '\0') position = takePages(line, position);
+  if (format == InputFormat::Eric && reference.year[0] == '\0') {
+    while (line[position] && !isDigit(static_cast<unsigned char>(line[position]))) ++position;
+    position = takeYear(line, position);
+  }
+  if (format == InputFormat::BrsColleague && std::strstr(line + position, "(Review)") &&
+      std::strlen(reference.keywords) + 8 < static_cast<size_t>(keywordsLimit)) {
+    std::strcat(reference.keywords, "Review; ");
+  }
+  return SourceField;
+}

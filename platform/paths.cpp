@@ -1,0 +1,44 @@
+#include "platform/paths.h"
+
+#include <unistd.h>
+
+#include <cstring>
+
+char programPath[pathSize];
+
+namespace {
+void copyPart(char* part, const char* from, size_t length) {
+  std::memcpy(part, from, length);
+  part[length] = '\0';
+}
+}  // namespace
+
+void splitPath(const char* path, PathParts& parts) {
+  size_t length = strnlen(path, pathSize - 1);
+  size_t nameStart = 0;
+  for (size_t i = 0; i < length; ++i)
+    if (path[i] == '/') nameStart = i + 1;
+  size_t extensionStart = length;
+  for (size_t i = nameStart; i < length; ++i)
+    if (path[i] == '.') extensionStart = i;
+  copyPart(parts.directory, path, nameStart);
+  copyPart(parts.name, path + nameStart, extensionStart - nameStart);
+  copyPart(parts.extension, path + extensionStart, length - extensionStart);
+}
+
+bool joinPath(const PathParts& parts, char* result, int resultSize) {
+  size_t directory = std::strlen(parts.directory);
+  size_t name = std::strlen(parts.name);
+  size_t extension = std::strlen(parts.extension);
+  if (resultSize <= 0 || directory + name + extension >= static_cast<size_t>(resultSize)) return false;
+  std::memcpy(result, parts.directory, directory);
+  std::memcpy(result + directory, parts.name, name);
+  std::memcpy(result + directory + name, parts.extension, extension);
+  result[directory + name + extension] = '\0';
+  return true;
+}
+
+void readProgramPath() {
+  ssize_t length = readlink("/proc/self/exe", programPath, sizeof programPath - 1);
+  programPath[length > 0 ? length : 0] = '\0';
+}
