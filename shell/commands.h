@@ -1,0 +1,19 @@
+#pragma once
+// The menu tables of the main screen and the commands of the File and Help
+// items and of the three pull-downs.
+#include "ui/menu.h"
+
+constexpr int mainMenuCount = 6;
+extern const MenuBarItem mainMenu[mainMenuCount];
+constexpr int mainMenuHelp = 224;
+
+void fileMenuCommand();
+void conversionMenuCommand();
+void optionsMenuCommand();
+void helpCommand();
+void inputFileCommand();
+void outputFileCommand();
+// Asks for a new name of the kind ("Input", "Output") in a window under the
+// cursor's row and edits name (80 bytes) in place, Esc included. Returns the
+// field editor's result, or 0 when no window could be had.
+int askFileName(const char* kind, char* name);
