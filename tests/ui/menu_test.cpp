@@ -96,6 +96,7 @@ TEST_F(Menu, BarKeysAndClicks) {
       {"a right click is Esc", {{0, 2, 10, 10}}, -27, {}},
       {"a click on a label runs it", {{0, 1, 2, 29}}, 2, {2}},
       {"a click on the last cell of a label", {{0, 1, 2, 78}}, 5, {5}},
+      {"one cell past a label is not on it", {{0, 1, 2, 12}, {KeyEnter}}, 0, {0}},
       {"a click between labels goes to the first", {{KeyRight}, {0, 1, 2, 8}, {KeyEnter}}, 0, {0}},
       {"a click on another row goes to the first", {{KeyLeft}, {0, 1, 3, 3}, {KeyEnter}}, 0, {0}},
   };

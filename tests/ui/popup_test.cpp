@@ -59,10 +59,15 @@ TEST_F(Popup, AWindowAtTheScreenEdgeSavesAndShadesOnlyTheScreen) {
   EXPECT_EQ(screenCopy(), before);
 }
 
-TEST_F(Popup, OtherNegativeModesDoNothing) {
+TEST_F(Popup, WithoutShadowAndOtherNegativeModes) {
   fillScreen();
   std::vector<uint8_t> before = screenCopy();
   uint8_t* saved = nullptr;
+  ASSERT_EQ(popUp(10, 23, 12, 57, &saved, 0), 1);
+  EXPECT_EQ(headlessChar(13, 30), before[((13 - 1) * 80 + 29) * 2]);
+  EXPECT_EQ(headlessAttr(11, 58), before[((11 - 1) * 80 + 57) * 2 + 1]);
+  popUp(10, 23, 12, 57, &saved, -1);
+  EXPECT_EQ(screenCopy(), before);
   EXPECT_EQ(popUp(10, 23, 12, 57, &saved, -2), 1);
   EXPECT_EQ(saved, nullptr);
   EXPECT_EQ(screenCopy(), before);
