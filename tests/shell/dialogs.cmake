@@ -1,0 +1,7 @@
+# The help viewer and the critical-error dialog.
+nuvoro_unit_test(dialog_tests
+  help_viewer_test.cpp
+  critical_error_dialog_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/convert/work_dir.cpp
+  ${CMAKE_SOURCE_DIR}/tests/ui/ui_fixture.cpp
+)
