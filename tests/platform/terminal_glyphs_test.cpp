@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/terminal/cell_style.h"
+#include "platform/terminal/cp437.h"
+
+namespace {
+TEST(Cp437, GlyphsOfTheControlRangeAndTheUpperHalf) {
+  struct Case {
+    int code;
+    char32_t glyph;
+  } cases[] = {
+      {0, U' '},     {7, U'•'},     {16, U'►'},    {17, U'◄'},   {24, U'↑'},    {25, U'↓'},   {26, U'→'},
+      {27, U'←'},    {32, U' '},    {65, U'A'},    {126, U'~'},  {127, U'⌂'},   {128, U'Ç'},  {130, U'é'},
+      {154, U'Ü'},   {177, U'▒'},   {179, U'│'},   {186, U'║'},  {194, U'┬'},   {196, U'─'},  {201, U'╔'},
+      {205, U'═'},   {219, U'█'},   {220, U'▄'},   {223, U'▀'},  {224, U'α'},   {225, U'ß'},  {250, U'·'},
+      {254, U'■'},   {255, U'\u00A0'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp437ToUnicode(static_cast<uint8_t>(c.code)), c.glyph) << c.code;
+}
+
+TEST(Cp437, EveryCodeHasADrawableGlyphOfItsOwn) {
+  std::set<char32_t> seen;
+  for (int code = 1; code < 256; ++code) {
+    char32_t glyph = cp437ToUnicode(static_cast<uint8_t>(code));
+    // No control character ever reaches the terminal.
+    EXPECT_FALSE(glyph < 0x20 || (glyph >= 0x7F && glyph < 0xA0)) << code;
+    EXPECT_TRUE(seen.insert(glyph).second) << code;
+    EXPECT_EQ(unicodeToCp437(glyph), code) << code;
+  }
+  EXPECT_EQ(unicodeToCp437(U'€'), -1);
+  EXPECT_EQ(unicodeToCp437(U'\n'), -1);
+}
+
+TEST(TerminalColours, BlueAndRedSwapPlacesBrightKeepsItsBit) {
+  const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int dos = 0; dos < 16; ++dos) EXPECT_EQ(terminalColour(dos), expected[dos]) << dos;
+}
+
+TEST(TerminalColours, AttributesOnColourAndMonochromeTerminals) {
+  struct Case {
+    int attr;
+    int colours;
+    bool monochrome;
+    CellStyle style;
+  } cases[] = {
+      // The console's own colours stay the terminal's, blinking or not.
+      {0x07, 256, false, {defaultColour, defaultColour, false, false, false}},
+      {0x87, 256, false, {defaultColour, defaultColour, false, true, false}},
+      {0x07, 8, true, {defaultColour, defaultColour, false, false, false}},
+      // Every other attribute in its own colours.
+      {0x70, 256, false, {0, 7, false, false, false}},
+      {0x1F, 256, false, {15, 4, false, false, false}},
+      {0x1F, 8, false, {7, 4, true, false, false}},
+      {0x4E, 16, false, {11, 1, false, false, false}},
+      {0x30, 256, false, {0, 6, false, false, false}},
+      {0x08, 256, false, {8, 0, false, false, false}},
+      {0xCF, 256, false, {15, 1, false, true, false}},
+      // Monochrome: a light background is reverse video, a bright foreground bold.
+      {0x70, 256, true, {defaultColour, defaultColour, false, false, true}},
+      {0x7F, 256, true, {defaultColour, defaultColour, true, false, true}},
+      {0x0F, 256, true, {defaultColour, defaultColour, true, false, false}},
+      {0x70, 2, false, {defaultColour, defaultColour, false, false, true}},
+  };
+  for (const Case& c : cases) {
+    CellStyle style = cellStyle(static_cast<uint8_t>(c.attr), c.colours, c.monochrome);
+    EXPECT_EQ(style.foreground, c.style.foreground) << std::hex << c.attr << " " << c.colours;
+    EXPECT_EQ(style.background, c.style.background) << std::hex << c.attr << " " << c.colours;
+    EXPECT_EQ(style.bold, c.style.bold) << std::hex << c.attr << " " << c.colours;
+    EXPECT_EQ(style.blink, c.style.blink) << std::hex << c.attr << " " << c.colours;
+    EXPECT_EQ(style.reverse, c.style.reverse) << std::hex << c.attr << " " << c.colours;
+  }
+}
+}  // namespace
