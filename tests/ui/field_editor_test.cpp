@@ -210,4 +210,17 @@ TEST_F(FieldEditor, LongFieldsShowAScrollingWindowOfSixtyColumns) {
   // Ending shows the start of the text again.
   EXPECT_EQ(headlessText(5, 1, 60), digits.substr(0, 60));
 }
+
+TEST(FieldCharacters, FileNameAndSeparatorSets) {
+  std::string names = fileNameChars;
+  EXPECT_EQ(names.size(), 84u);
+  for (char c : std::string(" \"*+,;<=>?|")) EXPECT_EQ(names.find(c), std::string::npos) << c;
+  for (char c : std::string("az09AZ!#$%&'()-.:@[\\]^_`{}~/")) EXPECT_NE(names.find(c), std::string::npos) << c;
+
+  std::string separators = separatorChars;
+  EXPECT_EQ(separators.size(), 96u);
+  std::string expected = " \x10";
+  for (int c = 33; c <= 126; ++c) expected += static_cast<char>(c);
+  EXPECT_EQ(separators, expected);
+}
 }  // namespace
