@@ -11,6 +11,20 @@
 
 extern char** environ;
 
+// A shell with job control moves the terminal to a process group of its
+// own; one that ends without giving it back would leave us in the
+// background, stopped at our first write.
+static void takeTerminalBack() {
+  pid_t group = getpgrp();
+  if (tcgetpgrp(STDIN_FILENO) < 0 || tcgetpgrp(STDIN_FILENO) == group) return;
+  sigset_t stopSignal, old;
+  sigemptyset(&stopSignal);
+  sigaddset(&stopSignal, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &stopSignal, &old);
+  tcsetpgrp(STDIN_FILENO, group);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 static ChildResult spawnAndWait(const char* program) {
   // Like system(): while the child has the terminal, Ctrl+C and Ctrl+\ are
   // meant for it. The child starts with both at their defaults.
@@ -41,6 +55,7 @@ static ChildResult spawnAndWait(const char* program) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    takeTerminalBack();
   }
 
   sigaction(SIGINT, &oldInterrupt, nullptr);

@@ -3,11 +3,21 @@
 #include <cstring>
 
 #include "convert/app_settings.h"
+#include "convert/conversion_run.h"
 #include "platform/console.h"
+#include "platform/critical_error.h"
+#include "platform/paths.h"
 #include "platform/program.h"
 #include "platform/video.h"
+#include "shell/commands.h"
+#include "shell/critical_error_dialog.h"
+#include "shell/help_viewer.h"
+#include "shell/main_screen.h"
 #include "shell/welcome.h"
+#include "ui/help_hook.h"
 #include "ui/input.h"
+#include "ui/menu.h"
+#include "ui/popup.h"
 #include "ui/screen.h"
 
 uint8_t startupAttr = 0x30;
@@ -60,11 +70,25 @@ void startUp() {
   while (!pollKeyOrClick()) waitForEvent();
 }
 
-void runMainLoop() {}
+void runMainLoop() {
+  drawMainScreen();
+  do {
+    runMenuBar(mainMenuCount, mainMenu, mainMenuHelp);
+    // Esc, a right click or a key the bar does not take: ask before leaving.
+    if (menuNav != 0) exitCommand();
+  } while (menuNav != 0);
+}
 
-void exitCommand() {}
+void exitCommand() {
+  menuNav = 1;
+  if (confirm("Nuvoro")) {
+    menuNav = 0;
+    return;
+  }
+  drawMainScreen();
+}
 
-void shutDown() {
+void handBackScreen() {
   static uint8_t screen[4000];
   scrollWindowUp(25, 1, 25, 80, 0, startupAttr);
   saveScreen(screen);
@@ -74,13 +98,21 @@ void shutDown() {
   hidePointer();
   mouseReset();
   restoreScreen(screen);
+}
+
+void shutDown() {
+  handBackScreen();
   platformExit(0);
 }
 
 void programEntry(int argc, char** argv) {
+  installCriticalErrorHandler(criticalErrorHandler);
   appSettings.monochrome = 0;
   readStartupAttr();
+  readProgramPath();
   readCommandLine(argc, argv);
+  showHelpHook = showHelp;
+  drawMainScreenHook = drawMainScreen;
   startUp();
   runMainLoop();
   shutDown();

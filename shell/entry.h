@@ -18,7 +18,10 @@ void startUp();
 void runMainLoop();
 // The "Exit" command: asks, and leaves menuNav at 0 on yes.
 void exitCommand();
-// Hands the screen back in startupAttr and ends the program with status 0.
+// The last picture in startupAttr with row 25 blank, the cursor at (24, 1),
+// the mouse driver reset.
+void handBackScreen();
+// handBackScreen, then ends the program with status 0.
 [[noreturn]] void shutDown();
 // Everything from the critical-error hook to the shutdown.
 [[noreturn]] void programEntry(int argc, char** argv);

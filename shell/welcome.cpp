@@ -1,7 +1,6 @@
 #include "shell/welcome.h"
 
-#include <ctime>
-
+#include "platform/clock.h"
 #include "ui/screen.h"
 
 // The logo spells the name in block characters: '#' a full block, '_' the
@@ -119,8 +118,4 @@ void drawWelcome(int hour) {
   putText(24, 46, "Press any key to continue", bright);
 }
 
-void showWelcome() {
-  std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  drawWelcome(local ? local->tm_hour : 0);
-}
+void showWelcome() { drawWelcome(readClock().hour); }

@@ -1,0 +1,14 @@
+// Stands in for a command processor in the shell tests: writes its argument
+// count and argument 0 to the file named by NUVORO_PROBE_LOG.
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  const char* log = std::getenv("NUVORO_PROBE_LOG");
+  if (log == nullptr) return 1;
+  std::FILE* file = std::fopen(log, "w");
+  if (file == nullptr) return 1;
+  std::fprintf(file, "%d %s\n", argc, argc > 0 ? argv[0] : "(none)");
+  std::fclose(file);
+  return 0;
+}

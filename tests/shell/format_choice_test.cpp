@@ -1,0 +1,159 @@
+#include "shell/format_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "convert/app_settings.h"
+#include "convert/record.h"
+#include "platform/headless/headless.h"
+#include "shell/main_screen.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/input.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
+
+namespace {
+
+class FormatChoice : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    appSettings.inputFormat = InputFormat::Medline;
+    appSettings.outputFormat = OutputFormat::Medline;
+    for (char* sep : {appSettings.inAuthorSep, appSettings.inKeywordSep, appSettings.outAuthorSep,
+                      appSettings.outKeywordSep})
+      std::strcpy(sep, "; ");
+    drawMainScreen();
+    setCursor(4, 16);  // the pull-down's "Input" item
+  }
+};
+
+// The script ends with the command: a question asked that the case does not
+// answer stops the test with the call that waited.
+TEST_F(FormatChoice, InputFormatsAndTheirSeparators) {
+  const struct {
+    const char* name;
+    InputFormat before;
+    std::function<void()> keys;
+    InputFormat after;
+    const char* authorSep;
+    const char* keywordSep;
+  } cases[] = {
+      {"BRS asks nothing more", InputFormat::Medline, [] { headlessType("b"); }, InputFormat::BrsColleague,
+       "; ", "; "},
+      {"PsycLit asks nothing more", InputFormat::CommaDelimited, [] { headlessType("p"); },
+       InputFormat::PsycLit, "; ", "; "},
+      {"comma-delimited asks both", InputFormat::Medline,
+       [] {
+         headlessType("c;");
+         headlessKey(KeyEnter);
+         headlessType("-+x");
+         headlessKey(KeyEnter);
+       },
+       InputFormat::CommaDelimited, ";", "-x"},
+      {"Esc in the list still asks while comma-delimited", InputFormat::CommaDelimited,
+       [] {
+         headlessKey(KeyEsc);
+         headlessType("/");
+         headlessKey(KeyEnter);
+         headlessType("|");
+         headlessKey(KeyTab);
+       },
+       InputFormat::CommaDelimited, "/", "|"},
+      {"Esc in the author prompt keeps it and asks the keywords", InputFormat::Medline,
+       [] {
+         headlessType("c");
+         headlessType("zz");
+         headlessKey(KeyEsc);
+         headlessKey(16);  // Ctrl-P: the next key as it is
+         headlessKey(KeyTab);
+         headlessKey(KeyEnter);
+       },
+       InputFormat::CommaDelimited, "; ", "\t"},
+      {"Esc in the list keeps another format", InputFormat::Eric, [] { headlessKey(KeyEsc); },
+       InputFormat::Eric, "; ", "; "},
+      {"an empty separator is stored", InputFormat::Medline,
+       [] {
+         headlessType("c");
+         headlessKey(KeyCtrlEnd);
+         headlessKey(KeyEnter);
+         headlessKey(KeyEnter);
+       },
+       InputFormat::CommaDelimited, "", "; "},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    appSettings.inputFormat = c.before;
+    c.keys();
+    chooseInputFormat();
+    EXPECT_TRUE(headlessScriptDone()) << c.name;
+    EXPECT_EQ(appSettings.inputFormat, c.after) << c.name;
+    EXPECT_STREQ(appSettings.inAuthorSep, c.authorSep) << c.name;
+    EXPECT_STREQ(appSettings.inKeywordSep, c.keywordSep) << c.name;
+    EXPECT_STREQ(appSettings.outAuthorSep, "; ") << c.name;
+    EXPECT_EQ(menuNav, 1);
+    std::string shown = inputFormatNames[static_cast<int>(c.after)];
+    shown.resize(20, ' ');
+    EXPECT_EQ(headlessText(9, 20, 39), shown) << c.name;
+    EXPECT_EQ(headlessText(19, 3, 49), std::string(47, ' ')) << c.name;
+  }
+}
+
+TEST_F(FormatChoice, TheListAndTheSeparatorWindowsStandBesideThePullDown) {
+  std::string underAuthorWindow = headlessText(8, 18, 54);
+  snapshot();
+  headlessType("c");
+  snapshot();
+  headlessKey(KeyEnter);
+  snapshot();
+  headlessKey(KeyEnter);
+  chooseInputFormat();
+  ASSERT_EQ(frames.size(), 3u);
+  const Frame& list = frames[0];
+  EXPECT_EQ(list.text(19, 5, 42), "Choose the format type that your Input");
+  EXPECT_EQ(list.text(20, 7, 25), "file currently has.");
+  EXPECT_EQ(list.attr(19, 5), 0x30);
+  EXPECT_EQ(list.text(6, 18, 32), "Comma-delimited");
+  EXPECT_EQ(list.text(10, 18, 24), "PsycLit");
+  const Frame& author = frames[1];
+  EXPECT_EQ(author.ch(7, 18), 218);
+  EXPECT_EQ(author.ch(9, 54), 217);
+  EXPECT_EQ(author.text(8, 20, 52), "Multiple authors separated by: ; ");
+  EXPECT_EQ(author.attr(8, 20), 0x70);
+  EXPECT_EQ(author.attr(8, 51), 0x7E);
+  EXPECT_EQ(author.cursorRow, 8);
+  EXPECT_EQ(author.cursorColumn, 51);
+  const Frame& keyword = frames[2];
+  EXPECT_EQ(keyword.ch(9, 18), 218);
+  EXPECT_EQ(keyword.ch(11, 55), 217);
+  EXPECT_EQ(keyword.text(10, 20, 53), "Multiple keywords separated by: ; ");
+  EXPECT_EQ(keyword.cursorColumn, 52);
+  // The author window is closed before the keyword window opens.
+  EXPECT_EQ(keyword.text(8, 18, 54), underAuthorWindow);
+}
+
+TEST_F(FormatChoice, OutputFormats) {
+  headlessType("m");
+  chooseOutputFormat();
+  EXPECT_EQ(appSettings.outputFormat, OutputFormat::Medline);
+
+  SetUp();
+  snapshot();
+  headlessType("c,");
+  headlessKey(KeyEnter);
+  headlessType("&");
+  headlessKey(KeyEnter);
+  chooseOutputFormat();
+  EXPECT_EQ(appSettings.outputFormat, OutputFormat::CommaDelimited);
+  EXPECT_STREQ(appSettings.outAuthorSep, ",");
+  EXPECT_STREQ(appSettings.outKeywordSep, "&");
+  EXPECT_STREQ(appSettings.inAuthorSep, "; ");
+  EXPECT_EQ(frames[0].text(19, 5, 44), "Choose the format type that you want the");
+  EXPECT_EQ(frames[0].text(20, 7, 26), "Output file to have.");
+  EXPECT_EQ(headlessText(12, 20, 34), "Comma-delimited");
+}
+
+}  // namespace
