@@ -1,0 +1,31 @@
+#pragma once
+// Runs the engine over a small input held in memory: the input goes through
+// a temporary file into inputStream, the output comes back byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/app_settings.h"
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Sets the formats; the separators return to "; " and blank lines to no.
+  void use(InputFormat input, OutputFormat output);
+  // Converts input with the reader of the input format; count gets the result.
+  std::string convert(const std::string& input);
+  // What the writer of the output format makes of the record as it stands.
+  std::string writeRecord();
+  int count = 0;
+
+ private:
+  std::string inputPath;
+  std::string outputPath;
+};
+
+// The contents of a file, or "" when it cannot be read.
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+// A fresh name in the test's temporary directory.
+std::string temporaryPath(const char* name);

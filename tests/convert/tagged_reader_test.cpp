@@ -1,0 +1,144 @@
+#include "convert/tagged_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "convert/record.h"
+#include "platform/headless/headless.h"
+#include "tests/convert/engine_fixture.h"
+#include "ui/input.h"
+
+namespace {
+using TaggedReader = EngineTest;
+
+int handle(InputFormat format, const char* text) {
+  static char line[1001];
+  appSettings.inputFormat = format;
+  std::strcpy(line, text);
+  if (std::strncmp(text, "AU", 2) == 0 || (text[0] == ' ' && reference.authors[0])) return addAuthors(line);
+  if (std::strncmp(text, "TI", 2) == 0) return addTitle(line);
+  return addKeywords(line);
+}
+
+TEST(TaggedHandlers, WhatSingleLinesAdd) {
+  struct Case {
+    InputFormat format;
+    const char* before;  // authors already there
+    const char* line;
+    const char* authors;
+    const char* title;
+    const char* keywords;
+  } cases[] = {
+      {InputFormat::Medline, "", "AU  - Smith J", "Smith J, ", "", ""},
+      {InputFormat::Medline, "Smith J, ", "AU  - Jones MA", "Smith J, Jones MA, ", "", ""},
+      {InputFormat::Eric, "", "AU: Smith,-John; Jones,-Mary-Ann; And-Others", "Smith J, Jones MA,", "", ""},
+      {InputFormat::PsycLit, "", "AU: Brown,-K.-L.; Green,-Tom", "Brown KL, Green T,", "", ""},
+      {InputFormat::Eric, "Smith J,", "   Brown,-K.-L.", "Smith J,Brown KL,", "", ""},
+      {InputFormat::BrsColleague, "", "AU  Smith-J. Jones-M.", "Smith J,Jones M,", "", ""},
+      {InputFormat::BrsColleague, "", "AU  SMITH-J. JONES-M.", "SMITHJ,JONESM,", "", ""},
+      {InputFormat::Medline, "", "TI  - A study of reading.", "", "A study of reading. ", ""},
+      {InputFormat::Medline, "", "MH  - Reading", "", "", "Reading; "},
+      {InputFormat::Medline, "", "MH  - Cross-Over Studies", "", "", "Cross-Over Studies; "},
+      {InputFormat::Eric, "", "DE: Reading-Instruction; Reading-Comprehension", "", "",
+       "Reading Instruction; Reading Comprehension; "},
+      {InputFormat::Eric, "", "DEM: *Reading-Instruction", "", "", "*Reading Instruction; "},
+      {InputFormat::BrsColleague, "", "MJ  READING.  WRITING.", "", "", "READING; WRITING; "},
+  };
+  for (const Case& c : cases) {
+    clearReference();
+    std::strcpy(reference.authors, c.before);
+    handle(c.format, c.line);
+    EXPECT_STREQ(reference.authors, c.authors) << c.line;
+    EXPECT_STREQ(reference.title, c.title) << c.line;
+    EXPECT_STREQ(reference.keywords, c.keywords) << c.line;
+  }
+}
+
+TEST(TaggedHandlers, FieldLimits) {
+  clearReference();
+  // A MEDLINE author that would take the field past 500 is left out whole.
+  std::string name(480, 'A');
+  handle(InputFormat::Medline, ("AU  - " + name).c_str());
+  handle(InputFormat::Medline, "AU  - Toolong NameNameNameName");
+  handle(InputFormat::Medline, "AU  - Fits J");
+  EXPECT_EQ(std::string(reference.authors), name + ", Fits J, ");
+  // The title stops at 500, its space too.
+  std::string title(498, 't');
+  handle(InputFormat::Medline, ("TI  - " + title + "xyz").c_str());
+  EXPECT_EQ(std::string(reference.title), title + "xy");
+  // Keywords stop growing at 997, then take a last "; " and no more.
+  std::string keyword(990, 'k');
+  handle(InputFormat::Medline, ("MH  - " + keyword).c_str());
+  handle(InputFormat::Medline, "MH  - abcdefghij");
+  handle(InputFormat::Medline, "MH  - more");
+  EXPECT_EQ(std::string(reference.keywords), keyword + "; abcde; ");
+}
+
+TEST_F(TaggedReader, BlankLinesSeparateReferences) {
+  use(InputFormat::Medline, OutputFormat::CommaDelimited);
+  std::string out = convert(
+      "PMID- 1\nTI  - One.\nAU  - A J\n\n\n\nTI  - Two\r\n   continued\r\nAB  - Abstract\r\n"
+      "      more abstract\r\n   \t\r\nTI  - Three\nTI  - merged with three\n");
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(out,
+            "\"A J\",\"One\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+            "\"\",\"Two continued\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+            "\"\",\"Three merged with three\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+}
+
+TEST_F(TaggedReader, ALastLineWithoutLineEndIsStillRead) {
+  use(InputFormat::Medline, OutputFormat::CommaDelimited);
+  EXPECT_EQ(convert("TI  - Title\nMH  - Last"), "\"\",\"Title\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Last\"\r\n");
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(convert(""), "");
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(TaggedReader, LongLinesAreCutAt999AndTheirRestSkipped) {
+  use(InputFormat::Medline, OutputFormat::CommaDelimited);
+  // The line's first 999 characters are kept; its rest, which would pass
+  // for a continuation line, is skipped with its line end.
+  std::string keyword = std::string(990, 'k') + "123";
+  std::string longLine = "MH  - " + keyword + "   " + std::string(3000, 'z');
+  std::string out = convert("TI  - T\n" + longLine + "\nMH  - " + std::string(40, 'y') + "\nMH  - after\n");
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(out, "\"\",\"T\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"" + keyword + "; yy\"\r\n");
+}
+
+TEST_F(TaggedReader, BrsAsterisksGoBeforeTheTagTest) {
+  use(InputFormat::BrsColleague, OutputFormat::CommaDelimited);
+  std::string out = convert("*AU  Smith-J.\nTI  Fir*st\n*****\nTI  Second\n");
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(out,
+            "\"Smith J\",\"First\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+            "\"\",\"Second\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+}
+
+TEST_F(TaggedReader, ContinuationLinesFollowTheirField) {
+  use(InputFormat::Eric, OutputFormat::CommaDelimited);
+  std::string out = convert(
+      "AU: Smith,-John\n   Brown,-K.-L.\nTI: A title\n   on two lines\nXX: other\n   skipped\n"
+      "DE: Reading\n   Writing\nDEM: *Spelling\n");
+  EXPECT_EQ(out, "\"Smith J,Brown KL\",\"A title on two lines\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                 "\"Reading; Writing; *Spelling\"\r\n");
+}
+
+TEST_F(TaggedReader, EscBetweenReferencesStopsOnlyWhenConfirmed) {
+  use(InputFormat::Medline, OutputFormat::CommaDelimited);
+  std::string input;
+  for (int i = 1; i <= 10; ++i) input += "TI  - T" + std::to_string(i) + "\n\n";
+  struct Case { int key; int answer; int count; } cases[] = {{KeyEsc, 'y', 1}, {KeyEsc, 'n', 10}, {'x', 0, 10}};
+  for (const Case& c : cases) {
+    headlessReset();
+    headlessKey(c.key);
+    if (c.answer) headlessKey(c.answer);
+    std::string out = convert(input);
+    EXPECT_EQ(count, c.count) << c.key << " " << c.answer;
+    EXPECT_NE(out.find("\"T1\""), std::string::npos);
+    EXPECT_EQ(out.find("\"T10\"") != std::string::npos, c.count == 10);
+    EXPECT_TRUE(headlessScriptDone());
+  }
+}
+}  // namespace
