@@ -386,6 +386,13 @@ void backendPresent(bool force) {
 
 void backendPump(int timeoutMs) {
   if (!active) return;
+  // A conversion looks for a key after every reference; one look a
+  // millisecond is plenty for a person and spares it a system call each.
+  static timespec lastLook;
+  if (timeoutMs == 0) {
+    if (millisecondsSince(lastLook) < 1) return;
+    clock_gettime(CLOCK_MONOTONIC, &lastLook);
+  }
   timespec began;
   clock_gettime(CLOCK_MONOTONIC, &began);
   for (;;) {
