@@ -13,6 +13,7 @@
 #include "shell/critical_error_dialog.h"
 #include "shell/help_viewer.h"
 #include "shell/main_screen.h"
+#include "shell/test_faults.h"
 #include "shell/welcome.h"
 #include "ui/help_hook.h"
 #include "ui/input.h"
@@ -107,6 +108,7 @@ void shutDown() {
 
 void programEntry(int argc, char** argv) {
   installCriticalErrorHandler(criticalErrorHandler);
+  installTestFaults();
   appSettings.monochrome = 0;
   readStartupAttr();
   readProgramPath();
