@@ -1,0 +1,165 @@
+"""Steps through Nuvoro's menus for the conversion-run tests: naming files,
+choosing formats, Go, and the fixtures those tests convert. Every step waits
+for what the screen shows next; nothing sleeps blindly."""
+
+import os
+import subprocess
+import tempfile
+
+import harness
+
+MAIN = "Press the first letter"
+
+# Hot letters of the format lists and nuvoro-convert's names for the formats.
+INPUT_FORMATS = {"csv": "c", "brs": "b", "eric": "e", "medline": "m", "psyclit": "p"}
+OUTPUT_FORMATS = {"csv": "c", "medline": "m"}
+
+# Small downloads written for these tests, three references each.
+FIXTURES = {
+    "medline": (
+        "PMID- 101\nTI  - Reading aloud to young children at home and\n      at school.\n"
+        "AU  - Smith JA\nAU  - Jones B\nMH  - Reading\nMH  - *Child/psychology\n"
+        "SO  - J Read Res 1990 May;12(3):45-9.\n\n"
+        "PMID- 102\nTI  - Spelling errors of adult learners.\nAU  - Brown C\n"
+        "MH  - Spelling\nSO  - Adult Learn 1991;7:101-12.\n\n"
+        "PMID- 103\nTI  - Libraries and their users.\nAU  - Green T\nAU  - White K\n"
+        "SO  - Libr Q 1992 Jan;30(1):1-20.\n"),
+    "brs": (
+        "AN  89012345.\nAU  Smith-J. Jones-M.\nTI  READING ALOUD TO YOUNG CHILDREN.\n"
+        "SO  J-READ-RES. 1990 MAY; 12(3): 45-9.\nMJ  READING. CHILD.\nMN  HUMAN.\n\n"
+        "AN  89012346.\nAU  Brown-C.\nTI  SPELLING ERRORS OF ADULT LEARNERS.\n"
+        "SO  ADULT-LEARN. 1991; 7: 101-12.\nMJ  SPELLING.\n\n"
+        "AN  89012347.\nAU  Green-T.\nTI  LIBRARIES AND THEIR USERS.\n"
+        "SO  LIBR-Q. 1992 JAN; 30(1): 1-20.\n"),
+    "eric": (
+        "AN: EJ400001\nAU: Smith,-John; Jones,-Mary-Ann\nTI: Reading Aloud to Young Children.\n"
+        "JN: Journal of Reading Research; v12 n3 p45-49 May 1990\n"
+        "DE: Reading-Aloud-to-Others; Young-Children\nDEM: *Reading\n\n"
+        "AN: EJ400002\nAU: Brown,-Carl\nTI: Spelling Errors of Adult Learners.\n"
+        "JN: Adult Learning; v7 p101-112 1991\nDE: Spelling\n\n"
+        "AN: EJ400003\nAU: Green,-Tom; And-Others\nTI: Libraries and Their Users.\n"
+        "JN: Library Quarterly; v30 n1 p1-20 Jan 1992\n"),
+    "psyclit": (
+        "AN: 77-01234\nAU: Smith,-John-A.; Jones,-Beth\nTI: Reading aloud to young children.\n"
+        "JN: Journal of Reading Research, 1990 May, v12(3):45-49\n"
+        "DE: READING; CHILDHOOD\n\n"
+        "AN: 77-01235\nAU: Brown,-K.-L.\nTI: Spelling errors of adult learners.\n"
+        "JN: Adult Learning, 1991, v7:101-112\nDE: SPELLING\n\n"
+        "AN: 77-01236\nAU: Green,-Tom\nTI: Libraries and their users.\n"
+        "JN: Library Quarterly, 1992 Jan, v30(1):1-20\n"),
+    "csv": (
+        '"Smith JA; Jones B","Reading aloud to young children","J Read Res","1990","12(3)",'
+        '"","45-9","","","Reading; Child"\n'
+        '"Brown C","Spelling errors of adult learners","Adult Learn","1991","7","","101-12","","",'
+        '"Spelling"\n'
+        '"Green T; White K","Libraries and their users","Libr Q","1992","30(1)","","1-20","","",""\n'),
+}
+
+
+def medline_references(count):
+    """A long MEDLINE download of count references."""
+    return "".join(
+        "PMID- %d\nTI  - A study of item %d in a sample of readers and\n      writers.\n"
+        "AU  - Smith JA\nAU  - Jones B\nMH  - Reading\nSO  - J Test Stud 1990 May;12(3):45-9.\n\n"
+        % (i + 1, i) for i in range(count))
+
+
+def start(cwd, env=None):
+    """Starts nuvoro in cwd and passes the welcome screen."""
+    s = harness.Session("nuvoro", cwd=cwd, env=env)
+    s.wait_for("Press any key")
+    s.key("Enter")
+    s.wait_for(MAIN)
+    return s
+
+
+def quit(s):
+    s.key("Escape")
+    s.wait_for("Terminate Nu")
+    s.type("y")
+    assert s.wait_exit() == 0
+
+
+def pull_down_open(s, label):
+    return s.wait_until(lambda sc: sc.find("\u2502" + label) is not None, "the pull-down with %r" % label)
+
+
+def name_files(s, input_name=None, output_name=None):
+    s.type("f")
+    pull_down_open(s, "Output filename ")
+    for key, kind, name in (("i", "Input", input_name), ("o", "Output", output_name)):
+        if name is None:
+            continue
+        s.type(key)
+        s.wait_for("Enter new %s file name:" % kind)
+        s.type(name)  # the first letter typed replaces the old name
+        s.key("Enter")
+        s.wait_gone("Enter new %s file name:" % kind)
+    s.key("Escape")
+    s.wait_for(MAIN)
+
+
+def choose_formats(s, input_format=None, output_format=None):
+    s.type("c")
+    pull_down_open(s, "Output ")
+    for key, fmt, letters in (("i", input_format, INPUT_FORMATS), ("o", output_format, OUTPUT_FORMATS)):
+        if fmt is None:
+            continue
+        s.type(key)
+        s.wait_for("Choose the format type")
+        s.type(letters[fmt])
+        if fmt == "csv":  # the two separators: the defaults are kept
+            s.wait_for("Multiple authors separated by:")
+            s.key("Enter")
+            s.wait_for("Multiple keywords separated by:")
+            s.key("Enter")
+            s.wait_gone("Multiple keywords separated by:")
+        else:
+            s.wait_gone("Choose the format type")
+    s.key("Escape")
+    s.wait_for(MAIN)
+
+
+def go(s, blank_lines=None):
+    """Go; answers the blank-line question when the input is comma-delimited."""
+    s.type("g")
+    if blank_lines is not None:
+        s.wait_for("Response Requested")
+        s.type("y" if blank_lines else "n")
+
+
+def results(s, timeout=60):
+    """Waits for the results panel; returns its result line (row 20)."""
+    screen = s.wait_for("Press any key to continue.", timeout)
+    assert screen.find("Conversion Results:") == (18, 14), screen
+    return screen.text(20, 5, 45).rstrip()
+
+
+def back_to_menu(s):
+    s.key("Enter")
+    s.wait_for(MAIN)
+
+
+def convert(cwd, input_format, output_format, input_name, output_name, blank_lines=False):
+    """The batch converter on the same files and settings; the output's bytes."""
+    args = [harness.binary_path("nuvoro-convert"), "--from", input_format, "--to", output_format]
+    if blank_lines:
+        args.append("--blank-lines")
+    args += [input_name, output_name]
+    subprocess.run(args, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(os.path.join(cwd, output_name), "rb") as f:
+        return f.read()
+
+
+def read(cwd, name):
+    with open(os.path.join(cwd, name), "rb") as f:
+        return f.read()
+
+
+def write(cwd, name, text):
+    with open(os.path.join(cwd, name), "w", newline="\r\n") as f:
+        f.write(text)
+
+
+def work_dir():
+    return tempfile.TemporaryDirectory(prefix="nuvoro-run-")
