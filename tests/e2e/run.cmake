@@ -1,3 +1,4 @@
 # The conversion run, the file-problem dialogs, the help viewer and the
 # critical-error dialog, through the menus of the real program.
 nuvoro_e2e_test(run_formats test_run_formats.py)
+nuvoro_e2e_test(run_stop test_run_stop.py)
