@@ -2,3 +2,4 @@
 # critical-error dialog, through the menus of the real program.
 nuvoro_e2e_test(run_formats test_run_formats.py)
 nuvoro_e2e_test(run_stop test_run_stop.py)
+nuvoro_e2e_test(run_dialogs test_run_dialogs.py)

@@ -1,0 +1,116 @@
+"""The file-problem dialogs through the menus: a missing input (F4 with a new
+name, F8) and an existing output (F3, F4, F5, F6); an output on a full disk.
+An existing output file is never replaced without F6."""
+
+import os
+
+import run_menu
+
+OLD = b"OLD CONTENT\r\n"
+
+
+def dialog(s, message):
+    screen = s.wait_for("File Problem Detected")
+    assert screen.find(message) == (7, 5), screen
+    return screen
+
+
+def missing_input(s, cwd):
+    run_menu.name_files(s, "missing.med", "out.txt")
+    run_menu.go(s)
+    screen = dialog(s, "The Input file you specified can't be found.  You may:")
+    # The name shown is already the one beside the program.
+    moved = os.path.join(os.environ["NUVORO_BIN_DIR"], "missing.med")
+    assert screen.text(6, 3).startswith("File: " + moved[:72]), screen
+    assert screen.text(9, 13).startswith("F4=Provide new name for file"), screen
+    assert screen.text(10, 13).startswith("F8=Return to Main Menu"), screen
+    s.key("F8")
+    assert run_menu.results(s) == "References read in from Input file = 0"
+    run_menu.back_to_menu(s)
+    assert not os.path.exists(os.path.join(cwd, "out.txt"))
+
+    run_menu.go(s)
+    dialog(s, "The Input file you specified can't be found.  You may:")
+    s.key("F4")
+    s.wait_for("Please enter new file name below:")
+    s.type("in.med")
+    s.key("Enter")
+    assert run_menu.results(s) == "References read in from Input file = 3"
+    run_menu.back_to_menu(s)
+    assert s.screen().text(8, 20, 6) == "in.med"
+    assert run_menu.read(cwd, "out.txt") == run_menu.convert(cwd, "medline", "medline", "in.med", "batch.txt")
+
+
+def existing_output(s, cwd):
+    converted = run_menu.read(cwd, "batch.txt")
+    run_menu.name_files(s, "in.med", "old.txt")
+    message = "This file already exists.  Please choose one of these options:"
+    for key, expected in (("F3", OLD), ("C-c", OLD), ("F5", OLD + converted), ("F6", converted)):
+        with open(os.path.join(cwd, "old.txt"), "wb") as f:
+            f.write(OLD)
+        run_menu.go(s)
+        screen = dialog(s, message)
+        for row, hint in enumerate(("F3=Abandon attempt to write to file", "F4=Provide a new name for the file",
+                                    "F5=Append new data to this file",
+                                    "F6=Delete file & create new one with same name"), 9):
+            assert screen.text(row, 13).startswith(hint), screen
+        s.key(key)
+        if expected == OLD:
+            screen = s.wait_for("Output Error")
+            assert screen.find("Disk file output abandoned.") == (10, 15), screen
+            s.key("Enter")
+            assert run_menu.results(s) == "Error(s) encountered by Nuvoro.", key
+        else:
+            assert run_menu.results(s) == "References read in from Input file = 3", key
+        run_menu.back_to_menu(s)
+        assert run_menu.read(cwd, "old.txt") == expected, key
+
+    # F4: a new name that exists as well is asked about again, by its name.
+    with open(os.path.join(cwd, "other.txt"), "wb") as f:
+        f.write(OLD)
+    run_menu.go(s)
+    dialog(s, message)
+    s.key("F4")
+    s.wait_for("Please enter new file name below:")
+    s.type("other.txt")
+    s.key("Enter")
+    s.wait_until(lambda sc: sc.text(6, 3).startswith("File: other.txt"), "the dialog for other.txt")
+    s.key("F4")
+    s.wait_for("Please enter new file name below:")
+    s.type("new.txt")
+    s.key("Enter")
+    assert run_menu.results(s) == "References read in from Input file = 3"
+    run_menu.back_to_menu(s)
+    assert s.screen().text(11, 20, 7) == "new.txt"
+    assert run_menu.read(cwd, "old.txt") == converted  # as the F6 above left it
+    assert run_menu.read(cwd, "other.txt") == OLD
+    assert run_menu.read(cwd, "new.txt") == converted
+
+
+def full_disk(s, cwd):
+    run_menu.name_files(s, "in.med", "/dev/full")
+    run_menu.go(s)
+    dialog(s, "This file already exists.  Please choose one of these options:")
+    s.key("F6")
+    assert run_menu.results(s) == "Error(s) encountered by Nuvoro."
+    run_menu.back_to_menu(s)
+    assert run_menu.read(cwd, "in.med") == run_menu.FIXTURES["medline"].replace("\n", "\r\n").encode()
+
+
+def main():
+    with run_menu.work_dir() as cwd:
+        run_menu.write(cwd, "in.med", run_menu.FIXTURES["medline"])
+        s = run_menu.start(cwd)
+        try:
+            run_menu.choose_formats(s, "medline", "medline")
+            missing_input(s, cwd)
+            existing_output(s, cwd)
+            full_disk(s, cwd)
+            run_menu.quit(s)
+        finally:
+            s.close()
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
