@@ -4,3 +4,6 @@ add_executable(term_probe term_probe.cpp)
 target_link_libraries(term_probe PRIVATE nuvoro_ui nuvoro_terminal)
 
 nuvoro_e2e_test(terminal_keys_and_mouse terminal_input_test.py)
+nuvoro_e2e_test(welcome_screen welcome_screen_test.py)
+nuvoro_e2e_test(terminal_ways_out terminal_exit_test.py)
+nuvoro_e2e_test(terminal_screen terminal_screen_test.py)

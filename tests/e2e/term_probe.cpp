@@ -1,12 +1,10 @@
 // term_probe: the terminal backend on its own, for the end-to-end tests. It
 // shows every key code and every mouse event the toolkit receives, one line
 // each, numbered: "#3 KEY -59", "#4 MOUSE 1 5 10" (buttons, row, column).
-// "q" ends it with status 0. Started with "busy" it instead rewrites a
-// counter for two seconds as a long conversion rewrites its progress line,
-// then shows "DONE" and waits for "q".
+// "q" ends it with status 0; "b" makes it rewrite a counter for two seconds
+// as a long conversion rewrites its progress line, then show "DONE".
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/console.h"
 #include "platform/program.h"
@@ -41,7 +39,7 @@ void busy() {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   if (!platformStart()) {
     std::fputs("term_probe: standard input and output must be a terminal\n", stderr);
     return 2;
@@ -55,7 +53,6 @@ int main(int argc, char** argv) {
                 biosVideoMode());
   putText(1, 1, title, 0x07);
   setCursor(2, 1);
-  if (argc > 1 && std::strcmp(argv[1], "busy") == 0) busy();
   showPointer();
   for (;;) {
     waitForEvent();
@@ -68,6 +65,10 @@ int main(int argc, char** argv) {
     while (consoleKeyWaiting()) {
       int code = getKey();
       if (code == 'q') platformExit(0);
+      if (code == 'b') {
+        busy();
+        continue;
+      }
       char text[40];
       std::snprintf(text, sizeof text, "KEY %d", code);
       show(text);
