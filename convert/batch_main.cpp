@@ -39,7 +39,7 @@ struct Options {
 };
 
 int usageError(const char* message, const char* detail) {
-  std::fprintf(stderr, "%s: %s%s\nTry '%s --help'.\n", programName, message, detail, programName);
+  std::fprintf(stderr, "%s: %s%s (see %s --help)\n", programName, message, detail, programName);
   return 2;
 }
 
@@ -159,6 +159,6 @@ int main(int argc, char** argv) {
     return fileError("write failed on", name, outputStream.errorText());
   }
   if (readFailed) return fileError("read failed on", options.input, inputStream.errorText());
-  std::fprintf(stderr, "%s: %d references converted\n", programName, count);
+  std::fprintf(stderr, "%s: %d %s converted\n", programName, count, count == 1 ? "reference" : "references");
   return 0;
 }

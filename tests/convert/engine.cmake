@@ -7,3 +7,6 @@ nuvoro_unit_test(engine_tests
   tagged_reader_test.cpp
   writers_test.cpp
 )
+
+# The batch converter as scripts use it.
+add_test(NAME batch_convert COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/batch_convert_test.sh $<TARGET_FILE:nuvoro-convert>)

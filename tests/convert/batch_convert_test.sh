@@ -1,0 +1,48 @@
+#!/bin/sh
+# nuvoro-convert from the outside: refusals name the file and the reason on
+# one line of standard error, exit non-zero, and never touch the input.
+# Usage: batch_convert_test.sh PATH-TO-nuvoro-convert
+convert=$1
+dir=$(mktemp -d) || exit 1
+trap 'rm -rf "$dir"' EXIT
+cd "$dir" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+printf 'TI  - One\r\nAU  - Smith J\r\n\r\nTI  - Two' > in.med
+cp in.med original.med
+
+# expect STATUS PATTERN command...: the status and the one stderr line.
+expect() {
+  want=$1 pattern=$2
+  shift 2
+  "$@" 2> err.txt
+  got=$?
+  [ "$got" -eq "$want" ] || fail "$* exited $got, not $want"
+  [ "$(wc -l < err.txt)" -eq 1 ] || fail "$* wrote $(wc -l < err.txt) lines on stderr"
+  grep -q -- "$pattern" err.txt || fail "$* said '$(cat err.txt)', not '$pattern'"
+}
+
+expect 0 "2 references converted" "$convert" --from medline --to csv in.med out.csv
+[ "$(cat out.csv)" = "$(printf '"Smith J","One","","","","","","","",""\r\n"","Two","","","","","","","",""\r')" ] ||
+  fail "converted text: $(cat out.csv)"
+expect 1 "out.csv: file exists" "$convert" --from medline --to csv in.med out.csv
+expect 0 "converted" "$convert" --from medline --to csv --append in.med out.csv
+[ "$(wc -l < out.csv)" -eq 4 ] || fail "--append keeps the old content in front"
+expect 0 "converted" "$convert" --from medline --to csv --replace in.med out.csv
+[ "$(wc -l < out.csv)" -eq 2 ] || fail "--replace starts afresh"
+expect 1 "missing.med: No such file" "$convert" --from medline --to csv missing.med new.csv
+[ -e new.csv ] && fail "an output was made for a missing input"
+expect 1 "nodir/x.csv: No such file" "$convert" --from medline --to csv in.med nodir/x.csv
+expect 1 "/dev/full: No space left" "$convert" --from medline --to csv --append in.med /dev/full
+expect 1 "in.med: it is the input file" "$convert" --from medline --to csv --replace in.med ./in.med
+expect 2 "unknown format" "$convert" --from word --to csv in.med x.csv
+cmp -s in.med original.med || fail "the input was touched"
+
+"$convert" --from medline --to medline in.med - < /dev/null 2>/dev/null | grep -q "^TI  - Two." ||
+  fail "standard output"
+"$convert" --from csv --to csv --out-author-sep '' - - < out.csv 2>/dev/null | cmp -s - out.csv ||
+  fail "comma-delimited through standard input and output"
+
+[ "$failures" -eq 0 ] && echo "all batch converter checks passed"
+exit "$failures"
