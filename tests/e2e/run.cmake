@@ -3,3 +3,4 @@
 nuvoro_e2e_test(run_formats test_run_formats.py)
 nuvoro_e2e_test(run_stop test_run_stop.py)
 nuvoro_e2e_test(run_dialogs test_run_dialogs.py)
+nuvoro_e2e_test(help test_help.py)

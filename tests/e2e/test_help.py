@@ -1,0 +1,96 @@
+"""Each help topic, opened from the menu bar and from each pull-down, read
+and scrolled with the keys and the mouse; the help file is found beside the
+program from any working directory."""
+
+import os
+
+import run_menu
+
+
+def topic_lines(context):
+    """The topic's lines as the viewer shows them: bars removed, 48 columns."""
+    with open(os.path.join(os.environ["NUVORO_BIN_DIR"], "Nuvoro.Hlp"), "rb") as f:
+        lines = f.read().replace(b"\r", b"").split(b"\n")
+    start = next(i for i, line in enumerate(lines) if line[:2] == bytes([7, context]))
+    topic = [lines[start][2:]]
+    for line in lines[start + 1:]:
+        if not line or line[0] == 7:
+            break
+        topic.append(line)
+    return [line.decode("cp437").replace("|", "")[:48].rstrip() for line in topic]
+
+
+def shown(screen, row):
+    return screen.text(row, 4, 48).rstrip()
+
+
+def top_is(s, lines, top, what):
+    """Waits until the window shows lines from index top on row 5."""
+    def showing(screen):
+        return all(shown(screen, 5 + i) == (lines[top + i] if top + i < len(lines) else "")
+                   for i in range(18))
+    return s.wait_until(showing, "%s: line %d on row 5" % (what, top))
+
+
+def read_topic(s, context, how):
+    lines = topic_lines(context)
+    screen = top_is(s, lines, 0, how)
+    assert screen.find(" Nuvoro Help ") == (4, 20), screen
+    assert screen.text(23, 40, 8) == "Esc=Exit", screen
+    last_top = max(len(lines) - 18, 0)
+    if len(lines) > 18:
+        for key, top in (("Down", 1), ("Up", 0), ("PgDn", 17), ("PgUp", 0), ("End", last_top), ("Home", 0)):
+            s.key(key)
+            top_is(s, lines, top, "%s, %s" % (how, key))
+        # The hint line takes clicks: the down arrow, PgDn, End, Home.
+        for column, top in ((6, 1), (15, 18), (28, last_top), (23, 0)):
+            s.click(23, column)
+            top_is(s, lines, top, "%s, click at column %d" % (how, column))
+    else:
+        s.key("Down")
+        s.key("PgDn")
+        top_is(s, lines, 0, how + ", a short topic stays")
+    return lines
+
+
+def close_with(s, action):
+    if action == "Esc":
+        s.key("Escape")
+    elif action == "right":
+        s.click(12, 30, button=2)
+    else:
+        s.click(23, 44)  # the Esc hint
+    s.wait_gone(" Nuvoro Help ")
+
+
+def main():
+    with run_menu.work_dir() as cwd:  # no help file here: the one beside the program is read
+        s = run_menu.start(cwd)
+        try:
+            before = s.screen().rows
+            s.key("F1")
+            read_topic(s, 224, "F1 on the menu bar")
+            close_with(s, "Esc")
+            after = s.screen()
+            assert [c.ch for row in after.rows for c in row] == [c.ch for row in before for c in row], after
+            s.type("h")
+            read_topic(s, 224, "the Help command")
+            close_with(s, "right")
+            for letter, label, context in (("f", "Output filename ", 225), ("c", "Output ", 226),
+                                           ("d", "Go to ", 227)):
+                s.type(letter)
+                run_menu.pull_down_open(s, label)
+                s.key("F1")
+                read_topic(s, context, "F1 in the pull-down of %r" % letter)
+                close_with(s, "hint")
+                run_menu.pull_down_open(s, label)
+                s.key("Escape")
+                s.wait_for(run_menu.MAIN)
+            run_menu.quit(s)
+        finally:
+            s.close()
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
