@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""The menu bar and the pull-downs, driven with keys and the mouse, and a
+file name typed into the File menu."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+BRIGHT_ON_BLACK = 0x0F   # the bar's current item
+BAR = 0x70               # the other items
+HOT = 0x7F               # their hot letters
+HIGHLIGHT = 0x0E         # a pull-down's highlight bar
+PANEL = 0x30             # the main screen's black on cyan
+
+BAR_ITEMS = [(3, "File"), (10, "Go"), (15, "Conversion type"), (33, "Defaults/options"),
+             (52, "Exit"), (75, "Help")]
+
+
+def check(condition, what, screen):
+    if not condition:
+        raise AssertionError("%s; the screen:\n%s" % (what, screen))
+
+
+def to_main_screen(s):
+    s.wait_for("Press any key to continue")
+    s.key("x")
+    return s.wait_for("Main Menu")
+
+
+def bells(s):
+    """Counts the bells the program rang, through a tmux hook."""
+    path = os.path.join(s.tmp.name, "bells")
+    s._tmux("set-option", "-g", "monitor-bell", "on", ";", "set-option", "-g", "bell-action", "any",
+            ";", "set-hook", "-g", "alert-bell", "run-shell 'echo bell >> %s'" % path)
+    return lambda: open(path).read().count("bell") if os.path.exists(path) else 0
+
+
+def current_item(screen):
+    lit = [column for column, _ in BAR_ITEMS if screen.attr(2, column) == BRIGHT_ON_BLACK]
+    return lit[0] if len(lit) == 1 else lit
+
+
+def wait_item(s, column):
+    return s.wait_until(lambda sc: current_item(sc) == column, "bar item at column %d" % column)
+
+
+def walk_the_bar(s):
+    screen = s.screen()
+    for column, label in BAR_ITEMS:
+        check(screen.text(2, column, len(label)) == label, "label %s" % label, screen)
+    check(current_item(screen) == 3, "File is current at the start", screen)
+    check(screen.attr(2, 10) == HOT and screen.attr(2, 11) == BAR, "Go in the normal look", screen)
+    s.key("Right")
+    wait_item(s, 10)
+    s.key("Left")
+    wait_item(s, 3)
+    s.key("Left")          # wraps to the last item
+    screen = wait_item(s, 75)
+    check(screen.attr(2, 3) == HOT and screen.attr(2, 4) == BAR, "File back in the normal look", screen)
+    s.key("Right")         # and back to the first
+    wait_item(s, 3)
+
+
+def pull_down_open(screen, row, column, label):
+    return screen.text(row, column, len(label)) == label and screen.attr(row, column) == HIGHLIGHT
+
+
+def open_close_pull_downs(s):
+    menus = [("c", 15, 4, 16, "Input  \u25ba"), ("d", 33, 4, 34, "Beep on/off \u25ba"),
+             ("f", 3, 4, 4, "Input filename  \u25ba")]
+    for hot, bar_column, row, column, label in menus:
+        for closer in ("Escape", "Left", "Right"):
+            s.type(hot)
+            s.wait_until(lambda sc: pull_down_open(sc, row, column, label), "the %s pull-down" % hot)
+            s.key(closer)
+            screen = s.wait_until(lambda sc: sc.attr(row, column) == PANEL, "the pull-down to close")
+            check(current_item(screen) == bar_column, "the bar stays on its item after %s" % closer,
+                  screen)
+    # Enter opens the current item's pull-down.
+    s.key("Enter")
+    s.wait_until(lambda sc: pull_down_open(sc, 4, 4, "Input filename  \u25ba"), "File by Enter")
+    s.key("Down")
+    s.wait_until(lambda sc: sc.attr(5, 4) == HIGHLIGHT and sc.attr(4, 5) == BAR, "Down in the menu")
+    s.key("Escape")
+    s.wait_until(lambda sc: sc.attr(4, 4) == PANEL, "File to close")
+
+
+def mouse_pull_downs(s):
+    for bar_column, row, column, label in [(33, 4, 34, "Beep on/off \u25ba"), (15, 4, 16, "Input  \u25ba"),
+                                           (3, 4, 4, "Input filename  \u25ba")]:
+        s.click(2, bar_column + 2)
+        s.wait_until(lambda sc: pull_down_open(sc, row, column, label), "a click on %d" % bar_column)
+        s.click(12, 30, button=2)  # a right click anywhere closes it
+        screen = s.wait_until(lambda sc: sc.attr(row, column) == PANEL, "a right click to close")
+        check(current_item(screen) == bar_column, "the bar stays on the clicked item", screen)
+
+
+def type_file_names(s, bell_count):
+    s.key("Enter")  # File
+    s.wait_until(lambda sc: pull_down_open(sc, 4, 4, "Input filename  \u25ba"), "File")
+    s.key("Enter")  # Input filename
+    screen = s.wait_for("Enter new Input file name:")
+    check(screen.find("Enter new Input file name:") == (6, 2), "the label at (6, 2)", screen)
+    check(screen.attr(6, 2) == 0x7E, "the label in yellow on light grey", screen)
+    check(s.cursor() == (7, 2), "the cursor on the field", screen)
+    for piece, refused in (("data/my", " "), ("refs", "*"), (".txt", None)):
+        s.type(piece)
+        typed = s.wait_until(lambda sc: sc.text(7, 2, 15).rstrip().endswith(piece), "typing %r" % piece)
+        if refused:
+            before = bell_count()
+            s.type(refused)
+            s.wait_until(lambda sc: bell_count() > before, "a bell for %r" % refused)
+    screen = s.screen()
+    check(screen.text(7, 2, 16) == "data/myrefs.txt ", "refused characters are not taken", screen)
+    s.key("Escape")  # Esc keeps what was typed
+    s.wait_gone("Enter new Input file name:")
+    s.key("o")
+    s.wait_for("Enter new Output file name:")
+    s.type("out.csv")
+    s.key("Enter")
+    s.wait_gone("Enter new Output file name:")
+    s.key("Escape")  # the pull-down closes and the screen is redrawn
+    screen = s.wait_until(lambda sc: sc.text(8, 20, 15) == "data/myrefs.txt", "the new input name")
+    check(screen.text(11, 20, 7) == "out.csv", "the new output name", screen)
+    check(screen.attr(8, 20) == PANEL, "names in black on cyan", screen)
+    check(current_item(screen) == 3, "the bar on File", screen)
+
+
+def main():
+    with harness.Session("nuvoro") as s:
+        bell_count = bells(s)
+        to_main_screen(s)
+        walk_the_bar(s)
+        open_close_pull_downs(s)
+        mouse_pull_downs(s)
+        type_file_names(s, bell_count)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""The Defaults/options pull-down: the beep and colour switches and the
+command-processor shell, left with exit."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+HIGHLIGHT = 0x0E
+BANNER = " Type    EXIT <Enter>    to return to Nuvoro "
+
+
+def check(condition, what, screen):
+    if not condition:
+        raise AssertionError("%s; the screen:\n%s" % (what, screen))
+
+
+def to_main_screen(s):
+    s.wait_for("Press any key to continue")
+    s.key("Space")
+    return s.wait_for("Main Menu")
+
+
+def bells(s):
+    path = os.path.join(s.tmp.name, "bells")
+    s._tmux("set-option", "-g", "monitor-bell", "on", ";", "set-option", "-g", "bell-action", "any",
+            ";", "set-hook", "-g", "alert-bell", "run-shell 'echo bell >> %s'" % path)
+    return lambda: open(path).read().count("bell") if os.path.exists(path) else 0
+
+
+def open_options(s, highlight=HIGHLIGHT):
+    s.type("d")
+    s.wait_until(lambda sc: sc.attr(4, 34) == highlight and sc.text(4, 34, 11) == "Beep on/off",
+                 "the Defaults/options pull-down")
+
+
+def choose_in_yes_no(s, item_row, instruction, answer):
+    screen = s.wait_until(lambda sc: sc.text(item_row + 2, 36, 3) == "No ", "the Yes/No list")
+    check(screen.text(item_row + 3, 36, 3) == "Yes", "Yes under No", screen)
+    check(screen.text(19, 5, len(instruction)) == instruction, "the instruction", screen)
+    s.type(answer)
+    return s.wait_until(lambda sc: sc.text(item_row + 3, 36, 3) != "Yes", "the list to close")
+
+
+def beep_switch(s, bell_count):
+    open_options(s)
+    s.key("Enter")
+    screen = choose_in_yes_no(s, 4, 'Choose "Yes" to turn beeping on,', "n")
+    check(screen.text(6, 72, 3) == "No ", "beep off shows at once", screen)
+    check(screen.text(19, 5, 10).strip() == "", "the instructions cleared", screen)
+    s.key("Escape")
+    screen = s.wait_until(lambda sc: sc.attr(4, 34) == 0x30, "the pull-down to close")
+    check(screen.text(6, 52, 23) == "Error/Warning Beep: No ", "beep off after the redraw", screen)
+    before = bell_count()
+    s.key("Escape")
+    s.wait_for("Terminate Nuvoro? (y/n) n")
+    s.type("n")
+    s.wait_gone("Terminate Nuvoro?")
+    check(bell_count() == before, "the exit question opens without the bell", s.screen())
+
+
+def colour_switch(s):
+    # The highlight is yellow on black in colour, bright white in monochrome.
+    for answer, shown, frame, highlight in (("n", "No ", 0x07, HIGHLIGHT), ("y", "Yes", 0x03, 0x0F)):
+        open_options(s, highlight)
+        s.key("Down")
+        s.wait_until(lambda sc: sc.attr(5, 34) == highlight, "Color mode highlighted")
+        s.key("Enter")
+        screen = choose_in_yes_no(s, 5, 'Choose "Yes" to turn color mode on,', answer)
+        check(screen.text(7, 64, 3) == shown, "colour mode shows at once", screen)
+        s.key("Escape")
+        screen = s.wait_until(lambda sc: sc.attr(25, 40) == frame, "the redraw in the new scheme")
+        check(screen.attr(1, 41) == (0x7F if answer == "n" else 0x3E), "the title's colours", screen)
+
+
+def with_shell(shell):
+    """nuvoro with SHELL set for it alone: tmux gives its panes a SHELL of its own."""
+    return harness.Session("/usr/bin/env", args=["SHELL=" + shell, harness.binary_path("nuvoro")])
+
+
+def shell_and_back():
+    with with_shell("/bin/sh") as s:
+        to_main_screen(s)
+        open_options(s)
+        s.key("Down", "Down")
+        before = s.wait_until(lambda sc: sc.attr(6, 34) == HIGHLIGHT, "Go to DOS... highlighted")
+        s.key("Enter")
+        screen = s.wait_for(BANNER.strip())
+        check(screen.text(1, 1, len(BANNER)) == BANNER, "the banner", screen)
+        check(screen.attr(1, 2) == 0x08, "the banner in dark grey on black", screen)
+        s.type("echo $((6 * 7))-from-the-shell")
+        s.key("Enter")
+        screen = s.wait_for("42-from-the-shell")
+        check(screen.find(BANNER) == (1, 1), "the banner stays above the prompt", screen)
+        s.type("exit")
+        s.key("Enter")
+        after = s.wait_for("Main Menu")
+        for row in range(1, 26):
+            check(after.row(row) == before.row(row), "row %d as it was" % row, after)
+            check(after.attrs(row, 1, 80) == before.attrs(row, 1, 80), "row %d's colours" % row, after)
+        s.key("Escape")
+        s.wait_until(lambda sc: sc.attr(6, 34) == 0x30, "the pull-down to close")
+        s.key("Escape")
+        s.wait_for("Terminate Nuvoro?")
+        s.type("y")
+        check(s.wait_exit() == 0, "a normal exit after the shell", s.screen())
+
+
+def shell_not_found():
+    with with_shell("/nonexistent/shell") as s:
+        to_main_screen(s)
+        open_options(s)
+        s.type("g")
+        text = "  Command Processor Not Found!  "
+        screen = s.wait_for(text.strip())
+        check(screen.find(text) == (1, 30), "the failure at (1, 30)", screen)
+        check(screen.attr(1, 32) == 0x88, "blinking dark grey", screen)
+        check(screen.find(" Press any key to continue. ") == (3, 30), "the key prompt", screen)
+        check(s.cursor() == (3, 57), "the cursor after the prompt", screen)
+        s.key("x")
+        s.wait_for("Main Menu")
+
+
+def main():
+    with harness.Session("nuvoro") as s:
+        bell_count = bells(s)
+        to_main_screen(s)
+        beep_switch(s, bell_count)
+        colour_switch(s)
+    shell_and_back()
+    shell_not_found()
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
