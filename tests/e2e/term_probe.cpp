@@ -2,10 +2,13 @@
 // shows every key code and every mouse event the toolkit receives, one line
 // each, numbered: "#3 KEY -59", "#4 MOUSE 1 5 10" (buttons, row, column).
 // "q" ends it with status 0; "b" makes it rewrite a counter for two seconds
-// as a long conversion rewrites its progress line, then show "DONE".
+// as a long conversion rewrites its progress line, then show "DONE"; "s"
+// hands the terminal to the program named by $NUVORO_PROBE_CHILD.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
+#include "platform/child_program.h"
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/video.h"
@@ -67,6 +70,11 @@ int main() {
       if (code == 'q') platformExit(0);
       if (code == 'b') {
         busy();
+        continue;
+      }
+      if (code == 's') {
+        const char* child = std::getenv("NUVORO_PROBE_CHILD");
+        show(runChildProgram(child ? child : "/bin/sh") == ChildResult::Ran ? "CHILD RAN" : "CHILD FAILED");
         continue;
       }
       char text[40];

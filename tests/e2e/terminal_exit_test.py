@@ -2,8 +2,10 @@
 cursor visible, mouse reporting off. Without a terminal the program says so
 and ends with status 2."""
 import os
+import shutil
 import signal
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -27,6 +29,56 @@ class WaysOut(unittest.TestCase):
         self.assertEqual(harness.terminal_restored(s), [])
         self.assertIsNotNone(s.screen().find("probe ready"))
         self.assertEqual(s.cursor(), (2, 1))  # where the program left it
+
+    def test_nuvoro_exit_leaves_its_last_picture_in_the_console_colours(self):
+        s = self.session("nuvoro", "Press any key to continue")
+        s.key("x")
+        s.wait_for("Main Menu")
+        s.key("Escape")
+        s.wait_for("Terminate")
+        s.key("y")
+        self.assertEqual(s.wait_exit(), 0)
+        self.assertEqual(harness.terminal_restored(s), [])
+        screen = s.screen()
+        self.assertIsNotNone(screen.find("Main Menu"))
+        self.assertEqual(screen.row(25).strip(), "")
+        self.assertEqual(s.cursor(), (24, 1))
+        # Attribute 07h: the terminal's own colours, whatever its theme.
+        self.assertEqual({(c.fg, c.bg) for row in screen.rows for c in row}, {(None, None)})
+
+    def test_child_program_gets_a_normal_terminal_and_gives_it_back(self):
+        child_stty = os.path.join(self.tmp(), "child-stty")
+        script = os.path.join(self.tmp(), "child.sh")
+        with open(script, "w") as f:
+            f.write("#!/bin/sh\nstty -a > %s\necho IN THE CHILD\nread line\n" % child_stty)
+        os.chmod(script, 0o755)
+        s = harness.Session("term_probe", env={"NUVORO_PROBE_CHILD": script})
+        self.addCleanup(s.close)
+        s.wait_for("probe ready")
+        s.key("s")
+        s.wait_for("IN THE CHILD")
+        with open(child_stty) as f:
+            modes = f.read().split()
+        self.assertIn("echo", modes)
+        self.assertIn("icanon", modes)
+        flags = s.flags()
+        self.assertFalse(flags["mouse_any_flag"] or flags["mouse_sgr_flag"], flags)
+        self.assertTrue(flags["cursor_flag"])
+        s.key("Enter")
+        # Back: the whole picture again, keys and the mouse as before.
+        screen = s.wait_for("#1 CHILD RAN")
+        self.assertIsNone(screen.find("IN THE CHILD"))
+        self.assertIsNotNone(screen.find("probe ready"))
+        s.key("a")
+        s.wait_for("#2 KEY 97")
+        s.click(4, 4)
+        s.wait_for("#3 MOUSE 1 4 4")
+
+    def tmp(self):
+        if not hasattr(self, "_tmp"):
+            self._tmp = tempfile.mkdtemp(prefix="nuvoro-child-")
+            self.addCleanup(shutil.rmtree, self._tmp, True)
+        return self._tmp
 
     def test_signals_restore_the_terminal_and_end_non_zero(self):
         for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGSEGV, signal.SIGABRT):
