@@ -3,3 +3,4 @@
 nuvoro_e2e_test(menus_navigation test_menus.py)
 nuvoro_e2e_test(menus_exit test_exit.py)
 nuvoro_e2e_test(menus_options test_options.py)
+nuvoro_e2e_test(menus_redraw test_redraw.py)
