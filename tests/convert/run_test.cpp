@@ -47,6 +47,9 @@ class ConversionRun : public UiTest {
     UiTest::SetUp();
     redraws = 0;
     drawMainScreenHook = countRedraw;
+    // Every test starts as the first run after start-up: no stream failed.
+    inputStream.resetToEndOfFile();
+    outputStream.resetToEndOfFile();
     appSettings.inputFormat = InputFormat::Medline;
     appSettings.outputFormat = OutputFormat::Medline;
     appSettings.blankLineSeparated = 0;
