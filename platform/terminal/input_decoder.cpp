@@ -167,7 +167,7 @@ DecodeResult decodeSs3(const unsigned char* bytes, int count, InputEvent* event)
   int i = 2;
   int modifier = 0;
   while (i < count && bytes[i] >= '0' && bytes[i] <= '9') {
-    modifier = modifier * 10 + (bytes[i] - '0');
+    if (modifier < 10000) modifier = modifier * 10 + (bytes[i] - '0');
     if (++i >= longestSequence) return ignored(event, i);
   }
   if (i >= count) return NeedMoreBytes;

@@ -99,13 +99,17 @@ TEST(TerminalDecoder, SequencesWithoutAKeyAreSwallowedWhole) {
   }
 }
 
-TEST(TerminalDecoder, EndlessControlSequenceIsCutOff) {
-  std::string bytes = "\033[" + std::string(100, '1');
-  InputEvent event;
-  ASSERT_EQ(decode(bytes, &event), DecodedEvent);
-  EXPECT_EQ(event.kind, InputIgnored);
-  EXPECT_GT(event.length, 2);
-  EXPECT_LE(event.length, 32);
+TEST(TerminalDecoder, EndlessSequencesAreCutOff) {
+  // Long runs of digits must neither overflow the numbers nor keep the
+  // decoder waiting.
+  for (const char* start : {"\033[", "\033O", "\033[1;"}) {
+    std::string bytes = start + std::string(100, '7');
+    InputEvent event;
+    ASSERT_EQ(decode(bytes, &event), DecodedEvent) << start;
+    EXPECT_EQ(event.kind, InputIgnored) << start;
+    EXPECT_GT(event.length, 2) << start;
+    EXPECT_LE(event.length, 32) << start;
+  }
 }
 
 struct MouseCase {
