@@ -68,8 +68,8 @@ static void showOutputError() {
   closeNotice(notice);
 }
 
-static const char* const inputLabels[10] = {"", "", "", "=Provide new name for file", "", "", "",
-                                            "=Return to Main Menu", "", ""};
+static const char* const inputLabels[10] = {
+    "", "", "", "=Provide new name for file", "", "", "", "=Return to Main Menu", "", ""};
 
 int openConversionFiles() {
   int row = cursorRow();

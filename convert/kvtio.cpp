@@ -15,7 +15,8 @@ static int dialogBrightAttr() { return colors.magenta * 16 + colors.lightGray + 
 
 [[noreturn]] static void outOfMemory() {
   setCursor(25, 1);
-  consoleWriteStdout("\n\n\n\n  Fatal error: insufficient memory in fileNotFound() in KVTIO.\n  Program terminated.\n");
+  consoleWriteStdout(
+      "\n\n\n\n  Fatal error: insufficient memory in fileNotFound() in KVTIO.\n  Program terminated.\n");
   platformExit(1);
 }
 
@@ -102,7 +103,8 @@ int checkOutputFile(TextStream& stream, char* fileName, OpenMode baseMode) {
     return 0;
   }
   for (;;) {
-    int choice = fileNotFound("This file already exists.  Please choose one of these options:", fileName, outputLabels);
+    int choice = fileNotFound("This file already exists.  Please choose one of these options:", fileName,
+                              outputLabels);
     switch (choice) {
       case 0:  // Ctrl+C: abandoned like F3; no file is touched
       case 3:

@@ -13,10 +13,10 @@
 static constexpr int abortStatus = 3;
 
 static const char* const criticalErrorMessages[16] = {
-    "Write protect",      "Unknown unit",       "Drive not ready",  "Unknown command",
-    "Data error (CRC)",   "Bad request",        "Seek error",       "Unknown media type",
-    "Sector not found",   "Printer out of paper", "Write fault",    "Read fault",
-    "General failure",    "Reserved",           "reserved",         "Invalid disk change",
+    "Write protect",       "Unknown unit", "Drive not ready",    "Unknown command",  "Data error (CRC)",
+    "Bad request",         "Seek error",   "Unknown media type", "Sector not found", "Printer out of paper",
+    "Write fault",         "Read fault",   "General failure",    "Reserved",         "reserved",
+    "Invalid disk change",
 };
 
 static const char criticalErrorTitles[3][17] = {" Disk Error ", " Printer Error ", " Hardware Error "};
@@ -34,7 +34,8 @@ int criticalErrorHandler(const CriticalError& error) {
     // Codes above 15 come from no table of ours; they read as a general failure.
     int code = error.errorCode >= 0 && error.errorCode <= 15 ? error.errorCode : 12;
     // Linux has no drive letters: the mount point stands where the drive was.
-    std::snprintf(message, sizeof message, "%s on drive '%s'.", criticalErrorMessages[code], error.mountPoint);
+    std::snprintf(message, sizeof message, "%s on drive '%s'.", criticalErrorMessages[code],
+                  error.mountPoint);
   }
   int answer = criticalErrorDialog(message, kind);
   if (answer == CriticalAbort) {
@@ -70,10 +71,20 @@ int criticalErrorDialog(const char* message, int kind) {
     int code = consoleReadKey();
     putCharRun(14, 45, code, yellow, 1);
     switch (code) {
-      case 'C': case 'c': answer = CriticalIgnore; break;
-      case 'T': case 't': answer = CriticalRetry; break;
-      case 'E': case 'e': answer = CriticalAbort; break;
-      default: break;
+      case 'C':
+      case 'c':
+        answer = CriticalIgnore;
+        break;
+      case 'T':
+      case 't':
+        answer = CriticalRetry;
+        break;
+      case 'E':
+      case 'e':
+        answer = CriticalAbort;
+        break;
+      default:
+        break;
     }
   }
   if (framed) popUp(10, 15, 19, 65, &saved, -1);

@@ -28,7 +28,8 @@ void drawHelpLine(const char* line, int row) {
       emphasis = !emphasis;
       continue;
     }
-    putCharRun(row, 4 + written++, static_cast<unsigned char>(*p), emphasis ? emphasisAttr() : plainAttr(), 1);
+    putCharRun(row, 4 + written++, static_cast<unsigned char>(*p), emphasis ? emphasisAttr() : plainAttr(),
+               1);
   }
 }
 
@@ -71,7 +72,8 @@ static bool collectTopic(int helpContext, Topic& topic) {
   strDelete(line, 0, 2);
   topic.last = -1;
   // Lines past the limit are not shown; a line that cannot be had ends the topic there.
-  while (line[0] != topicMarker && line[0] != '\0' && streamGood(helpStream) && topic.last + 1 < maxTopicLines) {
+  while (line[0] != topicMarker && line[0] != '\0' && streamGood(helpStream) &&
+         topic.last + 1 < maxTopicLines) {
     char* copy = new (std::nothrow) char[std::strlen(line) + 1];
     if (!copy) break;
     std::strcpy(copy, line);
@@ -84,7 +86,8 @@ static bool collectTopic(int helpContext, Topic& topic) {
 
 static void redrawTopic(const Topic& topic, bool clear) {
   if (clear) scrollWindowUp(5, 3, 22, 50, 0, plainAttr());
-  for (int i = 0; i < textRows && topic.top + i <= topic.last; ++i) drawHelpLine(topic.lines[topic.top + i], 5 + i);
+  for (int i = 0; i < textRows && topic.top + i <= topic.last; ++i)
+    drawHelpLine(topic.lines[topic.top + i], 5 + i);
 }
 
 // A click on the key-hint line stands for the key under it.
@@ -107,8 +110,10 @@ static int nextKey() {
   while (key == 0) {
     if (mouse.pending) {
       mouse.pending = 0;
-      if (mouse.buttons == 2) key = KeyEsc;
-      else if (mouse.buttons == 1 && mouseRow() == 23) key = hintKeyAt(mouseColumn());
+      if (mouse.buttons == 2)
+        key = KeyEsc;
+      else if (mouse.buttons == 1 && mouseRow() == 23)
+        key = hintKeyAt(mouseColumn());
     } else if (consoleKeyWaiting()) {
       key = getKey();
     } else {

@@ -23,10 +23,14 @@ int injectFault(StreamCall call, const char* path) {
 }
 
 bool parseCall(const char* text, StreamCall& call) {
-  if (std::strcmp(text, "open") == 0) call = StreamCall::Open;
-  else if (std::strcmp(text, "read") == 0) call = StreamCall::Read;
-  else if (std::strcmp(text, "write") == 0) call = StreamCall::Write;
-  else return false;
+  if (std::strcmp(text, "open") == 0)
+    call = StreamCall::Open;
+  else if (std::strcmp(text, "read") == 0)
+    call = StreamCall::Read;
+  else if (std::strcmp(text, "write") == 0)
+    call = StreamCall::Write;
+  else
+    return false;
   return true;
 }
 

@@ -1,5 +1,3 @@
-#include "convert/conversion_run.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "convert/app_settings.h"
+#include "convert/conversion_run.h"
 #include "convert/kvtio.h"
 #include "platform/headless/headless.h"
 #include "platform/text_stream.h"
@@ -21,7 +20,8 @@ const char* const medlineInput =
     "PMID- 2\r\nTI  - Second title.\r\nAU  - Jones B\r\nSO  - J Test 1991;13:1-2.\r\n\r\n"
     "PMID- 3\r\nTI  - Third title.\r\nAU  - Brown C\r\nSO  - J Test 1992;14(1):7.\r\n";
 
-const char* const commaInput = "\"Smith JA\",\"A title\",\"J Test\",\"1990\",\"12\",\"\",\"45-9\",\"\",\"\",\"Kw\"\r\n";
+const char* const commaInput =
+    "\"Smith JA\",\"A title\",\"J Test\",\"1990\",\"12\",\"\",\"45-9\",\"\",\"\",\"Kw\"\r\n";
 
 // The tagged reader looks for Esc after every reference and takes whatever
 // key it finds, so the key for "Press any key" comes after pointer moves
@@ -124,7 +124,8 @@ TEST_F(ConversionRun, CommaDelimitedInputAsksAboutBlankLinesFirst) {
     // Answered: the rectangle is back.
     for (int row = 8; row <= 14; ++row)
       for (int column = 12; column <= 52; ++column)
-        ASSERT_EQ(headlessChar(row, column), before[((row - 1) * 80 + column - 1) * 2]) << row << "," << column;
+        ASSERT_EQ(headlessChar(row, column), before[((row - 1) * 80 + column - 1) * 2])
+            << row << "," << column;
     EXPECT_EQ(resultLine(), "References read in from Input file = 1");
   }
 }
@@ -274,10 +275,18 @@ TEST_F(ConversionRun, AFileBesideTheProgramIsNotTouchedUnasked) {
 
 class FileProblemDialog : public UiTest {};
 
-const char* const inputLabels[10] = {"", "", "", "=Provide new name for file", "", "", "", "=Return to Main Menu", "", ""};
-const char* const outputLabels[10] = {"", "", "=Abandon attempt to write to file", "=Provide a new name for the file",
-                                      "=Append new data to this file", "=Delete file & create new one with same name",
-                                      "", "", "", ""};
+const char* const inputLabels[10] = {
+    "", "", "", "=Provide new name for file", "", "", "", "=Return to Main Menu", "", ""};
+const char* const outputLabels[10] = {"",
+                                      "",
+                                      "=Abandon attempt to write to file",
+                                      "=Provide a new name for the file",
+                                      "=Append new data to this file",
+                                      "=Delete file & create new one with same name",
+                                      "",
+                                      "",
+                                      "",
+                                      ""};
 
 TEST_F(FileProblemDialog, ChoicesStandOnConsecutiveRowsInsideTheFrame) {
   const struct {

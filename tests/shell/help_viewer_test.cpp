@@ -79,15 +79,27 @@ struct ScrollCase {
 
 TEST_F(HelpViewer, KeysScrollByTheRulesOfTheTopicLength) {
   const ScrollCase cases[] = {
-      {18, {{KeyDown, "line 0", "line 1", "line 17"}, {KeyPgDn, "line 17", "", ""},
-            {KeyEnd, "line 0", nullptr, "line 17"}, {KeyUp, "line 0", nullptr, nullptr}}},
-      {19, {{KeyDown, "line 1", nullptr, "line 18"}, {KeyDown, "line 1", nullptr, "line 18"},
-            {KeyHome, "line 0", nullptr, "line 17"}, {KeyPgDn, "line 17", "line 18", ""},
-            {KeyPgDn, "line 17", "line 18", ""}, {KeyUp, "line 16", "line 17", ""}}},
-      {40, {{KeyPgDn, "line 17", nullptr, nullptr}, {KeyPgDn, "line 34", nullptr, "" },
-            {KeyPgDn, "line 34", nullptr, ""}, {KeyEnd, "line 22", nullptr, "line 39"},
-            {KeyPgUp, "line 5", nullptr, nullptr}, {KeyUp, "line 4", "line 5", "line 21"},
-            {KeyPgUp, "line 0", nullptr, nullptr}, {'x', "line 0", nullptr, "line 17"}}},
+      {18,
+       {{KeyDown, "line 0", "line 1", "line 17"},
+        {KeyPgDn, "line 17", "", ""},
+        {KeyEnd, "line 0", nullptr, "line 17"},
+        {KeyUp, "line 0", nullptr, nullptr}}},
+      {19,
+       {{KeyDown, "line 1", nullptr, "line 18"},
+        {KeyDown, "line 1", nullptr, "line 18"},
+        {KeyHome, "line 0", nullptr, "line 17"},
+        {KeyPgDn, "line 17", "line 18", ""},
+        {KeyPgDn, "line 17", "line 18", ""},
+        {KeyUp, "line 16", "line 17", ""}}},
+      {40,
+       {{KeyPgDn, "line 17", nullptr, nullptr},
+        {KeyPgDn, "line 34", nullptr, ""},
+        {KeyPgDn, "line 34", nullptr, ""},
+        {KeyEnd, "line 22", nullptr, "line 39"},
+        {KeyPgUp, "line 5", nullptr, nullptr},
+        {KeyUp, "line 4", "line 5", "line 21"},
+        {KeyPgUp, "line 0", nullptr, nullptr},
+        {'x', "line 0", nullptr, "line 17"}}},
   };
   for (const ScrollCase& c : cases) {
     dir.write("Nuvoro.Hlp", numberedTopic(226, c.lines));
@@ -117,18 +129,19 @@ TEST_F(HelpViewer, ClicksOnTheHintLineActAsTheirKeysAndTheRightButtonCloses) {
   const struct {
     int column;
     const char* row5;
-  } clicks[] = {{6, "line 1"}, {15, "line 18"}, {5, "line 17"}, {11, "line 0"},
-                {28, "line 22"}, {24, "line 0"}, {8, "line 0"}};
+  } clicks[] = {{6, "line 1"},   {15, "line 18"}, {5, "line 17"}, {11, "line 0"},
+                {28, "line 22"}, {24, "line 0"},  {8, "line 0"}};
   for (const auto& click : clicks) {
     headlessClick(1, 23, click.column);
     snapshot();
   }
   headlessClick(1, 10, 10);  // inside the text: nothing
   snapshot();
-  headlessMouse(2, 3, 70);   // the right button, anywhere
+  headlessMouse(2, 3, 70);  // the right button, anywhere
   showHelp(225);
   ASSERT_EQ(frames.size(), 8u);
-  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(shown(frames[i], 5), clicks[i].row5) << "column " << clicks[i].column;
+  for (size_t i = 0; i < 7; ++i)
+    EXPECT_EQ(shown(frames[i], 5), clicks[i].row5) << "column " << clicks[i].column;
   EXPECT_EQ(shown(frames[7], 5), "line 0");
   EXPECT_TRUE(headlessScriptDone());
 
@@ -166,8 +179,9 @@ TEST_F(HelpViewer, TopicsAreFoundByTheirNumberAndEndAtABlankLineOrTheNextHeader)
     int context;
     std::vector<const char*> lines;
   } cases[] = {
-      {225 + 256, {"first", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bb",
-                   "cccccccccccccccccccccccccccccccccccccccccccccccc", ""}},
+      {225 + 256,
+       {"first", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", "bb",
+        "cccccccccccccccccccccccccccccccccccccccccccccccc", ""}},
       {226, {"next", ""}},
       {227, {"last line without a line end", ""}},
   };
