@@ -62,11 +62,17 @@ void finishReference(int& count) {
 
 int copyBounded(char* field, int maxLength, const char* text, bool (*stopsAt)(unsigned char c)) {
   int length = static_cast<int>(std::strlen(field));
+  int room = maxLength > length ? maxLength - length : 0;
   int taken = 0;
-  while (length < maxLength && text[taken] != '\0' &&
-         !(stopsAt && stopsAt(static_cast<unsigned char>(text[taken])))) {
-    field[length++] = text[taken++];
+  if (!stopsAt) {
+    taken = static_cast<int>(strnlen(text, static_cast<size_t>(room)));
+    std::memcpy(field + length, text, static_cast<size_t>(taken));
+  } else {
+    while (taken < room && text[taken] != '\0' && !stopsAt(static_cast<unsigned char>(text[taken]))) {
+      field[length + taken] = text[taken];
+      ++taken;
+    }
   }
-  field[length] = '\0';
+  field[length + taken] = '\0';
   return taken;
 }

@@ -117,7 +117,10 @@ void cleanBrsKeywords(char* text) {
 using FieldHandler = int (*)(char* line);
 const FieldHandler fieldHandlers[] = {addAuthors, addTitle, addKeywords, parseSource};
 
-bool carriesTag(const char* line, const char* tag) { return tag[0] != '\0' && std::strncmp(line, tag, 3) == 0; }
+// The first three characters decide; an empty tag matches no line.
+bool carriesTag(const char* line, const char* tag) {
+  return tag[0] != '\0' && line[0] == tag[0] && line[1] == tag[1] && line[2] == tag[2];
+}
 
 // Reads one line, trailing spaces and tabs removed; -1 at the end.
 int readTaggedLine(char* line) {
@@ -216,7 +219,7 @@ int readTaggedInput() {
     if (field != NoField) {
       lastField = fieldHandlers[field](line);
       inReference = true;
-    } else if (inReference && std::strncmp(line, "   ", 3) == 0) {
+    } else if (inReference && line[0] == ' ' && line[1] == ' ' && line[2] == ' ') {
       if (lastField != NoField) lastField = fieldHandlers[lastField](line);
     } else {
       lastField = NoField;
