@@ -93,6 +93,11 @@ def shell_and_back():
         s.key("Enter")
         screen = s.wait_for("42-from-the-shell")
         check(screen.find(BANNER) == (1, 1), "the banner stays above the prompt", screen)
+        # Ctrl+C belongs to the shell; Nuvoro goes on waiting for it.
+        s.key("C-c")
+        s.type("echo $((6 * 6))-after-the-interrupt")
+        s.key("Enter")
+        s.wait_for("36-after-the-interrupt")
         s.type("exit")
         s.key("Enter")
         after = s.wait_for("Main Menu")
