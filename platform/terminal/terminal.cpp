@@ -44,7 +44,8 @@ constexpr char tooSmallMessage[] =
 
 bool started = false;
 bool active = false;  // the terminal is ours: started, not stopped, not lent to a child
-termios savedModes;
+termios savedModes;   // as the terminal came to us
+termios programModes;  // raw, while it is ours
 TerminalStrings strings;
 bool monochrome = false;
 bool mouseReporting = false;
@@ -131,11 +132,47 @@ void onEndingSignal(int signalNumber) {
   errno = savedErrno;
 }
 
-void onResize(int) {
-  int savedErrno = errno;
+// A new size, or back from being stopped: the screen is sent again in full.
+void wakeForRepaint() {
   resizePending = 1;
   ssize_t ignored = write(wakePipe[1], "w", 1);
   (void)ignored;
+}
+
+void onResize(int) {
+  int savedErrno = errno;
+  wakeForRepaint();
+  errno = savedErrno;
+}
+
+// Stopped from outside (Ctrl+Z is only a key here): the terminal goes back
+// to the shell while we are stopped, and is taken again on SIGCONT.
+void onStop(int) {
+  int savedErrno = errno;
+  if (active) {
+    ssize_t ignored = write(STDOUT_FILENO, restoreBytes, static_cast<size_t>(restoreLength));
+    (void)ignored;
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
+  }
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);  // stops us as soon as the handler returns
+  errno = savedErrno;
+}
+
+void onContinue(int) {
+  int savedErrno = errno;
+  if (active) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
+    if (mouseReporting) {
+      ssize_t ignored = write(STDOUT_FILENO, mouseOn, sizeof mouseOn - 1);
+      (void)ignored;
+    }
+    wakeForRepaint();
+  }
+  struct sigaction action = {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = onStop;
+  sigaction(SIGTSTP, &action, nullptr);
   errno = savedErrno;
 }
 
@@ -145,21 +182,25 @@ void installSignalHandlers() {
   action.sa_handler = onEndingSignal;
   for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
     sigaction(signalNumber, &action, nullptr);
-  action.sa_handler = onResize;
+  action.sa_handler = onStop;
+  sigaction(SIGTSTP, &action, nullptr);
   action.sa_flags = SA_RESTART;
+  action.sa_handler = onContinue;
+  sigaction(SIGCONT, &action, nullptr);
+  action.sa_handler = onResize;
   sigaction(SIGWINCH, &action, nullptr);
 }
 
 void enterProgramMode() {
-  termios modes = savedModes;
+  programModes = savedModes;
   // Every key reaches the program as it is typed: Ctrl+C is character 3,
   // Ctrl+S and Ctrl+Q are keys, Enter is 13. Output keeps its line ends.
-  modes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  modes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  modes.c_cflag = (modes.c_cflag & ~(CSIZE | PARENB)) | CS8;
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  programModes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  programModes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  programModes.c_cflag = (programModes.c_cflag & ~(CSIZE | PARENB)) | CS8;
+  programModes.c_cc[VMIN] = 1;
+  programModes.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
   if (mouseReporting) out += mouseOn;
   flushOut();
   sent.valid = false;

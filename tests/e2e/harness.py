@@ -14,6 +14,7 @@ Usage (Python 3 standard library only):
         s.click(5, 10)                                  # left press and release at row 5, column 10
         status = s.wait_exit()                          # exit status (128 + n after signal n)
         s.stty()                                        # `stty -a` of the pane after the exit
+        s.stty_now()                                    # `stty -a` of the pane while it runs
         s.flags()                                       # tmux pane flags: cursor_flag, mouse_*_flag
 
 Rows and columns count from 1 as on the DOS screen. The binary is looked up in
@@ -337,6 +338,12 @@ class Session:
         """`stty -a` of the pane's terminal, taken right after the program ended."""
         with open(self.stty_file) as f:
             return f.read()
+
+    def stty_now(self):
+        """`stty -a` of the pane's terminal as it is now, the program running."""
+        tty = self._tmux("display-message", "-p", "-t", "0", "#{pane_tty}").strip()
+        return subprocess.run(["stty", "-a", "-F", tty], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, text=True).stdout
 
     def cpu_seconds(self):
         """User plus system CPU time the program has used so far."""

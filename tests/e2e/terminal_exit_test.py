@@ -74,6 +74,25 @@ class WaysOut(unittest.TestCase):
         s.click(4, 4)
         s.wait_for("#3 MOUSE 1 4 4")
 
+    def test_stopped_from_outside_the_terminal_is_lent_back_until_it_goes_on(self):
+        s = self.session("term_probe", "probe ready")
+        self.assertIn("-icanon", s.stty_now().split())
+        s.signal(signal.SIGTSTP)
+        s.wait_until(lambda _: not s.flags()["mouse_any_flag"], "mouse reporting off")
+        modes = s.stty_now().split()
+        self.assertIn("echo", modes)
+        self.assertIn("icanon", modes)
+        self.assertTrue(s.flags()["cursor_flag"])
+        s.signal(signal.SIGCONT)
+        s.wait_until(lambda _: s.flags()["mouse_any_flag"], "mouse reporting on again")
+        self.assertIn("-icanon", s.stty_now().split())
+        # The shell may have written on the screen meanwhile: it comes back whole.
+        s.wait_until(lambda sc: sc.find("probe ready") == (1, 1), "the picture in its place")
+        s.key("a")
+        s.wait_for("#1 KEY 97")
+        s.click(3, 7)
+        s.wait_for("#2 MOUSE 1 3 7")
+
     def tmp(self):
         if not hasattr(self, "_tmp"):
             self._tmp = tempfile.mkdtemp(prefix="nuvoro-child-")
