@@ -109,20 +109,36 @@ class Shell : public Options {
   std::string oldShell;
 };
 
-TEST_F(Shell, TheCommandProcessorGetsItsOwnNameAndTheScreenComesBack) {
+static std::string runProbe(bool interrupt) {
   std::string log = ::testing::TempDir() + "nuvoro-shell-args";
   std::remove(log.c_str());
   setenv("NUVORO_PROBE_LOG", log.c_str(), 1);
+  if (interrupt)
+    setenv("NUVORO_PROBE_INTERRUPT", "1", 1);
+  else
+    unsetenv("NUVORO_PROBE_INTERRUPT");
   setenv("SHELL", ARGV_PROBE, 1);
-  setCursor(6, 34);
   dosShellCommand();
-  EXPECT_TRUE(headlessScriptDone());
+  unsetenv("NUVORO_PROBE_INTERRUPT");
   std::ifstream in(log);
   std::stringstream seen;
   seen << in.rdbuf();
-  EXPECT_EQ(seen.str(), std::string("1 ") + ARGV_PROBE + "\n");
+  return seen.str();
+}
+
+TEST_F(Shell, TheCommandProcessorGetsItsOwnNameAndTheScreenComesBack) {
+  setCursor(6, 34);
+  EXPECT_EQ(runProbe(false), std::string("1 ") + ARGV_PROBE + "\n");
+  EXPECT_TRUE(headlessScriptDone());
   EXPECT_EQ(screenCopy(), saved);
   EXPECT_EQ(menuNav, 1);
+}
+
+// Ctrl+C at the command prompt goes to the whole foreground group: it ends
+// the child, which starts with the default action, and not this program.
+TEST_F(Shell, AnInterruptMeantForTheCommandProcessorLeavesUsRunning) {
+  EXPECT_EQ(runProbe(true), std::string("1 ") + ARGV_PROBE + "\n");
+  EXPECT_EQ(screenCopy(), saved);
 }
 
 TEST_F(Shell, AFailedStartSaysWhyUntilAKeyIsPressed) {
