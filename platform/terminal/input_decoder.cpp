@@ -186,6 +186,7 @@ DecodeResult decodeSs3(const unsigned char* bytes, int count, InputEvent* event)
 
 // A character typed beyond ASCII arrives in UTF-8; the program sees its
 // code page 437 code, or nothing when the code page has no such character.
+// The glyphs of the control range (a typed "•" is code 7) are not keys.
 DecodeResult decodeUtf8(const unsigned char* bytes, int count, InputEvent* event) {
   unsigned char lead = bytes[0];
   int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
@@ -197,7 +198,7 @@ DecodeResult decodeUtf8(const unsigned char* bytes, int count, InputEvent* event
     codePoint = (codePoint << 6) | (bytes[i] & 0x3F);
   }
   int code = unicodeToCp437(codePoint);
-  return code > 0 ? key(event, length, code) : ignored(event, length);
+  return code >= 0x80 ? key(event, length, code) : ignored(event, length);
 }
 }  // namespace
 

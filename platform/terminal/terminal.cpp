@@ -43,7 +43,7 @@ constexpr char tooSmallMessage[] =
     "Please make this window larger.";
 
 bool started = false;
-bool active = false;  // the terminal is ours: started, not stopped, not lent to a child
+bool active = false;  // the terminal is ours: started, not handed back, not lent to a child
 termios savedModes;   // as the terminal came to us
 termios programModes;  // raw, while it is ours
 TerminalStrings strings;
@@ -275,7 +275,6 @@ void composeWantedFrame() {
   }
   wanted.cursorRow = biosCursorRow();
   wanted.cursorColumn = biosCursorColumn();
-  wanted.valid = true;
 }
 
 [[noreturn]] void terminalLost() {

@@ -89,6 +89,8 @@ TEST(TerminalDecoder, SequencesWithoutAKeyAreSwallowedWhole) {
       {"\033[99~", 5},      // a key number nobody uses
       {"\033Ox", 3},
       {"\xE2\x82\xAC", 3},  // the euro sign: no such glyph in the code page
+      {"\xE2\x80\xA2", 3},  // a bullet, the glyph of code 7: typed, it is no Ctrl+G
+      {"\xE2\x96\xBA", 3},  // the glyph of code 16
       {"\xFF", 1},          // not UTF-8
   };
   for (const Case& c : cases) {
