@@ -95,9 +95,22 @@ void flushOut() {
   out.clear();
 }
 
+// A capability string without its padding ("$<5>"): the delays were for
+// terminals on slow lines, and written out as they stand they would show.
 const char* capability(const char* name) {
+  static std::string kept[16];
+  static int keptCount = 0;
   char* value = tigetstr(name);
-  return value == nullptr || value == reinterpret_cast<char*>(-1) ? "" : value;
+  if (value == nullptr || value == reinterpret_cast<char*>(-1) || keptCount == 16) return "";
+  std::string& text = kept[keptCount++];
+  for (const char* p = value; *p; ++p) {
+    const char* end = p[0] == '$' && p[1] == '<' ? std::strchr(p, '>') : nullptr;
+    if (end)
+      p = end;
+    else
+      text += *p;
+  }
+  return text.c_str();
 }
 
 void appendCursorAddress(std::string& text, int row, int column) {

@@ -90,6 +90,15 @@ class WelcomeScreen(unittest.TestCase):
         self.assertTrue(screen.cell(24, 46).bold)
         self.assertFalse(screen.cell(24, 45).bold)
 
+    def test_terminal_without_colours_is_monochrome_and_has_no_mouse(self):
+        probe = harness.Session("term_probe", term="vt100")
+        self.addCleanup(probe.close)
+        self.assertIsNotNone(probe.wait_for("probe ready: mouse no, video mode 7"))
+        s, screen = self.start(term="vt100")
+        self.check_layout(screen, PLAIN, 0x78)
+        self.assertTrue(screen.cell(1, 1).reverse)
+        self.assertEqual(s.flags()["mouse_any_flag"], 0)
+
     def test_a_key_ends_the_wait(self):
         s, _ = self.start()
         time.sleep(0.2)  # the screen must stay while nothing is pressed
