@@ -69,10 +69,14 @@ class WelcomeScreen(unittest.TestCase):
         self.check_layout(screen, BAND, BRIGHT_BLUE)
         self.assertEqual(s.cursor(), (24, 71))
 
-    def test_eight_colour_terminal_shows_bright_as_bold(self):
-        s, screen = self.start(term="screen")
-        self.check_layout(screen, BAND, BRIGHT_BLUE)
-        self.assertTrue(screen.cell(24, 46).bold)
+    def test_other_terminal_descriptions(self):
+        # Eight-colour terminals show bright as bold.
+        for term, bold in (("xterm-256color", False), ("xterm", True), ("screen", True), ("linux", True)):
+            with self.subTest(term=term):
+                s, screen = self.start(term=term)
+                self.check_layout(screen, BAND, BRIGHT_BLUE)
+                self.assertEqual(screen.cell(24, 46).bold, bold)
+                s.close()
 
     def test_monochrome_from_the_command_line(self):
         s, screen = self.start(args=["/A"])
