@@ -473,8 +473,9 @@ void backendPump(int timeoutMs) {
       if (!readArrived()) terminalLost();
       continue;
     }
-    if (inputCount > 0) continue;  // the wait for a sequence's rest may be over
+    // Only looking: a sequence cut short is taken up at the next look.
     if (timeoutMs == 0) return;
+    if (inputCount > 0) continue;  // the wait for a sequence's rest may be over
     if (timeoutMs > 0 && millisecondsSince(began) >= timeoutMs) return;
   }
 }
