@@ -24,6 +24,14 @@ def shown(screen, row):
     return screen.text(row, 4, 48).rstrip()
 
 
+def press(s, row, column, button=0):
+    """A button press; the caller sends the release it returns once the
+    screen has answered, so that a press and release arriving in one read
+    cannot hide the press from the viewer."""
+    s.mouse(button, row, column)
+    return lambda: s.mouse(button, row, column, release=True)
+
+
 def top_is(s, lines, top, what):
     """Waits until the window shows lines from index top on row 5."""
     def showing(screen):
@@ -44,8 +52,9 @@ def read_topic(s, context, how):
             top_is(s, lines, top, "%s, %s" % (how, key))
         # The hint line takes clicks: the down arrow, PgDn, End, Home.
         for column, top in ((6, 1), (15, 18), (28, last_top), (23, 0)):
-            s.click(23, column)
+            release = press(s, 23, column)
             top_is(s, lines, top, "%s, click at column %d" % (how, column))
+            release()
     else:
         s.key("Down")
         s.key("PgDn")
@@ -54,13 +63,15 @@ def read_topic(s, context, how):
 
 
 def close_with(s, action):
+    release = lambda: None
     if action == "Esc":
         s.key("Escape")
     elif action == "right":
-        s.click(12, 30, button=2)
+        release = press(s, 12, 30, button=2)
     else:
-        s.click(23, 44)  # the Esc hint
+        release = press(s, 23, 44)  # the Esc hint
     s.wait_gone(" Nuvoro Help ")
+    release()
 
 
 def main():
