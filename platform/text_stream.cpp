@@ -203,9 +203,12 @@ void TextStream::close() {
   }
 }
 
+// At program exit what is still buffered goes out as it can: no critical
+// error can be answered once the screen has been handed back.
 TextStream::~TextStream() {
-  if (isOpen() && writing) flush();
-  if (isOpen() && !standard) ::close(descriptor);
+  if (!isOpen()) return;
+  if (writing && writeEnd > 0 && ::write(descriptor, buffer, writeEnd) < 0) writeEnd = 0;
+  if (!standard) ::close(descriptor);
 }
 
 void TextStream::resetToEndOfFile() { marks = static_cast<uint8_t>((marks & HardMark) | EofMark); }

@@ -110,6 +110,14 @@ TEST_F(CommaReader, FieldOver999KeepsTheLaterFieldsInPlace) {
   EXPECT_NE(out.find("\"" + std::string(999, 'k') + "\"\r\n"), std::string::npos);
 }
 
+TEST_F(CommaReader, AFailedWriteStopsTheReading) {
+  std::string in;
+  for (int i = 0; i < 2000; ++i) in += line("Author", std::string(80, 't').c_str()) + "\n";
+  EXPECT_FALSE(convertInto(in, "/dev/full"));
+  EXPECT_GT(count, 0);
+  EXPECT_LT(count, 2000);
+}
+
 TEST_F(CommaReader, BlankLineSeparatedReferencesSpanLines) {
   appSettings.blankLineSeparated = 1;
   std::string in = "\"A\",\"T\",\"S\",\"1990\",\"1\"\n\"\",\"2\",\"\",\"\",\"K\"\n\n\"B\"\n \n\"C\"\n\n\"D\"";

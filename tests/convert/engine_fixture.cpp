@@ -73,6 +73,18 @@ std::string EngineTest::convert(const std::string& input) {
   return readFile(outputPath);
 }
 
+bool EngineTest::convertInto(const std::string& input, const char* output) {
+  writeFile(inputPath, input);
+  openStream(inputStream, inputPath.c_str(), OpenMode::ReadExisting);
+  openStream(outputStream, output, OpenMode::WriteAppend);
+  count = appSettings.inputFormat == InputFormat::CommaDelimited ? readCommaDelimited() : readTaggedInput();
+  outputStream.flush();
+  bool good = streamGood(outputStream);
+  inputStream.close();
+  outputStream.close();
+  return good;
+}
+
 std::string EngineTest::writeRecord() {
   openStream(outputStream, outputPath.c_str(), OpenMode::WriteCreateOrEmpty);
   if (appSettings.outputFormat == OutputFormat::Medline)

@@ -15,6 +15,9 @@ class EngineTest : public ::testing::Test {
   void use(InputFormat input, OutputFormat output);
   // Converts input with the reader of the input format; count gets the result.
   std::string convert(const std::string& input);
+  // The same into a file of the caller's (appended to); true when the
+  // output stream is still good after the run.
+  bool convertInto(const std::string& input, const char* output);
   // What the writer of the output format makes of the record as it stands.
   std::string writeRecord();
   int count = 0;

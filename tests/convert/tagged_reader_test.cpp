@@ -107,6 +107,13 @@ TEST_F(TaggedReader, LongLinesAreCutAt999AndTheirRestSkipped) {
   EXPECT_EQ(out, "\"\",\"T\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"" + keyword + "; yy\"\r\n");
 }
 
+TEST_F(TaggedReader, AFailedWriteDoesNotStopTheReading) {
+  std::string in;
+  for (int i = 0; i < 2000; ++i) in += "TI  - " + std::string(80, 't') + "\n\n";
+  EXPECT_FALSE(convertInto(in, "/dev/full"));
+  EXPECT_EQ(count, 2000);
+}
+
 TEST_F(TaggedReader, BrsAsterisksGoBeforeTheTagTest) {
   use(InputFormat::BrsColleague, OutputFormat::CommaDelimited);
   std::string out = convert("*AU  Smith-J.\nTI  Fir*st\n*****\nTI  Second\n");
