@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (result) {
       case DecodedEvent:
         check(event.length >= 1 && event.length <= count);
-        if (event.kind == InputKey) check(event.keyCode != 0 && event.keyCode >= -255 && event.keyCode <= 255);
+        if (event.kind == InputKey)
+          check(event.keyCode != 0 && event.keyCode >= -255 && event.keyCode <= 255);
         if (event.kind == InputMouse) {
           buttons = mouseButtonsAfter(buttons, event);
           check(buttons >= 0 && buttons <= 3);

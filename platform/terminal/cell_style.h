@@ -10,7 +10,7 @@ struct CellStyle {
   int background;  // terminal colour number 0-7, or defaultColour
   bool bold;       // stands in for a bright foreground on an 8-colour terminal
   bool blink;
-  bool reverse;    // monochrome: a light background
+  bool reverse;  // monochrome: a light background
 };
 
 // DOS and terminal colour numbers put blue and red the other way round.

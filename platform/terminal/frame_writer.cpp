@@ -96,7 +96,8 @@ void writeFrameChanges(const TerminalStrings& strings, bool monochrome, const Fr
   }
   bool visible = cursorOnScreen(wanted);
   bool wasVisible = cursorOnScreen(sent);
-  if (visible && (cursorMoved || wanted.cursorRow != sent.cursorRow || wanted.cursorColumn != sent.cursorColumn))
+  if (visible &&
+      (cursorMoved || wanted.cursorRow != sent.cursorRow || wanted.cursorColumn != sent.cursorColumn))
     moveTo(strings, wanted.cursorRow - 1, wanted.cursorColumn - 1, pen, out);
   if (visible && !wasVisible) append(out, strings.cursorVisible);
   if (!visible && wasVisible) append(out, strings.cursorInvisible);

@@ -12,8 +12,8 @@
 // ones are expanded with tiparm. A missing capability is an empty string.
 struct TerminalStrings {
   const char* clearScreen;
-  const char* cursorAddress;   // row, column from 0
-  const char* setForeground;   // colour number
+  const char* cursorAddress;  // row, column from 0
+  const char* setForeground;  // colour number
   const char* setBackground;
   const char* resetAttributes;
   const char* bold;
@@ -21,7 +21,7 @@ struct TerminalStrings {
   const char* reverse;
   const char* cursorVisible;
   const char* cursorInvisible;
-  int colours;                 // what the terminal can show; under 8 means none
+  int colours;  // what the terminal can show; under 8 means none
 };
 
 // A cell as sent: character in the low byte, attribute in the high one.
@@ -29,9 +29,9 @@ using FrameCell = uint16_t;
 
 struct Frame {
   FrameCell cells[screenRows * screenColumns];
-  int cursorRow;     // from 1; outside the screen means no cursor
+  int cursorRow;  // from 1; outside the screen means no cursor
   int cursorColumn;
-  bool valid;        // false: the terminal shows something else; start from a clear screen
+  bool valid;  // false: the terminal shows something else; start from a clear screen
 };
 
 inline FrameCell frameCell(uint8_t character, uint8_t attr) {

@@ -9,9 +9,29 @@ constexpr int longestSequence = 32;
 
 // PC scan codes of the keys a terminal can name.
 enum Scan {
-  ScanShiftTab = 15, ScanF1 = 59, ScanF2, ScanF3, ScanF4, ScanF5, ScanF6, ScanF7, ScanF8, ScanF9, ScanF10,
-  ScanHome = 71, ScanUp = 72, ScanPgUp = 73, ScanLeft = 75, ScanRight = 77, ScanEnd = 79, ScanDown = 80,
-  ScanPgDn = 81, ScanIns = 82, ScanDel = 83, ScanF11 = 133, ScanF12 = 134,
+  ScanShiftTab = 15,
+  ScanF1 = 59,
+  ScanF2,
+  ScanF3,
+  ScanF4,
+  ScanF5,
+  ScanF6,
+  ScanF7,
+  ScanF8,
+  ScanF9,
+  ScanF10,
+  ScanHome = 71,
+  ScanUp = 72,
+  ScanPgUp = 73,
+  ScanLeft = 75,
+  ScanRight = 77,
+  ScanEnd = 79,
+  ScanDown = 80,
+  ScanPgDn = 81,
+  ScanIns = 82,
+  ScanDel = 83,
+  ScanF11 = 133,
+  ScanF12 = 134,
 };
 
 struct CtrlVariant {
@@ -20,7 +40,7 @@ struct CtrlVariant {
 };
 // The keys the PC keyboard gave a code of their own when Ctrl was held.
 constexpr CtrlVariant ctrlVariants[] = {
-    {ScanLeft, 115}, {ScanRight, 116}, {ScanEnd, 117}, {ScanHome, 119}, {ScanPgUp, 132},
+    {ScanLeft, 115}, {ScanRight, 116}, {ScanEnd, 117},  {ScanHome, 119}, {ScanPgUp, 132},
     {ScanPgDn, 118}, {ScanUp, 141},    {ScanDown, 145}, {ScanIns, 146},  {ScanDel, 147},
 };
 
@@ -31,47 +51,30 @@ int withModifier(int scan, bool ctrl) {
   return scan;
 }
 
-// Final letters of "Esc [ ... X" and "Esc O X".
-int scanOfLetter(unsigned char letter) {
-  switch (letter) {
-    case 'A': return ScanUp;
-    case 'B': return ScanDown;
-    case 'C': return ScanRight;
-    case 'D': return ScanLeft;
-    case 'H': return ScanHome;
-    case 'F': return ScanEnd;
-    case 'P': return ScanF1;
-    case 'Q': return ScanF2;
-    case 'R': return ScanF3;
-    case 'S': return ScanF4;
-    case 'Z': return ScanShiftTab;
-    default: return 0;
-  }
-}
+struct KeyName {
+  int name;  // the final letter, or the number of "Esc [ n ~"
+  int scan;
+};
 
-// The number of "Esc [ n ~".
-int scanOfNumber(int number) {
-  switch (number) {
-    case 1: case 7: return ScanHome;
-    case 2: return ScanIns;
-    case 3: return ScanDel;
-    case 4: case 8: return ScanEnd;
-    case 5: return ScanPgUp;
-    case 6: return ScanPgDn;
-    case 11: return ScanF1;
-    case 12: return ScanF2;
-    case 13: return ScanF3;
-    case 14: return ScanF4;
-    case 15: return ScanF5;
-    case 17: return ScanF6;
-    case 18: return ScanF7;
-    case 19: return ScanF8;
-    case 20: return ScanF9;
-    case 21: return ScanF10;
-    case 23: return ScanF11;
-    case 24: return ScanF12;
-    default: return 0;
-  }
+// Final letters of "Esc [ ... X" and "Esc O X".
+constexpr KeyName letterKeys[] = {
+    {'A', ScanUp}, {'B', ScanDown}, {'C', ScanRight}, {'D', ScanLeft}, {'H', ScanHome},     {'F', ScanEnd},
+    {'P', ScanF1}, {'Q', ScanF2},   {'R', ScanF3},    {'S', ScanF4},   {'Z', ScanShiftTab},
+};
+
+// The numbers of "Esc [ n ~": xterm's, and rxvt's 7 and 8 for Home and End.
+constexpr KeyName numberKeys[] = {
+    {1, ScanHome}, {7, ScanHome}, {2, ScanIns}, {3, ScanDel},  {4, ScanEnd},  {8, ScanEnd},  {5, ScanPgUp},
+    {6, ScanPgDn}, {11, ScanF1},  {12, ScanF2}, {13, ScanF3},  {14, ScanF4},  {15, ScanF5},  {17, ScanF6},
+    {18, ScanF7},  {19, ScanF8},  {20, ScanF9}, {21, ScanF10}, {23, ScanF11}, {24, ScanF12},
+};
+
+// The scan code named in the table, or 0.
+template <int n>
+int scanOf(const KeyName (&table)[n], int name) {
+  for (const KeyName& k : table)
+    if (k.name == name) return k.scan;
+  return 0;
 }
 
 DecodeResult key(InputEvent* event, int length, int keyCode) {
@@ -156,8 +159,9 @@ DecodeResult decodeCsi(const unsigned char* bytes, int count, InputEvent* event)
   // A second number is xterm's modifier: 1 + (1 Shift, 2 Alt, 4 Ctrl). rxvt
   // marks Ctrl with a final "^" (and Shift with "$").
   bool ctrl = (numberCount >= 2 && numbers[1] > 0 && ((numbers[1] - 1) & 4)) || final == '^';
-  if (final == '~' || final == '^' || final == '$') return scanKey(event, length, withModifier(scanOfNumber(numbers[0]), ctrl));
-  return scanKey(event, length, withModifier(scanOfLetter(final), ctrl));
+  if (final == '~' || final == '^' || final == '$')
+    return scanKey(event, length, withModifier(scanOf(numberKeys, numbers[0]), ctrl));
+  return scanKey(event, length, withModifier(scanOf(letterKeys, final), ctrl));
 }
 
 // "Esc O X": the keys in the terminal's application mode, and rxvt's Ctrl
@@ -175,12 +179,18 @@ DecodeResult decodeSs3(const unsigned char* bytes, int count, InputEvent* event)
   int length = i + 1;
   bool ctrl = modifier > 0 && ((modifier - 1) & 4);
   switch (final) {
-    case 'a': return scanKey(event, length, withModifier(ScanUp, true));
-    case 'b': return scanKey(event, length, withModifier(ScanDown, true));
-    case 'c': return scanKey(event, length, withModifier(ScanRight, true));
-    case 'd': return scanKey(event, length, withModifier(ScanLeft, true));
-    case 'M': return key(event, length, 13);  // Enter on the keypad
-    default: return scanKey(event, length, withModifier(scanOfLetter(final), ctrl));
+    case 'a':
+      return scanKey(event, length, withModifier(ScanUp, true));
+    case 'b':
+      return scanKey(event, length, withModifier(ScanDown, true));
+    case 'c':
+      return scanKey(event, length, withModifier(ScanRight, true));
+    case 'd':
+      return scanKey(event, length, withModifier(ScanLeft, true));
+    case 'M':
+      return key(event, length, 13);  // Enter on the keypad
+    default:
+      return scanKey(event, length, withModifier(scanOf(letterKeys, final), ctrl));
   }
 }
 
@@ -211,7 +221,7 @@ DecodeResult decodeInput(const unsigned char* bytes, int count, InputEvent* even
     if (bytes[1] == 'O') return decodeSs3(bytes, count, event);
     return NotASequence;
   }
-  if (first == 0) return key(event, 1, -3);  // Ctrl+Space: the PC gave NUL as an extended key
+  if (first == 0) return key(event, 1, -3);   // Ctrl+Space: the PC gave NUL as an extended key
   if (first == 127) return key(event, 1, 8);  // the terminal's Backspace is DEL
   if (first < 0x80) return key(event, 1, first);
   return decodeUtf8(bytes, count, event);

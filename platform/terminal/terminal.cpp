@@ -43,8 +43,8 @@ constexpr char tooSmallMessage[] =
     "Please make this window larger.";
 
 bool started = false;
-bool active = false;  // the terminal is ours: started, not handed back, not lent to a child
-termios savedModes;   // as the terminal came to us
+bool active = false;   // the terminal is ours: started, not handed back, not lent to a child
+termios savedModes;    // as the terminal came to us
 termios programModes;  // raw, while it is ours
 TerminalStrings strings;
 bool monochrome = false;

@@ -6,15 +6,19 @@
 
 namespace {
 DecodeResult decode(const std::string& bytes, InputEvent* event) {
-  return decodeInput(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), event);
+  return decodeInput(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
+                     event);
 }
 
 std::string shown(const std::string& bytes) {
   std::string text;
   for (unsigned char c : bytes) {
-    if (c == 27) text += "Esc ";
-    else if (c < 32 || c >= 127) text += "\\x" + std::to_string(c) + " ";
-    else text += static_cast<char>(c);
+    if (c == 27)
+      text += "Esc ";
+    else if (c < 32 || c >= 127)
+      text += "\\x" + std::to_string(c) + " ";
+    else
+      text += static_cast<char>(c);
   }
   return text;
 }
@@ -26,6 +30,7 @@ struct KeyCase {
 
 // The bytes of xterm, tmux, the Linux console and rxvt for every key the
 // program knows.
+// clang-format off
 const KeyCase keyCases[] = {
     {"\033OP", -59},     {"\033[11~", -59},   {"\033[[A", -59},    {"\033OQ", -60},    {"\033[12~", -60},
     {"\033OR", -61},     {"\033[13~", -61},   {"\033OS", -62},     {"\033[14~", -62},  {"\033[15~", -63},
@@ -44,6 +49,7 @@ const KeyCase keyCases[] = {
     // Typed beyond ASCII: the code page 437 code.
     {"\xC3\xA9", 130},   {"\xC3\x9C", 154},   {"\xE2\x96\x92", 177},
 };
+// clang-format on
 
 TEST(TerminalDecoder, EveryKeyOfTheTableAndAllItsPrefixes) {
   for (const KeyCase& c : keyCases) {
@@ -83,15 +89,14 @@ TEST(TerminalDecoder, SequencesWithoutAKeyAreSwallowedWhole) {
     const char* bytes;
     int length;
   } cases[] = {
-      {"\033[200~abc", 6},  // bracketed paste begins
-      {"\033[?1;2c", 7},    // a device attributes answer
-      {"\033[I", 3},        // focus in
-      {"\033[99~", 5},      // a key number nobody uses
-      {"\033Ox", 3},
-      {"\xE2\x82\xAC", 3},  // the euro sign: no such glyph in the code page
-      {"\xE2\x80\xA2", 3},  // a bullet, the glyph of code 7: typed, it is no Ctrl+G
-      {"\xE2\x96\xBA", 3},  // the glyph of code 16
-      {"\xFF", 1},          // not UTF-8
+      {"\033[200~abc", 6},                       // bracketed paste begins
+      {"\033[?1;2c", 7},                         // a device attributes answer
+      {"\033[I", 3},                             // focus in
+      {"\033[99~", 5},                           // a key number nobody uses
+      {"\033Ox", 3},       {"\xE2\x82\xAC", 3},  // the euro sign: no such glyph in the code page
+      {"\xE2\x80\xA2", 3},                       // a bullet, the glyph of code 7: typed, it is no Ctrl+G
+      {"\xE2\x96\xBA", 3},                       // the glyph of code 16
+      {"\xFF", 1},                               // not UTF-8
   };
   for (const Case& c : cases) {
     InputEvent event;
@@ -123,6 +128,7 @@ struct MouseCase {
   int column;
 };
 
+// clang-format off
 const MouseCase mouseCases[] = {
     {"\033[<0;10;5M", 0, false, false, 5, 10},  // SGR: left pressed at row 5, column 10
     {"\033[<0;10;5m", 0, true, false, 5, 10},
@@ -138,6 +144,7 @@ const MouseCase mouseCases[] = {
     {std::string("\033[M") + char(32 + 3) + char(32 + 10) + char(32 + 5), 3, true, false, 5, 10},
     {std::string("\033[M") + char(32 + 35) + char(32 + 4) + char(32 + 2), 3, false, true, 2, 4},
 };
+// clang-format on
 
 TEST(TerminalDecoder, MouseReportsInBothEncodingsAndAllTheirPrefixes) {
   for (const MouseCase& c : mouseCases) {
@@ -167,17 +174,15 @@ TEST(TerminalDecoder, ButtonStateFollowsPressesAndReleases) {
     const char* bytes;
     int buttons;
   } steps[] = {
-      {"\033[<0;1;1M", 1},   // left down
-      {"\033[<2;1;1M", 3},   // right down while left is held: both
-      {"\033[<32;2;1M", 3},  // dragged
-      {"\033[<64;2;1M", 3},  // the wheel changes nothing
-      {"\033[<2;2;1m", 1},   // right up
-      {"\033[<1;2;1M", 1},   // the middle button is no button of ours
-      {"\033[<0;2;1m", 0},   // left up
-      {"\033[<2;2;1M", 2},
-      {"\033[M#!!", 0},      // X10 release: all buttons up
-      {"\033[<0;1;1M", 1},
-      {"\033[<35;5;5M", 0},  // a move without buttons: a lost release is mended
+      {"\033[<0;1;1M", 1},                         // left down
+      {"\033[<2;1;1M", 3},                         // right down while left is held: both
+      {"\033[<32;2;1M", 3},                        // dragged
+      {"\033[<64;2;1M", 3},                        // the wheel changes nothing
+      {"\033[<2;2;1m", 1},                         // right up
+      {"\033[<1;2;1M", 1},                         // the middle button is no button of ours
+      {"\033[<0;2;1m", 0},                         // left up
+      {"\033[<2;2;1M", 2},  {"\033[M#!!", 0},      // X10 release: all buttons up
+      {"\033[<0;1;1M", 1},  {"\033[<35;5;5M", 0},  // a move without buttons: a lost release is mended
   };
   int buttons = 0;
   for (const Step& s : steps) {

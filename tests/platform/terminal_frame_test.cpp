@@ -1,14 +1,18 @@
-#include "platform/terminal/frame_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "platform/terminal/frame_writer.h"
+
 namespace {
 // Capability strings that show what was sent; the cursor address is the
 // real ANSI one, so the parameter expansion runs as on a terminal.
-const TerminalStrings strings = {"<CLR>", "\033[%i%p1%d;%p2%dH", "<F%p1%d>", "<B%p1%d>", "<0>",
-                                 "<BOLD>", "<BLINK>", "<REV>", "<CUR>", "<NOCUR>", 256};
+const TerminalStrings strings = {"<CLR>",    "\033[%i%p1%d;%p2%dH",
+                                 "<F%p1%d>", "<B%p1%d>",
+                                 "<0>",      "<BOLD>",
+                                 "<BLINK>",  "<REV>",
+                                 "<CUR>",    "<NOCUR>",
+                                 256};
 
 class FrameWriter : public ::testing::Test {
  protected:
