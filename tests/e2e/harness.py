@@ -214,12 +214,16 @@ class Session:
         env_args = []
         for name, value in (env or {}).items():
             env_args += ["-e", "%s=%s" % (name, value)]
-        self._tmux("-f", "/dev/null", "start-server", ";",
-                   "set-option", "-g", "default-terminal", term, ";",
-                   "set-option", "-g", "escape-time", "0", ";",
-                   "new-session", "-d", "-x", str(width), "-y", str(height), *env_args,
-                   "sh", "-c", outer)
-        self.pid = self._wait_pid()
+        try:
+            self._tmux("-f", "/dev/null", "start-server", ";",
+                       "set-option", "-g", "default-terminal", term, ";",
+                       "set-option", "-g", "escape-time", "0", ";",
+                       "new-session", "-d", "-x", str(width), "-y", str(height), *env_args,
+                       "sh", "-c", outer)
+            self.pid = self._wait_pid()
+        except BaseException:
+            self.close()
+            raise
 
     # --- lifetime -----------------------------------------------------------
 
