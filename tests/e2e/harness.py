@@ -220,6 +220,7 @@ class Session:
                        "set-option", "-g", "escape-time", "0", ";",
                        "new-session", "-d", "-x", str(width), "-y", str(height), *env_args,
                        "sh", "-c", outer)
+            self.socket_path = self._tmux("display-message", "-p", "#{socket_path}").strip()
             self.pid = self._wait_pid()
         except BaseException:
             self.close()
@@ -237,6 +238,13 @@ class Session:
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # tmux leaves its socket file behind.
+        if getattr(self, "socket_path", None):
+            try:
+                os.unlink(self.socket_path)
+            except FileNotFoundError:
+                pass
+            self.socket_path = None
         self.tmp.cleanup()
 
     def _tmux(self, *args):
