@@ -77,13 +77,45 @@ def open_close_pull_downs(s):
             screen = s.wait_until(lambda sc: sc.attr(row, column) == PANEL, "the pull-down to close")
             check(current_item(screen) == bar_column, "the bar stays on its item after %s" % closer,
                   screen)
-    # Enter opens the current item's pull-down.
+    # Enter opens the current item's pull-down; Right walks to the next one.
     s.key("Enter")
     s.wait_until(lambda sc: pull_down_open(sc, 4, 4, "Input filename  \u25ba"), "File by Enter")
     s.key("Down")
     s.wait_until(lambda sc: sc.attr(5, 4) == HIGHLIGHT and sc.attr(4, 5) == BAR, "Down in the menu")
     s.key("Escape")
     s.wait_until(lambda sc: sc.attr(4, 4) == PANEL, "File to close")
+    s.key("Right", "Right")
+    wait_item(s, 15)
+    s.key("Enter")
+    s.wait_until(lambda sc: pull_down_open(sc, 4, 16, "Input  \u25ba"), "Conversion type by Enter")
+    s.key("Right")
+    s.wait_until(lambda sc: sc.attr(4, 16) == PANEL, "Conversion type to close")
+    s.key("Right")
+    wait_item(s, 33)
+    s.key("Enter")
+    s.wait_until(lambda sc: pull_down_open(sc, 4, 34, "Beep on/off \u25ba"), "Defaults/options by Enter")
+    s.key("Left")
+    s.wait_until(lambda sc: sc.attr(4, 34) == PANEL, "Defaults/options to close")
+    s.type("f")
+    s.wait_until(lambda sc: pull_down_open(sc, 4, 4, "Input filename  \u25ba"), "File by its letter")
+    s.key("Escape")
+    s.wait_until(lambda sc: sc.attr(4, 4) == PANEL, "File to close")
+
+
+def help_from_the_bar(s):
+    """F1 on the bar and the Help item open the help viewer over the screen,
+    which comes back as it was."""
+    before = s.screen()
+    for opener in (lambda: s.key("F1"), lambda: s.type("h")):
+        opener()
+        screen = s.wait_for("Nuvoro Help")
+        check(screen.find("Converting a download") is not None, "the bar's help topic", screen)
+        s.key("Escape")
+        screen = s.wait_gone("Nuvoro Help")
+        for row in range(3, 25):
+            check(screen.row(row) == before.row(row), "row %d back after the help" % row, screen)
+    s.key("Left", "Left", "Left", "Left", "Left")  # from Help back to File
+    wait_item(s, 3)
 
 
 def mouse_pull_downs(s):
@@ -133,6 +165,7 @@ def main():
         to_main_screen(s)
         walk_the_bar(s)
         open_close_pull_downs(s)
+        help_from_the_bar(s)
         mouse_pull_downs(s)
         type_file_names(s, bell_count)
     print("ok")
