@@ -61,6 +61,7 @@ timespec lastPresent = {0, 0};
 // Written by the signal handlers.
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t resizePending = 0;
+volatile sig_atomic_t stopHandlerReset = 0;  // onStop gave way to the default to stop us
 // What a dying program writes to hand the terminal back; prepared beforehand,
 // because a signal handler may only write() it.
 char restoreBytes[256];
@@ -167,6 +168,7 @@ void onStop(int) {
     (void)ignored;
     tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
   }
+  stopHandlerReset = 1;
   signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);  // stops us as soon as the handler returns
   errno = savedErrno;
@@ -182,21 +184,33 @@ void onContinue(int) {
     }
     wakeForRepaint();
   }
-  struct sigaction action = {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = onStop;
-  sigaction(SIGTSTP, &action, nullptr);
+  if (stopHandlerReset) {
+    stopHandlerReset = 0;
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = onStop;
+    sigaction(SIGTSTP, &action, nullptr);
+  }
   errno = savedErrno;
+}
+
+// A signal the one who started us chose to ignore (nohup, a background job
+// of a shell without job control) stays ignored.
+void catchUnlessIgnored(int signalNumber, const struct sigaction& action) {
+  struct sigaction before;
+  if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
+  sigaction(signalNumber, &action, nullptr);
 }
 
 void installSignalHandlers() {
   struct sigaction action = {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = onEndingSignal;
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+  for (int signalNumber : {SIGTERM, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
     sigaction(signalNumber, &action, nullptr);
+  for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT}) catchUnlessIgnored(signalNumber, action);
   action.sa_handler = onStop;
-  sigaction(SIGTSTP, &action, nullptr);
+  catchUnlessIgnored(SIGTSTP, action);
   action.sa_flags = SA_RESTART;
   action.sa_handler = onContinue;
   sigaction(SIGCONT, &action, nullptr);
