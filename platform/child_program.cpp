@@ -61,12 +61,16 @@ static ChildResult spawnAndWait(const char* program) {
   sigaction(SIGINT, &oldInterrupt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   switch (error) {
-    case 0: return ChildResult::Ran;
+    case 0:
+      return ChildResult::Ran;
     case ENOENT:
-    case ENOTDIR: return ChildResult::Missing;
+    case ENOTDIR:
+      return ChildResult::Missing;
     case ENOMEM:
-    case EAGAIN: return ChildResult::NoMemory;
-    default: return ChildResult::Failed;
+    case EAGAIN:
+      return ChildResult::NoMemory;
+    default:
+      return ChildResult::Failed;
   }
 }
 

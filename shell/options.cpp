@@ -35,9 +35,15 @@ void colorModeCommand() {
 
 static const char* failureText(ChildResult result, int* column) {
   switch (result) {
-    case ChildResult::Missing: *column = 30; return "  Command Processor Not Found!  ";
-    case ChildResult::NoMemory: *column = 30; return "  Error:  Insufficient Memory!  ";
-    default: *column = 25; return "  Error in Command Processor Execution!  ";
+    case ChildResult::Missing:
+      *column = 30;
+      return "  Command Processor Not Found!  ";
+    case ChildResult::NoMemory:
+      *column = 30;
+      return "  Error:  Insufficient Memory!  ";
+    default:
+      *column = 25;
+      return "  Error in Command Processor Execution!  ";
   }
 }
 

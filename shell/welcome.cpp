@@ -6,6 +6,7 @@
 // The logo spells the name in block characters: '#' a full block, '_' the
 // lower half, '^' the upper half. On the band row a blank is the medium
 // shade, so the letters stand in the band.
+// clang-format off
 static const char* const logo[5] = {
     "##  ##  ##  ##  ##  ##  _####_  #####_  _####_",
     "###_##  ##  ##  ##  ##  ##  ##  ##  ##  ##  ##",
@@ -13,6 +14,7 @@ static const char* const logo[5] = {
     "##  ##  ##  ##  ^#__#^  ##  ##  ## ^#_  ##  ##",
     "##  ##  ^####^   ^##^   ^####^  ##  ##  ^####^",
 };
+// clang-format on
 constexpr int logoColumn = 25;
 constexpr int bandRow = 3;
 
@@ -44,18 +46,12 @@ struct PlacedText {
 };
 
 static const PlacedText rightTexts[] = {
-    {11, 47, "Converts database downloads"},
-    {12, 49, "for bibliographic programs"},
-    {13, 52, "in colour or monochrome,"},
-    {14, 52, "by keyboard or mouse."},
-    {16, 51, "Nothing is stored between"},
-    {17, 46, "runs, and no input file is ever"},
-    {18, 46, "changed.  An existing output file"},
-    {19, 46, "is replaced or added to only when"},
-    {20, 46, "you say so.  Start with /A or /G"},
-    {21, 46, "for the monochrome screen; press"},
-    {22, 46, "F1 on any menu for its help."},
-    {23, 63, "Happy searching!"},
+    {11, 47, "Converts database downloads"},       {12, 49, "for bibliographic programs"},
+    {13, 52, "in colour or monochrome,"},          {14, 52, "by keyboard or mouse."},
+    {16, 51, "Nothing is stored between"},         {17, 46, "runs, and no input file is ever"},
+    {18, 46, "changed.  An existing output file"}, {19, 46, "is replaced or added to only when"},
+    {20, 46, "you say so.  Start with /A or /G"},  {21, 46, "for the monochrome screen; press"},
+    {22, 46, "F1 on any menu for its help."},      {23, 63, "Happy searching!"},
 };
 
 const char* greetingForHour(int hour) {
@@ -66,10 +62,14 @@ const char* greetingForHour(int hour) {
 
 static int logoCharacter(char c, bool onBand) {
   switch (c) {
-    case '#': return 219;
-    case '_': return 220;
-    case '^': return 223;
-    default: return onBand ? 177 : ' ';
+    case '#':
+      return 219;
+    case '_':
+      return 220;
+    case '^':
+      return 223;
+    default:
+      return onBand ? 177 : ' ';
   }
 }
 

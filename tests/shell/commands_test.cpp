@@ -99,12 +99,9 @@ TEST(MenuTables, LabelsPositionsAndHelpContexts) {
   const struct {
     int row, column;
     const char* label;
-  } bar[mainMenuCount] = {{2, 3, "File"},
-                          {2, 10, "Go"},
-                          {2, 15, "Conversion type"},
-                          {2, 33, "Defaults/options"},
-                          {2, 52, "Exit"},
-                          {2, 75, "Help"}};
+  } bar[mainMenuCount] = {
+      {2, 3, "File"},  {2, 10, "Go"},  {2, 15, "Conversion type"}, {2, 33, "Defaults/options"},
+      {2, 52, "Exit"}, {2, 75, "Help"}};
   for (int i = 0; i < mainMenuCount; ++i) {
     EXPECT_EQ(mainMenu[i].row, bar[i].row);
     EXPECT_EQ(mainMenu[i].column, bar[i].column);

@@ -37,14 +37,8 @@ TEST_F(Entry, CommandLineOptionsAreFoundAnywhereInAnUpperCasedArgument) {
     bool monochrome;
     std::vector<std::string> reported;
   } cases[] = {
-      {{"/a"}, true, {}},
-      {{"/g"}, true, {}},
-      {{"X/AY"}, true, {}},
-      {{"/ag"}, true, {}},
-      {{"-A"}, false, {"-A"}},
-      {{"A"}, false, {"A"}},
-      {{"/B", "/G"}, true, {"/B"}},
-      {{"/x"}, false, {"/X"}},
+      {{"/a"}, true, {}},      {{"/g"}, true, {}},    {{"X/AY"}, true, {}},         {{"/ag"}, true, {}},
+      {{"-A"}, false, {"-A"}}, {{"A"}, false, {"A"}}, {{"/B", "/G"}, true, {"/B"}}, {{"/x"}, false, {"/X"}},
   };
   for (const auto& c : cases) {
     headlessReset();
@@ -142,6 +136,27 @@ TEST_F(Entry, ExitAsksAndOnlyYesEndsTheMenu) {
       EXPECT_EQ(headlessText(20, 5, 12), "arrow ke");
     }
     EXPECT_EQ(headlessBellCount(), 1);
+  }
+}
+
+// The script holds exactly the keys each way out needs: a question asked
+// once too often would wait for a key that never comes.
+TEST_F(Entry, TheMainLoopEndsOnlyOnAConfirmedExit) {
+  const struct {
+    const char* name;
+    std::vector<int> keys;
+  } cases[] = {
+      {"Exit on the bar asks once", {'e', 'y'}},
+      {"Esc asks, no goes on", {KeyEsc, 'n', KeyEsc, 'y'}},
+      {"a key the bar does not take asks",
+       {KeyDown, KeyEnter, KeyRight, KeyRight, KeyRight, KeyRight, KeyEnter, 'y'}},
+  };
+  for (const auto& c : cases) {
+    headlessReset();
+    for (int key : c.keys) headlessKey(key);
+    runMainLoop();
+    EXPECT_EQ(menuNav, 0) << c.name;
+    EXPECT_TRUE(headlessScriptDone()) << c.name;
   }
 }
 

@@ -64,7 +64,9 @@ TEST_F(MainScreen, EveryAreaInColour) {
   EXPECT_EQ(headlessText(8, 3, 27), "Input filename  \x10refs.txt");
   EXPECT_EQ(headlessText(9, 3, 39), "Input file type \x10MEDLINE             ");
   EXPECT_EQ(headlessText(11, 3, 27), "Output filename \x10refs.out");
-  EXPECT_EQ(headlessText(12, 3, 39), "Output file type\x10""Comma-delimited     ");
+  EXPECT_EQ(headlessText(12, 3, 39),
+            "Output file type\x10"
+            "Comma-delimited     ");
   EXPECT_EQ(headlessAttr(8, 20), 0x30);
   EXPECT_EQ(headlessAttr(12, 3), 0x30);
 

@@ -14,7 +14,7 @@ TEST(Welcome, GreetingFollowsTheHourAlone) {
   const struct {
     int hour;
     const char* greeting;
-  } cases[] = {{0, "Good Morning"},   {11, "Good Morning"},   {12, "Good Afternoon"},
+  } cases[] = {{0, "Good Morning"},    {11, "Good Morning"}, {12, "Good Afternoon"},
                {17, "Good Afternoon"}, {18, "Good Evening"}, {23, "Good Evening"}};
   for (const auto& c : cases) EXPECT_STREQ(greetingForHour(c.hour), c.greeting) << "hour " << c.hour;
 }
