@@ -16,6 +16,12 @@ Usage (Python 3 standard library only):
         s.stty()                                        # `stty -a` of the pane after the exit
         s.stty_now()                                    # `stty -a` of the pane while it runs
         s.flags()                                       # tmux pane flags: cursor_flag, mouse_*_flag
+        harness.terminal_restored(s)                    # [] when echo, icanon, cursor, mouse are right
+    harness.run_without_terminal("nuvoro")              # pipes for stdin/stdout/stderr
+
+Session(binary, args=(), env=None, cwd=None, width=80, height=25, term="tmux-256color"):
+env adds variables for the program, cwd is its working directory, term the TERM
+it sees. s.pid is the program's process id (s.signal(n), s.cpu_seconds()).
 
 Rows and columns count from 1 as on the DOS screen. The binary is looked up in
 $NUVORO_BIN_DIR (set by ctest) unless the name holds a "/". Every wait takes a
