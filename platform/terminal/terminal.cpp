@@ -340,8 +340,12 @@ bool decodeArrived() {
     InputEvent event;
     DecodeResult result = decodeInput(input, inputCount, &event);
     if (result == DecodedEvent) {
-      delivered |= deliver(event);
+      bool taken = deliver(event);
       dropInput(event.length);
+      // The mouse state holds one event: a press and its release that came in
+      // one read are handed over one pump at a time, or the press is lost.
+      if (taken && event.kind == InputMouse) return true;
+      delivered |= taken;
     } else if (result == NotASequence || millisecondsSince(inputArrived) >= escapeWaitMs) {
       if (input[0] < 0x80) {
         consolePushKey(input[0]);

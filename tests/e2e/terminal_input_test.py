@@ -70,6 +70,12 @@ class KeysAndMouse(unittest.TestCase):
         self.s.mouse(0, 12, 1, release=True)
         self.probe.expect("MOUSE 0 12 1")
 
+    def test_a_press_and_its_release_in_one_write_are_both_seen(self):
+        # The mouse state holds one event; a quick click must not lose its press.
+        self.s.raw(b"\x1b[<0;10;5M\x1b[<0;10;5m")
+        self.probe.expect("MOUSE 1 5 10")
+        self.probe.expect("MOUSE 0 5 10")
+
     def test_x10_reports_are_understood(self):
         self.s.raw(b"\x1b[M" + bytes([32, 32 + 20, 32 + 7]))
         self.probe.expect("MOUSE 1 7 20")
