@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "convert/app_settings.h"
 #include "platform/headless/headless.h"
 #include "platform/text_stream.h"
@@ -74,7 +76,7 @@ TEST_F(FileMenu, EscKeepsWhatWasTypedAndARefusedCharacterOnlyBeeps) {
 }
 
 TEST_F(FileMenu, AStreamIsClosedBeforeItsFileIsRenamedAndAnUnopenedOneIsLeftAlone) {
-  std::string path = ::testing::TempDir() + "nuvoro-commands-input.txt";
+  std::string path = ::testing::TempDir() + "nuvoro-commands-input-" + std::to_string(getpid()) + ".txt";
   std::FILE* file = std::fopen(path.c_str(), "w");
   ASSERT_NE(file, nullptr);
   std::fclose(file);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "convert/app_settings.h"
 #include "platform/headless/headless.h"
 #include "platform/video.h"
@@ -101,7 +103,7 @@ class Shell : public Options {
   }
   // A file that is there but not a program.
   static std::string textFile() {
-    std::string path = ::testing::TempDir() + "nuvoro-not-a-program";
+    std::string path = ::testing::TempDir() + "nuvoro-not-a-program-" + std::to_string(getpid());
     std::ofstream(path) << "text\n";
     return path;
   }
@@ -110,7 +112,7 @@ class Shell : public Options {
 };
 
 static std::string runProbe(bool interrupt) {
-  std::string log = ::testing::TempDir() + "nuvoro-shell-args";
+  std::string log = ::testing::TempDir() + "nuvoro-shell-args-" + std::to_string(getpid());
   std::remove(log.c_str());
   setenv("NUVORO_PROBE_LOG", log.c_str(), 1);
   if (interrupt)
