@@ -38,7 +38,8 @@ int parseError(const char* text) {
   const struct {
     const char* name;
     int error;
-  } errors[] = {{"EIO", EIO}, {"EROFS", EROFS}, {"ENXIO", ENXIO}, {"ENOSPC", ENOSPC}};
+  } errors[] = {{"EIO", EIO},       {"EROFS", EROFS},         {"ENXIO", ENXIO},
+                {"ENODEV", ENODEV}, {"ENOMEDIUM", ENOMEDIUM}, {"ENOSPC", ENOSPC}};
   for (const auto& e : errors)
     if (std::strcmp(text, e.name) == 0) return e.error;
   return 0;
