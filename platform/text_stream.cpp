@@ -336,12 +336,14 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
   return static_cast<int>(kept);
 }
 
-bool TextStream::writeOut(const unsigned char* data, size_t length) {
-  while (length > 0) {
+// What has gone out leaves the buffer at once: a program ended in the middle
+// (Exit in the critical-error dialog) writes out only the rest as it goes.
+bool TextStream::writeOut() {
+  while (writeEnd > 0) {
     int error = injectedError(StreamCall::Write, path);
     ssize_t put = -1;
     if (error == 0) {
-      put = ::write(descriptor, data, length);
+      put = ::write(descriptor, buffer, writeEnd);
       if (put < 0) error = errno;
     }
     if (put < 0) {
@@ -349,15 +351,15 @@ bool TextStream::writeOut(const unsigned char* data, size_t length) {
       lastError = error;
       return false;
     }
-    data += put;
-    length -= static_cast<size_t>(put);
+    writeEnd -= static_cast<size_t>(put);
+    std::memmove(buffer, buffer + put, writeEnd);
   }
   return true;
 }
 
 void TextStream::flush() {
   if (!isOpen() || !writing || writeEnd == 0) return;
-  if (!writeOut(buffer, writeEnd)) marks |= BadMark;
+  if (!writeOut()) marks |= BadMark;
   writeEnd = 0;
 }
 

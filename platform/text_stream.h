@@ -85,7 +85,8 @@ class TextStream {
  private:
   int getSlow();
   bool refill();
-  bool writeOut(const unsigned char* data, size_t length);
+  // Writes the buffer out; a refused write leaves its rest in the buffer.
+  bool writeOut();
   void setFailure(int error);
 
   int descriptor = -1;

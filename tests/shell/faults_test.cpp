@@ -4,9 +4,10 @@
 // writes them, an existing output keeps its content, and the run reports the
 // failure in its results panel.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -464,5 +465,42 @@ TEST_F(InjectedFaults, AFailingDeviceIsAPrinterOrHardwareError) {
     expectDialog(device.title, "Hardware error writing to output device.", device.name);
     EXPECT_EQ(resultLine(), errorLine) << device.name;
   }
+}
+// A write that went out in part before the disk failed: after Exit, what
+// is still buffered reaches the file as the program ends, but what had
+// already gone out must not be written a second time.
+rlimit sizeLimit;
+int partWrittenThenFault(StreamCall call, const char* path) {
+  size_t length = std::strlen(path);
+  if (call != StreamCall::Write || length < 7 || std::strcmp(path + length - 7, "out.txt") != 0) return 0;
+  if (++matchingCalls != 2) return 0;
+  // The failing disk is the limit's last word: it is lifted for the writes at exit.
+  sizeLimit.rlim_cur = sizeLimit.rlim_max;
+  setrlimit(RLIMIT_FSIZE, &sizeLimit);
+  return EIO;
+}
+
+TEST_F(InjectedFaults, ExitAfterAWriteThatWentOutInPartWritesNothingTwice) {
+  const Download& download = downloads[0];
+  const Site& writing = sites[3];
+  std::string complete = oldContent + completeOutput(download);
+  size_t limit = oldContent.size() + 1000;
+  prepare(download, writing);
+  script(download, writing, {'e'});
+  EXPECT_EXIT(
+      {
+        // The file may grow to the limit, so the first write goes out in part.
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &sizeLimit);
+        sizeLimit.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &sizeLimit);
+        matchingCalls = 0;
+        setStreamFaultHook(partWrittenThenFault);
+        runConversion();
+      },
+      ::testing::ExitedWithCode(abortStatus), "");
+  std::string output = dir.read("out.txt");
+  EXPECT_GT(output.size(), limit);
+  EXPECT_TRUE(startsWith(complete, output)) << "bytes were written twice";
 }
 }  // namespace
