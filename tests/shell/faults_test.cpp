@@ -208,6 +208,15 @@ class InjectedFaults : public UiTest {
     headlessKey('k');
   }
 
+  static size_t countReferences(const std::string& output, const Download& download) {
+    size_t n = 0;
+    size_t length = std::strlen(download.referenceEnd);
+    for (size_t at = output.find(download.referenceEnd); at != std::string::npos;
+         at = output.find(download.referenceEnd, at + length))
+      ++n;
+    return n;
+  }
+
   // The references wholly read before the nth read of the input, as the
   // engine writes them, and how many they are.
   std::string writtenBeforeReadFault(const Download& download, int nth, int& count) {
@@ -222,10 +231,7 @@ class InjectedFaults : public UiTest {
         download.input == InputFormat::CommaDelimited ? cut + endLength : text.find("\r\n", cut + endLength);
     EXPECT_LT(closed, offset) << "the buffer ends at a reference boundary";
     std::string before = text.substr(0, cut + endLength);
-    count = 0;
-    for (size_t at = before.find(download.referenceEnd); at != std::string::npos;
-         at = before.find(download.referenceEnd, at + endLength))
-      ++count;
+    count = static_cast<int>(countReferences(before, download));
     return convertDirect(before);
   }
 
@@ -271,15 +277,6 @@ class InjectedFaults : public UiTest {
       EXPECT_EQ(shown.substr(shown.size() - 2), "'.") << context;
       EXPECT_EQ(dir.path("in.txt").rfind(mount, 0), 0u) << context << ": " << mount;
     }
-  }
-
-  size_t countReferences(const std::string& output, const Download& download) {
-    size_t n = 0;
-    size_t length = std::strlen(download.referenceEnd);
-    for (size_t at = output.find(download.referenceEnd); at != std::string::npos;
-         at = output.find(download.referenceEnd, at + length))
-      ++n;
-    return n;
   }
 };
 
