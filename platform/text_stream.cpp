@@ -32,15 +32,16 @@ void copyCut(char* target, size_t size, const char* text) {
 
 // The file system a path lies on, by the longest mount point that leads to it.
 void findMountPoint(const char* path, char* mountPoint, size_t size) {
+  copyCut(mountPoint, size, "/");
   char absolute[pathBufferSize];
   if (path[0] == '/') {
     copyCut(absolute, sizeof absolute, path);
   } else {
     char cwd[pathBufferSize];
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
-    std::snprintf(absolute, sizeof absolute, "%s/%s", cwd, path);
+    // A path too long to spell out lies, as far as we can tell, on the root.
+    if (std::snprintf(absolute, sizeof absolute, "%s/%s", cwd, path) >= static_cast<int>(sizeof absolute)) return;
   }
-  copyCut(mountPoint, size, "/");
   FILE* mounts = std::fopen("/proc/self/mounts", "r");
   if (!mounts) return;
   char line[2 * pathBufferSize];
