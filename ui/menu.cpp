@@ -14,6 +14,15 @@ int16_t menuNav = 1;
 static int labelLength(const char* label) { return static_cast<int>(std::strlen(label)); }
 static uint8_t firstChar(const char* label) { return static_cast<uint8_t>(label[0]); }
 
+// The first item whose hot letter, the label's first character, is the key
+// turned to upper case; -1 when none is.
+template <typename Item>
+static int itemWithHotKey(int count, const Item* items, int key) {
+  for (int i = 0; i < count; ++i)
+    if (firstChar(items[i].label) == std::toupper(key)) return i;
+  return -1;
+}
+
 static void showHelp(int helpContext) {
   if (showHelpHook) showHelpHook(helpContext);
 }
@@ -86,12 +95,10 @@ int runMenuBar(int count, const MenuBarItem* items, int helpContext) {
     } else if (key == KeyEsc) {
       return -27;
     } else {
-      for (int i = 0; i < count; ++i) {
-        if (firstChar(items[i].label) == std::toupper(key)) {
-          cur = i;
-          chosen = true;
-          break;
-        }
+      int hot = itemWithHotKey(count, items, key);
+      if (hot >= 0) {
+        cur = hot;
+        chosen = true;
       }
     }
     if (cur < 0) cur = count - 1;
@@ -227,12 +234,10 @@ int runPullDown(int count, const MenuItem* items, int helpContext) {
     } else if (key == KeyEnter) {
       chosen = true;
     } else if (key > 0) {
-      for (int i = 0; i < count; ++i) {
-        if (firstChar(items[i].label) == std::toupper(key)) {
-          cur = i;
-          chosen = true;
-          break;
-        }
+      int hot = itemWithHotKey(count, items, key);
+      if (hot >= 0) {
+        cur = hot;
+        chosen = true;
       }
     }
     if (cur < 0) cur = count - 1;
