@@ -122,10 +122,12 @@ bool carriesTag(const char* line, const char* tag) {
   return tag[0] != '\0' && line[0] == tag[0] && line[1] == tag[1] && line[2] == tag[2];
 }
 
-// Reads one line, trailing spaces and tabs removed; -1 at the end.
+// Reads one line, trailing spaces and tabs removed; -1 at the end. Like
+// every text here the line ends at its first zero byte, for the blank-line
+// test as for the handlers.
 int readTaggedLine(char* line) {
-  int length = inputStream.readLine(line, lineCapacity);
-  if (length < 0) return length;
+  if (inputStream.readLine(line, lineCapacity) < 0) return -1;
+  int length = static_cast<int>(std::strlen(line));
   while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
   line[length] = '\0';
   return length;

@@ -88,6 +88,18 @@ TEST_F(TaggedReader, BlankLinesSeparateReferences) {
             "\"\",\"Three merged with three\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
 }
 
+TEST_F(TaggedReader, ALineEndsAtItsFirstZeroByte) {
+  use(InputFormat::Medline, OutputFormat::CommaDelimited);
+  // Blanks before a zero byte make a blank line, which ends the reference.
+  for (const char* gap : {"   ", "\t", ""}) {
+    std::string in = std::string("TI  - A\n") + gap + std::string(1, '\0') + "x\nTI  - B\n";
+    SCOPED_TRACE(std::string("gap of ") + std::to_string(std::strlen(gap)));
+    EXPECT_EQ(convert(in), "\"\",\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                           "\"\",\"B\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    EXPECT_EQ(count, 2);
+  }
+}
+
 TEST_F(TaggedReader, ALastLineWithoutLineEndIsStillRead) {
   use(InputFormat::Medline, OutputFormat::CommaDelimited);
   EXPECT_EQ(convert("TI  - Title\nMH  - Last"), "\"\",\"Title\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Last\"\r\n");
