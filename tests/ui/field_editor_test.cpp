@@ -11,6 +11,7 @@
 #include "ui/help_hook.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "ui/str_edit.h"
 
 namespace {
 std::vector<int> helpAsked;
@@ -209,6 +210,48 @@ TEST_F(FieldEditor, LongFieldsShowAScrollingWindowOfSixtyColumns) {
   EXPECT_EQ(std::string(text), digits.substr(0, 69));
   // Ending shows the start of the text again.
   EXPECT_EQ(headlessText(5, 1, 60), digits.substr(0, 60));
+}
+
+TEST_F(FieldEditor, DeletingAndCuttingLeaveNoStaleCells) {
+  char text[80] = "abcdef";
+  putCharRun(5, 1, '#', 0x1F, 80);
+  headlessKey(KeyRight);
+  headlessKey(KeyDel);
+  snapshot();
+  headlessKey(KeyEnd);
+  headlessKey(KeyBackspace);
+  snapshot();
+  headlessKey(KeyHome);
+  headlessKey(KeyRight);
+  headlessKey(KeyCtrlEnd);
+  snapshot();
+  headlessKey(KeyEsc);
+  EXPECT_EQ(editField(5, 1, "", text, 0, fileNameChars, 0x07, 0x70, 0x07, 10), 27);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[0].text(5, 1, 11), "acdef     #");
+  EXPECT_EQ(frames[0].cursorColumn, 2);
+  EXPECT_EQ(frames[1].text(5, 1, 11), "acde      #");
+  EXPECT_EQ(frames[1].cursorColumn, 5);
+  EXPECT_EQ(frames[2].text(5, 1, 11), "a         #");
+  EXPECT_EQ(frames[2].cursorColumn, 2);
+  for (int c = 1; c <= 10; ++c) EXPECT_EQ(frames[2].attr(5, c), 0x70) << c;
+  EXPECT_STREQ(text, "a");
+}
+
+TEST(StrEdit, InsertAndDelete) {
+  struct Case { const char* start; const char* piece; int position; int count; const char* result; } cases[] = {
+      {"ac", "b", 1, 0, "abc"},     {"ab", "c", 2, 0, "abc"},     {"bc", "a", 0, 0, "abc"},
+      {"abc", nullptr, 1, 1, "ac"}, {"abc", nullptr, 2, 2, "abc"}, {"abc", nullptr, 1, 2, "a"},
+      {"a", nullptr, 0, 1, ""},     {"a", nullptr, 0, 3, ""},      {"abc", nullptr, 0, 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + (c.piece ? " insert " : " delete ") + std::to_string(c.position));
+    char text[16];
+    std::strcpy(text, c.start);
+    if (c.piece) strInsert(text, c.piece, c.position);
+    else strDelete(text, c.position, c.count);
+    EXPECT_STREQ(text, c.result);
+  }
 }
 
 TEST(FieldCharacters, FileNameAndSeparatorSets) {
