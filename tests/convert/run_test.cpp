@@ -256,6 +256,26 @@ TEST_F(ConversionRun, TheInputIsNeverItsOwnOutput) {
   EXPECT_TRUE(headlessScriptDone());
 }
 
+// The same holds for a new name given under F4 that turns out to be the
+// input: appending to it or replacing it is refused as if abandoned.
+TEST_F(ConversionRun, ANewNameThatIsTheInputIsNotWrittenInto) {
+  for (int choice : {-63, -64}) {  // F5, F6
+    dir.write("out.txt", "first\r\n");
+    headlessKey(-62);
+    headlessType(dir.path("in.txt").c_str());
+    headlessKey(KeyEnter);
+    headlessKey(choice);  // in the dialog shown again for the input's name
+    headlessKey('k');     // the Output Error notice
+    headlessKey('k');
+    runConversion();
+    EXPECT_EQ(resultLine(), "Error(s) encountered by Nuvoro.") << choice;
+    EXPECT_EQ(dir.read("in.txt"), medlineInput) << choice;
+    EXPECT_EQ(dir.read("out.txt"), "first\r\n") << choice;
+    EXPECT_TRUE(headlessScriptDone()) << choice;
+    name(appSettings.outputFileName, "out.txt");
+  }
+}
+
 // F5 and F6 on a file that cannot be opened look beside the program, but
 // never empty or extend a file there without asking about it first.
 TEST_F(ConversionRun, AFileBesideTheProgramIsNotTouchedUnasked) {
