@@ -5,14 +5,14 @@
 #include "convert/app_settings.h"
 #include "platform/paths.h"
 
-void moveToProgramDir(char* name) {
+void moveToProgramDir(char* name, int size) {
   static PathParts program;
   static PathParts file;
   splitPath(programPath, program);
   splitPath(name, file);
   if (program.directory[0] != '\0') std::strcpy(file.directory, program.directory);
   // A name cut to fit would lead to another file: it is kept as it was.
-  joinPath(file, name, fileNameSize);
+  joinPath(file, name, size);
 }
 
 bool openWithRetry(TextStream& stream, char* name, OpenMode mode) {

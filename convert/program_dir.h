@@ -1,10 +1,12 @@
 #pragma once
 // Looking for a file in the program's own directory.
+#include "convert/app_settings.h"
 #include "platform/text_stream.h"
 
-// Rewrites name (80 bytes) in place to the same base name and extension in
-// the directory of programPath. A name that would not fit stays as it was.
-void moveToProgramDir(char* name);
+// Rewrites name (size bytes: 80 for the names of the settings) in place to
+// the same base name and extension in the directory of programPath. A name
+// that would not fit stays as it was.
+void moveToProgramDir(char* name, int size = fileNameSize);
 // Opens; when that fails, moves the name into the program's directory and
 // opens once more. True when the last attempt succeeded.
 bool openWithRetry(TextStream& stream, char* name, OpenMode mode);

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "convert/app_settings.h"
 #include "convert/program_dir.h"
 #include "platform/console.h"
+#include "platform/paths.h"
 #include "platform/text_stream.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -195,10 +195,11 @@ void showHelp(int helpContext) {
   }
   saveRect(4, 3, 24, 51, saved);
   drawWindow();
-  char fileName[fileNameSize] = "Nuvoro.Hlp";
+  // Room for the whole directory of the program, wherever it is installed.
+  char fileName[pathSize] = "Nuvoro.Hlp";
   openStream(helpStream, fileName, OpenMode::ReadExisting);
   if (!streamGood(helpStream)) {
-    moveToProgramDir(fileName);
+    moveToProgramDir(fileName, sizeof fileName);
     openStream(helpStream, fileName, OpenMode::ReadExisting);
   }
   if (!streamGood(helpStream)) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "platform/headless/headless.h"
+#include "platform/paths.h"
 #include "tests/convert/work_dir.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/input.h"
@@ -235,6 +237,20 @@ TEST_F(HelpViewer, TheFileBesideTheProgramIsFoundAndAMissingOneIsNamed) {
   EXPECT_EQ(f.cursorRow, 17);
   EXPECT_EQ(f.cursorColumn, 42);
   EXPECT_EQ(screenCopy(), before);
+  EXPECT_TRUE(headlessScriptDone());
+}
+
+// A program installed deep down the tree still finds its help file, though
+// the path is longer than a file name typed on the main screen may be.
+TEST_F(HelpViewer, TheFileBesideAProgramInADeepDirectoryIsFound) {
+  std::string deep = std::string(40, 'd') + "/" + std::string(40, 'e') + "/bin";
+  std::filesystem::create_directories(dir.path(deep));
+  dir.write(deep + "/Nuvoro.Hlp", numberedTopic(224, 1));
+  std::strcpy(programPath, dir.path(deep + "/nuvoro").c_str());
+  snapshot();
+  headlessKey(KeyEsc);
+  showHelp(224);
+  EXPECT_EQ(shown(frames.at(0), 5), "line 0");
   EXPECT_TRUE(headlessScriptDone());
 }
 }  // namespace
