@@ -106,8 +106,9 @@ int checkOutputFile(TextStream& stream, char* fileName, OpenMode baseMode) {
   for (;;) {
     int choice = fileNotFound("This file already exists.  Please choose one of these options:", fileName,
                               outputLabels);
-    // A name given under F4 may be the download being read: appending to it
-    // would feed the run its own output, replacing it would destroy it.
+    // The name shown may by now be the download being read (a new name under
+    // F4, or one moved beside the program): appending to it would feed the
+    // run its own output, replacing it would destroy it.
     if ((choice == 5 || choice == 6) && sameFile(appSettings.inputFileName, fileName)) choice = 3;
     switch (choice) {
       case 0:  // Ctrl+C: abandoned like F3; no file is touched
