@@ -34,7 +34,12 @@ namespace {
 // Removes from the end of text every character found in endings.
 void trimEnd(char* text, const char* endings) {
   size_t length = std::strlen(text);
-  while (length > 0 && std::strchr(endings, text[length - 1])) --length;
+  auto isEnding = [endings](char c) {
+    for (const char* e = endings; *e; ++e)
+      if (*e == c) return true;
+    return false;
+  };
+  while (length > 0 && isEnding(text[length - 1])) --length;
   text[length] = '\0';
 }
 }  // namespace

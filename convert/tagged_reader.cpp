@@ -126,8 +126,8 @@ bool carriesTag(const char* line, const char* tag) {
 // every text here the line ends at its first zero byte, for the blank-line
 // test as for the handlers.
 int readTaggedLine(char* line) {
-  if (inputStream.readLine(line, lineCapacity) < 0) return -1;
-  int length = static_cast<int>(std::strlen(line));
+  int length = inputStream.readLine(line, lineCapacity);
+  if (length < 0) return -1;
   while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
   line[length] = '\0';
   return length;
@@ -148,9 +148,10 @@ int addAuthors(char* line) {
   switch (format()) {
     case InputFormat::Medline:
       // One author a line, left out whole when it does not fit.
-      if (std::strlen(reference.authors) + std::strlen(text) + 2 <= static_cast<size_t>(authorsLimit)) {
-        std::strcat(reference.authors, text);
-        std::strcat(reference.authors, ", ");
+      if (size_t length = std::strlen(reference.authors), textLength = std::strlen(text);
+          length + textLength + 2 <= static_cast<size_t>(authorsLimit)) {
+        std::memcpy(reference.authors + length, text, textLength);
+        std::memcpy(reference.authors + length + textLength, ", ", 3);
       }
       break;
     case InputFormat::Eric:
@@ -176,8 +177,9 @@ int addKeywords(char* line) {
   if (format() != InputFormat::Medline) replaceAll(line, '-', ' ');
   char* text = line + textStart(line);
   if (format() == InputFormat::BrsColleague) cleanBrsKeywords(text);
-  appendBounded(reference.keywords, keywordsAppendLimit, text);
-  if (std::strlen(reference.keywords) <= static_cast<size_t>(keywordsAppendLimit)) std::strcat(reference.keywords, "; ");
+  int length = static_cast<int>(std::strlen(reference.keywords));
+  length += copyBounded(reference.keywords + length, keywordsAppendLimit - length, text, nullptr);
+  if (length <= keywordsAppendLimit) std::memcpy(reference.keywords + length, "; ", 3);
   return KeywordsField;
 }
 

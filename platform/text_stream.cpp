@@ -15,7 +15,6 @@ TextStream outputStream;
 TextStream helpStream;
 
 namespace {
-constexpr uint8_t failureMarks = FailMark | BadMark | HardMark;
 constexpr unsigned char ctrlZ = 26;
 constexpr size_t pathBufferSize = 4096;
 
@@ -237,6 +236,7 @@ bool TextStream::refill() {
     readEnd = static_cast<size_t>(static_cast<unsigned char*>(stop) - buffer);
     endSeen = true;
   }
+  zeroInBuffer = std::memchr(buffer, '\0', readEnd) != nullptr;
   return readEnd > 0;
 }
 
@@ -286,6 +286,11 @@ int TextStream::readLine(char* line, int capacity) {
       if (length > 0) {
         obtained = true;
         size_t take = length < room - kept ? length : room - kept;
+        // A zero byte ends the text as it ends any string: nothing after it is kept.
+        if (auto* zero = zeroInBuffer ? static_cast<unsigned char*>(std::memchr(p, '\0', take)) : nullptr) {
+          take = static_cast<size_t>(zero - p);
+          room = kept + take;
+        }
         std::memcpy(line + kept, p, take);
         kept += take;
       }
@@ -395,8 +400,6 @@ void TextStream::write(const char* text, size_t length) {
 void TextStream::writeText(const char* text) { write(text, std::strlen(text)); }
 
 void openStream(TextStream& stream, const char* name, OpenMode mode) { stream.open(name, mode); }
-
-bool streamGood(const TextStream& stream) { return (stream.state() & failureMarks) == 0; }
 
 bool streamFailed(const TextStream& stream) { return !streamGood(stream); }
 

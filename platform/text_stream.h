@@ -20,6 +20,7 @@ enum StreamMark : uint8_t {
   HardMark = 4,  // a read the system refused; survives resetToEndOfFile
   EofMark = 8,
 };
+constexpr uint8_t failureMarks = FailMark | BadMark | HardMark;
 
 constexpr size_t streamBufferSize = 64 * 1024;
 
@@ -54,7 +55,8 @@ class TextStream {
   // The next character without taking it, or -1 at the end (no marks).
   int peek();
   // Reads one line and its line end. Keeps at most capacity - 1 characters
-  // in line, zero-terminated, and skips the rest of a longer line. Returns
+  // in line, zero-terminated, and skips the rest of a longer line; a zero
+  // byte in the line ends what is kept, as it ends any string. Returns
   // the number of characters kept, or -1 when the end of the file came with
   // nothing read (failed-operation mark). An empty line gives 0 and does not
   // fail; a last line without a line end is a line like any other.
@@ -93,6 +95,7 @@ class TextStream {
   bool writing = false;
   bool standard = false;  // standard input or output: not closed by close()
   bool endSeen = false;   // the file ended, or a Ctrl+Z was read
+  bool zeroInBuffer = false;  // what was read holds a zero byte: lines are cut there
   uint8_t marks = 0;
   int lastError = 0;
   size_t readPos = 0;
@@ -108,7 +111,7 @@ extern TextStream helpStream;
 
 void openStream(TextStream& stream, const char* name, OpenMode mode);
 // No failure mark set (the end-of-file mark alone does not count).
-bool streamGood(const TextStream& stream);
+inline bool streamGood(const TextStream& stream) { return (stream.state() & failureMarks) == 0; }
 bool streamFailed(const TextStream& stream);
 
 // A file (or anything else) of that name exists.

@@ -103,6 +103,22 @@ TEST_F(Streams, ReadingDropsCrAndStopsAtCtrlZ) {
   EXPECT_EQ(stream.state(), EofMark);
 }
 
+// A zero byte ends the kept text, as it ends any string; the rest of its
+// line is skipped. The line "xyz" starts in one buffer load and has its zero
+// byte in the next.
+TEST_F(Streams, AZeroByteEndsTheLineText) {
+  std::string filler(streamBufferSize - 10, 'f');
+  spill(path, "plain\r\n" + filler + "\nxyz" + std::string(1, '\0') + "w\r\nab" + std::string(1, '\0') + "cd\nlast");
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  char line[16];
+  struct Step { int result; const char* text; } steps[] = {
+      {5, "plain"}, {15, "fffffffffffffff"}, {3, "xyz"}, {2, "ab"}, {4, "last"}, {-1, ""}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(stream.readLine(line, sizeof line), step.result) << step.text;
+    EXPECT_STREQ(line, step.text);
+  }
+}
+
 TEST_F(Streams, LongLinesAreCutAndTheirRestSkipped) {
   std::string longLine(200000, 'y');
   spill(path, "abcdefghij\n" + longLine + "\nnext");
