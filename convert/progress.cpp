@@ -1,6 +1,6 @@
 #include "convert/progress.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "ui/screen.h"
 
@@ -10,7 +10,8 @@ void showProgress(int row, int column, int count) {
 }
 
 void writeNumber(int row, int column, int number, int attr) {
+  // Drawn after every reference of a run: no formatting machinery.
   char text[12];
-  std::snprintf(text, sizeof text, "%d", number);
+  *std::to_chars(text, text + sizeof text - 1, number).ptr = '\0';
   putText(row, column, text, attr);
 }
