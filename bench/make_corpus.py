@@ -6,10 +6,14 @@ today's downloads: most bytes are abstracts.
                                       88 columns, CR LF line ends
     make_corpus.py csv FILE [N]       the ten-field comma-delimited layout,
                                       the abstract in an ignored field
+    make_corpus.py pubmed-xml FILE [N]
+                                      the same references as PubMed XML, for
+                                      the peers that read only that
 
 The same seed gives the same bytes on every run."""
 import random
 import sys
+from xml.sax.saxutils import escape
 
 WORDS = ("cell protein patients study analysis expression effect clinical treatment "
          "response human disease risk factor receptor gene activity model cancer "
@@ -89,15 +93,39 @@ def csv(ref):
     return ",".join('"%s"' % f.replace('"', "'") for f in fields) + "\r\n"
 
 
+def pubmed_xml(ref):
+    authors = "".join("<Author><LastName>%s</LastName><Initials>%s</Initials></Author>" % (
+        escape(surname), initials) for surname, initials in ref["authors"])
+    headings = "".join("<MeshHeading><DescriptorName>%s</DescriptorName></MeshHeading>" % escape(h)
+                       for h in ref["headings"])
+    return ("<PubmedArticle><MedlineCitation Status=\"MEDLINE\" Owner=\"NLM\"><PMID>%d</PMID>\n"
+            "<Article><Journal><JournalIssue><Volume>%d</Volume><Issue>%d</Issue>"
+            "<PubDate><Year>%d</Year><Month>Jan</Month></PubDate></JournalIssue>"
+            "<ISOAbbreviation>%s</ISOAbbreviation></Journal>\n"
+            "<ArticleTitle>%s</ArticleTitle><Pagination><MedlinePgn>%s</MedlinePgn></Pagination>\n"
+            "<Abstract><AbstractText>%s</AbstractText></Abstract>\n"
+            "<AuthorList>%s</AuthorList><Language>eng</Language></Article>\n"
+            "<MeshHeadingList>%s</MeshHeadingList></MedlineCitation></PubmedArticle>\n") % (
+        ref["pmid"], ref["volume"], ref["issue"], ref["year"], escape(ref["journal"]),
+        escape(ref["title"]), ref["pages"], escape(ref["abstract"]), authors, headings)
+
+
+LAYOUTS = {"medline": medline, "csv": csv, "pubmed-xml": pubmed_xml}
+
+
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("medline", "csv"):
+    if len(sys.argv) < 3 or sys.argv[1] not in LAYOUTS:
         sys.exit(__doc__)
-    layout = medline if sys.argv[1] == "medline" else csv
+    layout = LAYOUTS[sys.argv[1]]
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 100000
     rng = random.Random(1987)
     with open(sys.argv[2], "w", encoding="latin-1", newline="") as out:
+        if layout is pubmed_xml:
+            out.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<PubmedArticleSet>\n")
         for number in range(count):
             out.write(layout(reference(rng, number)))
+        if layout is pubmed_xml:
+            out.write("</PubmedArticleSet>\n")
 
 
 if __name__ == "__main__":
