@@ -370,6 +370,27 @@ class Session:
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def check(condition, what, screen):
+    """Fails with the screen in the message unless the condition holds."""
+    if not condition:
+        raise AssertionError("%s; the screen:\n%s" % (what, screen))
+
+
+def to_main_screen(s, key="Space"):
+    """Passes the welcome screen with a key; returns the main screen."""
+    s.wait_for("Press any key to continue")
+    s.key(key)
+    return s.wait_for("Main Menu")
+
+
+def bell_counter(s):
+    """Counts the bells the program rings, through a tmux hook: call the result."""
+    path = os.path.join(s.tmp.name, "bells")
+    s._tmux("set-option", "-g", "monitor-bell", "on", ";", "set-option", "-g", "bell-action", "any",
+            ";", "set-hook", "-g", "alert-bell", "run-shell 'echo bell >> %s'" % path)
+    return lambda: open(path).read().count("bell") if os.path.exists(path) else 0
+
+
 def run_without_terminal(binary, args=(), timeout=DEFAULT_TIMEOUT):
     """Runs the program with pipes for its standard streams (no terminal);
     returns the CompletedProcess with text stdout and stderr."""

@@ -10,44 +10,34 @@ import harness  # noqa: E402
 QUESTION = "Terminate Nuvoro? (y/n) n"
 
 
-def check(condition, what, screen):
-    if not condition:
-        raise AssertionError("%s; the screen:\n%s" % (what, screen))
-
-
-def to_main_screen(s):
-    s.wait_for("Press any key to continue")
-    s.key("Space")
-    return s.wait_for("Main Menu")
-
 
 def ask_and_answer_no(s, key):
     s.key(key)
     screen = s.wait_for(QUESTION)
-    check(screen.find(QUESTION) == (11, 25), "the question at (11, 25)", screen)
-    check(screen.text(10, 36, 10) == " Confirm! ", "the dialog's title", screen)
-    check(s.cursor() == (11, 50), "the cursor after the default answer", screen)
+    harness.check(screen.find(QUESTION) == (11, 25), "the question at (11, 25)", screen)
+    harness.check(screen.text(10, 36, 10) == " Confirm! ", "the dialog's title", screen)
+    harness.check(s.cursor() == (11, 50), "the cursor after the default answer", screen)
     s.type("n")
     screen = s.wait_gone(QUESTION)
-    check(screen.text(18, 3, 41) == "Press the first letter of the command you", "main screen again",
+    harness.check(screen.text(18, 3, 41) == "Press the first letter of the command you", "main screen again",
           screen)
 
 
 def check_handed_back(s, status):
-    check(status == 0, "exit status %d" % status, s.screen())
+    harness.check(status == 0, "exit status %d" % status, s.screen())
     screen = s.screen()
     problems = harness.terminal_restored(s)
-    check(not problems, "terminal left in order: %s" % problems, screen)
-    check(screen.find("Main Menu") == (1, 41), "the last picture stays", screen)
-    check(screen.row(25).strip() == "", "row 25 empty", screen)
-    check(s.cursor() == (24, 1), "cursor at row 24, column 1: %s" % (s.cursor(),), screen)
+    harness.check(not problems, "terminal left in order: %s" % problems, screen)
+    harness.check(screen.find("Main Menu") == (1, 41), "the last picture stays", screen)
+    harness.check(screen.row(25).strip() == "", "row 25 empty", screen)
+    harness.check(s.cursor() == (24, 1), "cursor at row 24, column 1: %s" % (s.cursor(),), screen)
     odd = [(r, c) for r in range(1, 26) for c in range(1, 81) if screen.attr(r, c) != 0x07]
-    check(not odd, "every cell in the terminal's own colours, not %s" % odd[:5], screen)
+    harness.check(not odd, "every cell in the terminal's own colours, not %s" % odd[:5], screen)
 
 
 def exit_by_escape_and_by_the_bar():
     with harness.Session("nuvoro") as s:
-        to_main_screen(s)
+        harness.to_main_screen(s)
         ask_and_answer_no(s, "Escape")
         ask_and_answer_no(s, "Down")     # a key the bar does not take asks too
         s.click(2, 30, button=2)          # and so does a right click
@@ -60,7 +50,7 @@ def exit_by_escape_and_by_the_bar():
         check_handed_back(s, s.wait_exit())
 
     with harness.Session("nuvoro") as s:
-        to_main_screen(s)
+        harness.to_main_screen(s)
         s.type("e")                       # Exit from the bar asks once
         s.wait_for(QUESTION)
         s.type("Y")
@@ -80,29 +70,29 @@ def monochrome(args=(), env=None, term="tmux-256color", what=""):
 
     with harness.Session("nuvoro", args=args, env=env, term=term) as s:
         screen = s.wait_for("Press any key to continue")
-        check(screen.attr(3, 1) == 0x70, "%s: the band in reverse video" % what, screen)
-        check(bright(screen, 24, 46), "%s: bright text on light grey" % what, screen)
+        harness.check(screen.attr(3, 1) == 0x70, "%s: the band in reverse video" % what, screen)
+        harness.check(bright(screen, 24, 46), "%s: bright text on light grey" % what, screen)
         s.key("Space")
         screen = s.wait_for("Main Menu")
-        check(bright(screen, 1, 41), "%s: title bright on light grey" % what, screen)
-        check(screen.attr(25, 40) == 0x07, "%s: frame light grey on black" % what, screen)
-        check(screen.attr(8, 3) == 0x70, "%s: panels black on light grey" % what, screen)
+        harness.check(bright(screen, 1, 41), "%s: title bright on light grey" % what, screen)
+        harness.check(screen.attr(25, 40) == 0x07, "%s: frame light grey on black" % what, screen)
+        harness.check(screen.attr(8, 3) == 0x70, "%s: panels black on light grey" % what, screen)
         item = screen.cell(2, 3)
-        check(screen.attr(2, 3) == 0x0F if colour_terminal else item.bold and not item.reverse,
+        harness.check(screen.attr(2, 3) == 0x0F if colour_terminal else item.bold and not item.reverse,
               "%s: current bar item bright on black" % what, screen)
-        check(screen.text(7, 52, 15) == "Color Mode: " + ("No " if args else "Yes"),
+        harness.check(screen.text(7, 52, 15) == "Color Mode: " + ("No " if args else "Yes"),
               "%s: colour mode shown" % what, screen)
 
 
 def colour():
     with harness.Session("nuvoro") as s:
         screen = s.wait_for("Press any key to continue")
-        check(screen.attr(3, 1) == 0x40, "the band black on red", screen)
+        harness.check(screen.attr(3, 1) == 0x40, "the band black on red", screen)
         s.key("Space")
         screen = s.wait_for("Main Menu")
-        check(screen.attr(1, 41) == 0x3E, "title yellow on cyan", screen)
-        check(screen.attr(25, 40) == 0x03, "frame cyan on black", screen)
-        check(screen.attr(8, 3) == 0x30, "panels black on cyan", screen)
+        harness.check(screen.attr(1, 41) == 0x3E, "title yellow on cyan", screen)
+        harness.check(screen.attr(25, 40) == 0x03, "frame cyan on black", screen)
+        harness.check(screen.attr(8, 3) == 0x30, "panels black on cyan", screen)
 
 
 def main():

@@ -17,23 +17,6 @@ BAR_ITEMS = [(3, "File"), (10, "Go"), (15, "Conversion type"), (33, "Defaults/op
              (52, "Exit"), (75, "Help")]
 
 
-def check(condition, what, screen):
-    if not condition:
-        raise AssertionError("%s; the screen:\n%s" % (what, screen))
-
-
-def to_main_screen(s):
-    s.wait_for("Press any key to continue")
-    s.key("x")
-    return s.wait_for("Main Menu")
-
-
-def bells(s):
-    """Counts the bells the program rang, through a tmux hook."""
-    path = os.path.join(s.tmp.name, "bells")
-    s._tmux("set-option", "-g", "monitor-bell", "on", ";", "set-option", "-g", "bell-action", "any",
-            ";", "set-hook", "-g", "alert-bell", "run-shell 'echo bell >> %s'" % path)
-    return lambda: open(path).read().count("bell") if os.path.exists(path) else 0
 
 
 def current_item(screen):
@@ -48,16 +31,16 @@ def wait_item(s, column):
 def walk_the_bar(s):
     screen = s.screen()
     for column, label in BAR_ITEMS:
-        check(screen.text(2, column, len(label)) == label, "label %s" % label, screen)
-    check(current_item(screen) == 3, "File is current at the start", screen)
-    check(screen.attr(2, 10) == HOT and screen.attr(2, 11) == BAR, "Go in the normal look", screen)
+        harness.check(screen.text(2, column, len(label)) == label, "label %s" % label, screen)
+    harness.check(current_item(screen) == 3, "File is current at the start", screen)
+    harness.check(screen.attr(2, 10) == HOT and screen.attr(2, 11) == BAR, "Go in the normal look", screen)
     s.key("Right")
     wait_item(s, 10)
     s.key("Left")
     wait_item(s, 3)
     s.key("Left")          # wraps to the last item
     screen = wait_item(s, 75)
-    check(screen.attr(2, 3) == HOT and screen.attr(2, 4) == BAR, "File back in the normal look", screen)
+    harness.check(screen.attr(2, 3) == HOT and screen.attr(2, 4) == BAR, "File back in the normal look", screen)
     s.key("Right")         # and back to the first
     wait_item(s, 3)
 
@@ -75,7 +58,7 @@ def open_close_pull_downs(s):
             s.wait_until(lambda sc: pull_down_open(sc, row, column, label), "the %s pull-down" % hot)
             s.key(closer)
             screen = s.wait_until(lambda sc: sc.attr(row, column) == PANEL, "the pull-down to close")
-            check(current_item(screen) == bar_column, "the bar stays on its item after %s" % closer,
+            harness.check(current_item(screen) == bar_column, "the bar stays on its item after %s" % closer,
                   screen)
     # Enter opens the current item's pull-down; Right walks to the next one.
     s.key("Enter")
@@ -109,11 +92,11 @@ def help_from_the_bar(s):
     for opener in (lambda: s.key("F1"), lambda: s.type("h")):
         opener()
         screen = s.wait_for("Nuvoro Help")
-        check(screen.find("Converting a download") is not None, "the bar's help topic", screen)
+        harness.check(screen.find("Converting a download") is not None, "the bar's help topic", screen)
         s.key("Escape")
         screen = s.wait_gone("Nuvoro Help")
         for row in range(3, 25):
-            check(screen.row(row) == before.row(row), "row %d back after the help" % row, screen)
+            harness.check(screen.row(row) == before.row(row), "row %d back after the help" % row, screen)
     s.key("Left", "Left", "Left", "Left", "Left")  # from Help back to File
     wait_item(s, 3)
 
@@ -125,7 +108,7 @@ def mouse_pull_downs(s):
         s.wait_until(lambda sc: pull_down_open(sc, row, column, label), "a click on %d" % bar_column)
         s.click(12, 30, button=2)  # a right click anywhere closes it
         screen = s.wait_until(lambda sc: sc.attr(row, column) == PANEL, "a right click to close")
-        check(current_item(screen) == bar_column, "the bar stays on the clicked item", screen)
+        harness.check(current_item(screen) == bar_column, "the bar stays on the clicked item", screen)
 
 
 def type_file_names(s, bell_count):
@@ -133,9 +116,9 @@ def type_file_names(s, bell_count):
     s.wait_until(lambda sc: pull_down_open(sc, 4, 4, "Input filename  \u25ba"), "File")
     s.key("Enter")  # Input filename
     screen = s.wait_for("Enter new Input file name:")
-    check(screen.find("Enter new Input file name:") == (6, 2), "the label at (6, 2)", screen)
-    check(screen.attr(6, 2) == 0x7E, "the label in yellow on light grey", screen)
-    check(s.cursor() == (7, 2), "the cursor on the field", screen)
+    harness.check(screen.find("Enter new Input file name:") == (6, 2), "the label at (6, 2)", screen)
+    harness.check(screen.attr(6, 2) == 0x7E, "the label in yellow on light grey", screen)
+    harness.check(s.cursor() == (7, 2), "the cursor on the field", screen)
     for piece, refused in (("data/my", " "), ("refs", "*"), (".txt", None)):
         s.type(piece)
         typed = s.wait_until(lambda sc: sc.text(7, 2, 15).rstrip().endswith(piece), "typing %r" % piece)
@@ -144,7 +127,7 @@ def type_file_names(s, bell_count):
             s.type(refused)
             s.wait_until(lambda sc: bell_count() > before, "a bell for %r" % refused)
     screen = s.screen()
-    check(screen.text(7, 2, 16) == "data/myrefs.txt ", "refused characters are not taken", screen)
+    harness.check(screen.text(7, 2, 16) == "data/myrefs.txt ", "refused characters are not taken", screen)
     s.key("Escape")  # Esc keeps what was typed
     s.wait_gone("Enter new Input file name:")
     s.key("o")
@@ -154,15 +137,15 @@ def type_file_names(s, bell_count):
     s.wait_gone("Enter new Output file name:")
     s.key("Escape")  # the pull-down closes and the screen is redrawn
     screen = s.wait_until(lambda sc: sc.text(8, 20, 15) == "data/myrefs.txt", "the new input name")
-    check(screen.text(11, 20, 7) == "out.csv", "the new output name", screen)
-    check(screen.attr(8, 20) == PANEL, "names in black on cyan", screen)
-    check(current_item(screen) == 3, "the bar on File", screen)
+    harness.check(screen.text(11, 20, 7) == "out.csv", "the new output name", screen)
+    harness.check(screen.attr(8, 20) == PANEL, "names in black on cyan", screen)
+    harness.check(current_item(screen) == 3, "the bar on File", screen)
 
 
 def main():
     with harness.Session("nuvoro") as s:
-        bell_count = bells(s)
-        to_main_screen(s)
+        bell_count = harness.bell_counter(s)
+        harness.to_main_screen(s, "x")
         walk_the_bar(s)
         open_close_pull_downs(s)
         help_from_the_bar(s)

@@ -11,22 +11,6 @@ HIGHLIGHT = 0x0E
 BANNER = " Type    EXIT <Enter>    to return to Nuvoro "
 
 
-def check(condition, what, screen):
-    if not condition:
-        raise AssertionError("%s; the screen:\n%s" % (what, screen))
-
-
-def to_main_screen(s):
-    s.wait_for("Press any key to continue")
-    s.key("Space")
-    return s.wait_for("Main Menu")
-
-
-def bells(s):
-    path = os.path.join(s.tmp.name, "bells")
-    s._tmux("set-option", "-g", "monitor-bell", "on", ";", "set-option", "-g", "bell-action", "any",
-            ";", "set-hook", "-g", "alert-bell", "run-shell 'echo bell >> %s'" % path)
-    return lambda: open(path).read().count("bell") if os.path.exists(path) else 0
 
 
 def open_options(s, highlight=HIGHLIGHT):
@@ -37,8 +21,8 @@ def open_options(s, highlight=HIGHLIGHT):
 
 def choose_in_yes_no(s, item_row, instruction, answer):
     screen = s.wait_until(lambda sc: sc.text(item_row + 2, 36, 3) == "No ", "the Yes/No list")
-    check(screen.text(item_row + 3, 36, 3) == "Yes", "Yes under No", screen)
-    check(screen.text(19, 5, len(instruction)) == instruction, "the instruction", screen)
+    harness.check(screen.text(item_row + 3, 36, 3) == "Yes", "Yes under No", screen)
+    harness.check(screen.text(19, 5, len(instruction)) == instruction, "the instruction", screen)
     s.type(answer)
     return s.wait_until(lambda sc: sc.text(item_row + 3, 36, 3) != "Yes", "the list to close")
 
@@ -47,17 +31,17 @@ def beep_switch(s, bell_count):
     open_options(s)
     s.key("Enter")
     screen = choose_in_yes_no(s, 4, 'Choose "Yes" to turn beeping on,', "n")
-    check(screen.text(6, 72, 3) == "No ", "beep off shows at once", screen)
-    check(screen.text(19, 5, 10).strip() == "", "the instructions cleared", screen)
+    harness.check(screen.text(6, 72, 3) == "No ", "beep off shows at once", screen)
+    harness.check(screen.text(19, 5, 10).strip() == "", "the instructions cleared", screen)
     s.key("Escape")
     screen = s.wait_until(lambda sc: sc.attr(4, 34) == 0x30, "the pull-down to close")
-    check(screen.text(6, 52, 23) == "Error/Warning Beep: No ", "beep off after the redraw", screen)
+    harness.check(screen.text(6, 52, 23) == "Error/Warning Beep: No ", "beep off after the redraw", screen)
     before = bell_count()
     s.key("Escape")
     s.wait_for("Terminate Nuvoro? (y/n) n")
     s.type("n")
     s.wait_gone("Terminate Nuvoro?")
-    check(bell_count() == before, "the exit question opens without the bell", s.screen())
+    harness.check(bell_count() == before, "the exit question opens without the bell", s.screen())
 
 
 def colour_switch(s):
@@ -68,10 +52,10 @@ def colour_switch(s):
         s.wait_until(lambda sc: sc.attr(5, 34) == highlight, "Color mode highlighted")
         s.key("Enter")
         screen = choose_in_yes_no(s, 5, 'Choose "Yes" to turn color mode on,', answer)
-        check(screen.text(7, 64, 3) == shown, "colour mode shows at once", screen)
+        harness.check(screen.text(7, 64, 3) == shown, "colour mode shows at once", screen)
         s.key("Escape")
         screen = s.wait_until(lambda sc: sc.attr(25, 40) == frame, "the redraw in the new scheme")
-        check(screen.attr(1, 41) == (0x7F if answer == "n" else 0x3E), "the title's colours", screen)
+        harness.check(screen.attr(1, 41) == (0x7F if answer == "n" else 0x3E), "the title's colours", screen)
 
 
 def with_shell(shell):
@@ -81,18 +65,18 @@ def with_shell(shell):
 
 def shell_and_back():
     with with_shell("/bin/sh") as s:
-        to_main_screen(s)
+        harness.to_main_screen(s)
         open_options(s)
         s.key("Down", "Down")
         before = s.wait_until(lambda sc: sc.attr(6, 34) == HIGHLIGHT, "Go to DOS... highlighted")
         s.key("Enter")
         screen = s.wait_for(BANNER.strip())
-        check(screen.text(1, 1, len(BANNER)) == BANNER, "the banner", screen)
-        check(screen.attr(1, 2) == 0x08, "the banner in dark grey on black", screen)
+        harness.check(screen.text(1, 1, len(BANNER)) == BANNER, "the banner", screen)
+        harness.check(screen.attr(1, 2) == 0x08, "the banner in dark grey on black", screen)
         s.type("echo $((6 * 7))-from-the-shell")
         s.key("Enter")
         screen = s.wait_for("42-from-the-shell")
-        check(screen.find(BANNER) == (1, 1), "the banner stays above the prompt", screen)
+        harness.check(screen.find(BANNER) == (1, 1), "the banner stays above the prompt", screen)
         # Ctrl+C belongs to the shell; Nuvoro goes on waiting for it.
         s.key("C-c")
         s.type("echo $((6 * 6))-after-the-interrupt")
@@ -102,35 +86,35 @@ def shell_and_back():
         s.key("Enter")
         after = s.wait_for("Main Menu")
         for row in range(1, 26):
-            check(after.row(row) == before.row(row), "row %d as it was" % row, after)
-            check(after.attrs(row, 1, 80) == before.attrs(row, 1, 80), "row %d's colours" % row, after)
+            harness.check(after.row(row) == before.row(row), "row %d as it was" % row, after)
+            harness.check(after.attrs(row, 1, 80) == before.attrs(row, 1, 80), "row %d's colours" % row, after)
         s.key("Escape")
         s.wait_until(lambda sc: sc.attr(6, 34) == 0x30, "the pull-down to close")
         s.key("Escape")
         s.wait_for("Terminate Nuvoro?")
         s.type("y")
-        check(s.wait_exit() == 0, "a normal exit after the shell", s.screen())
+        harness.check(s.wait_exit() == 0, "a normal exit after the shell", s.screen())
 
 
 def shell_not_found():
     with with_shell("/nonexistent/shell") as s:
-        to_main_screen(s)
+        harness.to_main_screen(s)
         open_options(s)
         s.type("g")
         text = "  Command Processor Not Found!  "
         screen = s.wait_for(text.strip())
-        check(screen.find(text) == (1, 30), "the failure at (1, 30)", screen)
-        check(screen.attr(1, 32) == 0x88, "blinking dark grey", screen)
-        check(screen.find(" Press any key to continue. ") == (3, 30), "the key prompt", screen)
-        check(s.cursor() == (3, 57), "the cursor after the prompt", screen)
+        harness.check(screen.find(text) == (1, 30), "the failure at (1, 30)", screen)
+        harness.check(screen.attr(1, 32) == 0x88, "blinking dark grey", screen)
+        harness.check(screen.find(" Press any key to continue. ") == (3, 30), "the key prompt", screen)
+        harness.check(s.cursor() == (3, 57), "the cursor after the prompt", screen)
         s.key("x")
         s.wait_for("Main Menu")
 
 
 def main():
     with harness.Session("nuvoro") as s:
-        bell_count = bells(s)
-        to_main_screen(s)
+        bell_count = harness.bell_counter(s)
+        harness.to_main_screen(s)
         beep_switch(s, bell_count)
         colour_switch(s)
     shell_and_back()
