@@ -79,7 +79,7 @@ big=$dir/medline-x4-$count.txt
 [ -s "$big" ] || cat "$medline" "$medline" "$medline" "$medline" > "$big"
 refs=$((4 * count))
 echo "MEDLINE, four times $count references"
-measure 1 "nuvoro-convert medline -> csv" "$big" "$convert" --from medline --to csv - -
+measure 3 "nuvoro-convert medline -> csv" "$big" "$convert" --from medline --to csv - -
 
 if command -v tmux > /dev/null && [ -x "$bin/nuvoro" ]; then
   echo "MEDLINE -> comma-delimited into a file, $count references"
