@@ -63,7 +63,7 @@ def best(runs):
 def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
-    os.environ["NUVORO_BIN_DIR"] = sys.argv[1]
+    os.environ["NUVORO_BIN_DIR"] = os.path.abspath(sys.argv[1])
     cwd, name, references = sys.argv[2], sys.argv[3], int(sys.argv[4])
     batch_wall, batch_cpu = best([batch(cwd, name) for _ in range(RUNS)])
     s = run_menu.start(cwd)
