@@ -25,41 +25,56 @@ void substituteAuthorSeparator(char* authors) {
   *out = '\0';
 }
 
+// One line is put together and then written at once: a write a field
+// costs more than the copying. Room for every field at its longest, the
+// keywords with each ";" grown to a two-character separator.
+struct Line {
+  char text[authorsSize + titleSize + sourceSize + yearSize + volumeSize + pagesSize + 2 * keywordsSize + 32];
+  size_t length = 0;
+  void add(const char* piece, size_t pieceLength) {
+    std::memcpy(text + length, piece, pieceLength);
+    length += pieceLength;
+  }
+  void add(const char* piece) { add(piece, std::strlen(piece)); }
+};
+
 // Each ";" with one space directly after it is written as outKeywordSep.
-void writeKeywords(const char* keywords) {
+void addKeywords(Line& line, const char* keywords) {
   const char* separator = appSettings.outKeywordSep;
   if (separator[0] == '\0') {
-    outputStream.writeText(keywords);
+    line.add(keywords);
     return;
   }
   size_t separatorLength = std::strlen(separator);
   while (const char* semicolon = std::strchr(keywords, ';')) {
-    outputStream.write(keywords, static_cast<size_t>(semicolon - keywords));
-    outputStream.write(separator, separatorLength);
+    line.add(keywords, static_cast<size_t>(semicolon - keywords));
+    line.add(separator, separatorLength);
     keywords = semicolon[1] == ' ' ? semicolon + 2 : semicolon + 1;
   }
-  outputStream.writeText(keywords);
+  line.add(keywords);
 }
 
-void writeField(const char* text) {
-  outputStream.put('"');
-  outputStream.writeText(text);
-  outputStream.write("\",", 2);
+void addField(Line& line, const char* text) {
+  line.add("\"", 1);
+  line.add(text);
+  line.add("\",", 2);
 }
 }  // namespace
 
 void writeCommaDelimited() {
   substituteAuthorSeparator(reference.authors);
-  writeField(reference.authors);
-  writeField(reference.title);
-  writeField(reference.source);
-  writeField(reference.year);
-  writeField(reference.volume);
-  writeField("");
-  writeField(reference.pages);
-  writeField("");
-  writeField("");
-  outputStream.put('"');
-  writeKeywords(reference.keywords);
-  outputStream.write("\"\n", 2);
+  Line line;
+  addField(line, reference.authors);
+  addField(line, reference.title);
+  addField(line, reference.source);
+  addField(line, reference.year);
+  addField(line, reference.volume);
+  addField(line, "");
+  addField(line, reference.pages);
+  addField(line, "");
+  addField(line, "");
+  line.add("\"", 1);
+  addKeywords(line, reference.keywords);
+  line.add("\"\n", 2);
+  outputStream.write(line.text, line.length);
 }
