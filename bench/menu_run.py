@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The same download through the menus of nuvoro in tmux and through
 nuvoro-convert, MEDLINE to comma-delimited into a file of the directory,
-best of three runs each. Prints a line of figures for each.
+best of five runs each, taken in turns. Prints a line of figures for each.
 
     menu_run.py BIN-DIR DIR INPUT REFERENCES
 
@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import harness  # noqa: E402
 import run_menu  # noqa: E402
 
-RUNS = 3
+RUNS = 5
 
 
 def children_cpu():
@@ -65,15 +65,20 @@ def main():
         sys.exit(__doc__)
     os.environ["NUVORO_BIN_DIR"] = os.path.abspath(sys.argv[1])
     cwd, name, references = sys.argv[2], sys.argv[3], int(sys.argv[4])
-    batch_wall, batch_cpu = best([batch(cwd, name) for _ in range(RUNS)])
     s = run_menu.start(cwd)
     try:
         run_menu.name_files(s, name, "menu.csv")
         run_menu.choose_formats(s, "medline", "csv")
-        menu_wall, menu_cpu = best([menu(s, cwd, references) for _ in range(RUNS)])
+        # Taken in turns, so that both see the same load on the machine.
+        batches, menus = [], []
+        for _ in range(RUNS):
+            batches.append(batch(cwd, name))
+            menus.append(menu(s, cwd, references))
         run_menu.quit(s)
     finally:
         s.close()
+    batch_wall, batch_cpu = best(batches)
+    menu_wall, menu_cpu = best(menus)
     if run_menu.read(cwd, "menu.csv") != run_menu.read(cwd, "batch.csv"):
         sys.exit("menu run: its output differs from nuvoro-convert's")
     print("%-30s %7.2fs wall %7.2fs processor" % ("nuvoro-convert into a file", batch_wall, batch_cpu))

@@ -48,10 +48,10 @@ xml=$dir/pubmed-xml-$count.txt
 cc -O2 -o "$dir/line_copy" "$here/line_copy.c" || exit 1
 refs=$count
 echo "MEDLINE, $count references"
-measure 3 "cat" "$medline" cat
-measure 3 "C line copy" "$medline" "$dir/line_copy"
-measure 3 "nuvoro-convert medline -> csv" "$medline" "$convert" --from medline --to csv - -
-measure 3 "nuvoro-convert medline -> medline" "$medline" "$convert" --from medline --to medline - -
+measure 5 "cat" "$medline" cat
+measure 5 "C line copy" "$medline" "$dir/line_copy"
+measure 5 "nuvoro-convert medline -> csv" "$medline" "$convert" --from medline --to csv - -
+measure 5 "nuvoro-convert medline -> medline" "$medline" "$convert" --from medline --to medline - -
 
 # Debian's python3-biopython: Bio.Medline and csv, the same ten fields.
 # pyenv and the like may shadow the Python that has it.
@@ -69,17 +69,17 @@ if command -v med2xml > /dev/null && command -v xml2ris > /dev/null; then
 fi
 
 echo "comma-delimited, $count references"
-measure 3 "cat" "$csv" cat
-measure 3 "C line copy" "$csv" "$dir/line_copy"
-measure 3 "nuvoro-convert csv -> csv" "$csv" "$convert" --from csv --to csv - -
-measure 3 "nuvoro-convert csv -> medline" "$csv" "$convert" --from csv --to medline - -
+measure 5 "cat" "$csv" cat
+measure 5 "C line copy" "$csv" "$dir/line_copy"
+measure 5 "nuvoro-convert csv -> csv" "$csv" "$convert" --from csv --to csv - -
+measure 5 "nuvoro-convert csv -> medline" "$csv" "$convert" --from csv --to medline - -
 
 # Memory does not grow with the input: four copies of the MEDLINE corpus.
 big=$dir/medline-x4-$count.txt
 [ -s "$big" ] || cat "$medline" "$medline" "$medline" "$medline" > "$big"
 refs=$((4 * count))
 echo "MEDLINE, four times $count references"
-measure 3 "nuvoro-convert medline -> csv" "$big" "$convert" --from medline --to csv - -
+measure 5 "nuvoro-convert medline -> csv" "$big" "$convert" --from medline --to csv - -
 
 if command -v tmux > /dev/null && [ -x "$bin/nuvoro" ]; then
   echo "MEDLINE -> comma-delimited into a file, $count references"
