@@ -16,8 +16,6 @@ void backendPresent(bool force);
 void backendBell();
 // A mouse can report to us.
 bool backendMousePresent();
-// The terminal shows fewer than 8 colours, or NO_COLOR is set.
-bool backendMonochrome();
 // The program hands the terminal over to a child (a command processor) and
 // takes it back afterwards; the screen is sent again in full.
 void backendSuspend();

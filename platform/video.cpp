@@ -34,5 +34,4 @@ static int cursorOffset() {
   return (row - 1) * screenColumns * 2 + (col - 1) * 2;
 }
 
-uint8_t biosCharAtCursor() { return videoMemory[cursorOffset()]; }
 uint8_t biosAttrAtCursor() { return videoMemory[cursorOffset() + 1]; }

@@ -19,5 +19,4 @@ int biosCursorColumn();
 int biosVideoMode();
 void biosSetVideoMode(int mode);
 // Character and attribute under the cursor, as interrupt 10h function 08h.
-uint8_t biosCharAtCursor();
 uint8_t biosAttrAtCursor();

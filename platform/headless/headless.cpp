@@ -21,10 +21,7 @@ struct ScriptStep {
 };
 
 std::deque<ScriptStep> script;
-bool mousePresent = true;
-bool monochrome = false;
 int bells = 0;
-int presents = 0;
 
 void deliverOne() {
   ScriptStep step = script.front();
@@ -57,20 +54,16 @@ void backendPump(int timeoutMs) {
   if (timeoutMs < 0) starved();
 }
 
-void backendPresent(bool) { ++presents; }
+void backendPresent(bool) {}
 void backendBell() { ++bells; }
-bool backendMousePresent() { return mousePresent; }
-bool backendMonochrome() { return monochrome; }
+bool backendMousePresent() { return true; }
 void backendSuspend() {}
 void backendResume() {}
 
 void headlessReset() {
   script.clear();
   consoleClearQueue();
-  mousePresent = true;
-  monochrome = false;
   bells = 0;
-  presents = 0;
   for (int i = 0; i < videoBytes; i += 2) {
     videoMemory[i] = ' ';
     videoMemory[i + 1] = 0x07;
@@ -94,15 +87,12 @@ void headlessClick(int buttons, int row, int column) {
 }
 
 bool headlessScriptDone() { return script.empty() && consoleQueueEmpty(); }
-void headlessSetMousePresent(bool present) { mousePresent = present; }
 
 void headlessSetMonochrome(bool value) {
-  monochrome = value;
   biosSetVideoMode(value ? 7 : 3);
 }
 
 int headlessBellCount() { return bells; }
-int headlessPresentCount() { return presents; }
 
 static int cellOffset(int row, int column) { return (row - 1) * screenColumns * 2 + (column - 1) * 2; }
 

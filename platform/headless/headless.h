@@ -19,11 +19,9 @@ void headlessMouse(int buttons, int row, int column);
 void headlessClick(int buttons, int row, int column);
 bool headlessScriptDone();
 
-void headlessSetMousePresent(bool present);
 void headlessSetMonochrome(bool monochrome);
 
 int headlessBellCount();
-int headlessPresentCount();
 
 // Screen read-back, rows and columns from 1.
 uint8_t headlessChar(int row, int column);

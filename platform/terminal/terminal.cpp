@@ -504,4 +504,3 @@ void backendBell() {
 }
 
 bool backendMousePresent() { return mouseReporting; }
-bool backendMonochrome() { return monochrome; }
