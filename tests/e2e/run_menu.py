@@ -130,7 +130,11 @@ def go(s, blank_lines=None):
 
 def results(s, timeout=60):
     """Waits for the results panel; returns its result line (row 20)."""
-    screen = s.wait_for("Press any key to continue.", timeout)
+    # The " Output Error " notice asks for a key with the same words; the
+    # panel is there once its heading is.
+    screen = s.wait_until(lambda sc: sc.find("Conversion Results:") is not None
+                          and sc.find("Press any key to continue.") is not None,
+                          "the results panel", timeout)
     assert screen.find("Conversion Results:") == (18, 14), screen
     return screen.text(20, 5, 45).rstrip()
 
