@@ -45,6 +45,7 @@ import time
 
 DEFAULT_TIMEOUT = 10.0
 POLL_INTERVAL = 0.02
+ENDED = "nuvoro-e2e-ended"
 
 
 class HarnessError(AssertionError):
@@ -113,6 +114,11 @@ class Screen:
 
     def attrs(self, row, column, length):
         return [c.attr() for c in self.rows[row - 1][column - 1:column - 1 + length]]
+
+    def rows_equal(self, other):
+        """Every cell the same character in the same colours."""
+        return all(self.row(r) == other.row(r) and self.attrs(r, 1, self.width) == other.attrs(r, 1, other.width)
+                   for r in range(1, len(self.rows) + 1))
 
     def find(self, needle):
         """(row, column) of the first occurrence of the text, or None."""
@@ -212,8 +218,11 @@ class Session:
         # The inner shell leaves its pid and becomes the program; the outer one
         # records the exit status and the terminal modes the program left behind.
         inner = "echo $$ > %s; exec %s" % (shlex.quote(self.pid_file), program)
-        outer = "sh -c %s; echo $? > %s.tmp; stty -a > %s 2>&1; mv %s.tmp %s; exec sleep 100000" % (
-            shlex.quote(inner), shlex.quote(self.status_file), shlex.quote(self.stty_file),
+        # The pane title it sets last tells that tmux has taken in everything
+        # the program wrote: the title changes nothing on the screen.
+        outer = ("sh -c %s; echo $? > %s.tmp; stty -a > %s 2>&1; printf '\\033]2;%s\\033\\\\'; "
+                 "mv %s.tmp %s; exec sleep 100000") % (
+            shlex.quote(inner), shlex.quote(self.status_file), shlex.quote(self.stty_file), ENDED,
             shlex.quote(self.status_file), shlex.quote(self.status_file))
         if cwd:
             outer = "cd %s && %s" % (shlex.quote(cwd), outer)
@@ -301,14 +310,18 @@ class Session:
     def screen(self):
         return parse_capture(self.capture(), self.width, self.height)
 
-    def wait_until(self, predicate, what, timeout=DEFAULT_TIMEOUT):
-        """Polls the screen until predicate(screen) holds; returns that screen."""
+    def wait_until(self, predicate, what, timeout=DEFAULT_TIMEOUT, quiet=False):
+        """Polls the screen until predicate(screen) holds; returns that screen.
+        quiet: on the timeout return the last screen, for the checks that
+        follow to say what is wrong with it."""
         deadline = time.monotonic() + timeout
         while True:
             screen = self.screen()
             if predicate(screen):
                 return screen
             if time.monotonic() > deadline:
+                if quiet:
+                    return screen
                 raise HarnessError("timed out waiting for %s; the screen:\n%s" % (what, screen))
             time.sleep(POLL_INTERVAL)
 
@@ -343,14 +356,18 @@ class Session:
         os.kill(self.pid, number)
 
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
-        """Waits for the program to end; its exit status, 128 + n after signal n."""
+        """Waits for the program to end and for tmux to have shown all it
+        wrote; its exit status, 128 + n after signal n."""
         deadline = time.monotonic() + timeout
-        while self.running():
+        while self.running() or self._title() != ENDED:
             if time.monotonic() > deadline:
                 raise HarnessError("the program did not end; the screen:\n%s" % self.screen())
             time.sleep(POLL_INTERVAL)
         with open(self.status_file) as f:
             return int(f.read().strip())
+
+    def _title(self):
+        return self._tmux("display-message", "-p", "-t", "0", "#{pane_title}").strip()
 
     def stty(self):
         """`stty -a` of the pane's terminal, taken right after the program ended."""
@@ -376,11 +393,17 @@ def check(condition, what, screen):
         raise AssertionError("%s; the screen:\n%s" % (what, screen))
 
 
+def main_screen_drawn(screen):
+    """The main screen is drawn top down: its title is there before the rest,
+    its bottom right corner only once all of it is."""
+    return screen.find("Main Menu") == (1, 41) and screen.text(25, 80) == "\u255d"
+
+
 def to_main_screen(s, key="Space"):
     """Passes the welcome screen with a key; returns the main screen."""
     s.wait_for("Press any key to continue")
     s.key(key)
-    return s.wait_for("Main Menu")
+    return s.wait_until(main_screen_drawn, "the whole main screen")
 
 
 def bell_counter(s):

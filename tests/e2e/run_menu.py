@@ -67,9 +67,7 @@ def medline_references(count):
 def start(cwd, env=None):
     """Starts nuvoro in cwd and passes the welcome screen."""
     s = harness.Session("nuvoro", cwd=cwd, env=env)
-    s.wait_for("Press any key")
-    s.key("Enter")
-    s.wait_for(MAIN)
+    harness.to_main_screen(s, "Enter")
     return s
 
 
@@ -84,6 +82,14 @@ def pull_down_open(s, label):
     return s.wait_until(lambda sc: sc.find("\u2502" + label) is not None, "the pull-down with %r" % label)
 
 
+def close_pull_down(s, label):
+    """Esc out of a pull-down: the instructions stay visible under it, so
+    its going is what shows the main menu has the keys again."""
+    s.key("Escape")
+    s.wait_gone("\u2502" + label)
+    s.wait_for(MAIN)
+
+
 def name_files(s, input_name=None, output_name=None):
     s.type("f")
     pull_down_open(s, "Output filename ")
@@ -95,8 +101,7 @@ def name_files(s, input_name=None, output_name=None):
         s.type(name)  # the first letter typed replaces the old name
         s.key("Enter")
         s.wait_gone("Enter new %s file name:" % kind)
-    s.key("Escape")
-    s.wait_for(MAIN)
+    close_pull_down(s, "Output filename ")
 
 
 def choose_formats(s, input_format=None, output_format=None):
@@ -116,8 +121,7 @@ def choose_formats(s, input_format=None, output_format=None):
             s.wait_gone("Multiple keywords separated by:")
         else:
             s.wait_gone("Choose the format type")
-    s.key("Escape")
-    s.wait_for(MAIN)
+    close_pull_down(s, "Output ")
 
 
 def go(s, blank_lines=None):

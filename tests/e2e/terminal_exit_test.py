@@ -66,7 +66,10 @@ class WaysOut(unittest.TestCase):
         self.assertTrue(flags["cursor_flag"])
         s.key("Enter")
         # Back: the whole picture again, keys and the mouse as before.
-        screen = s.wait_for("#1 CHILD RAN")
+        # The picture is sent top down: the log line may come before the
+        # child's words below it are overwritten.
+        screen = s.wait_until(lambda sc: sc.find("#1 CHILD RAN") is not None and sc.find("IN THE CHILD") is None,
+                              "the picture back", quiet=True)
         self.assertIsNone(screen.find("IN THE CHILD"))
         self.assertIsNotNone(screen.find("probe ready"))
         s.key("a")

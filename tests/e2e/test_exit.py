@@ -13,7 +13,9 @@ QUESTION = "Terminate Nuvoro? (y/n) n"
 
 def ask_and_answer_no(s, key):
     s.key(key)
-    screen = s.wait_for(QUESTION)
+    # The cursor goes after the default answer once the whole dialog is sent.
+    screen = s.wait_until(lambda sc: sc.find(QUESTION) is not None and s.cursor() == (11, 50), repr(QUESTION),
+                          quiet=True)
     harness.check(screen.find(QUESTION) == (11, 25), "the question at (11, 25)", screen)
     harness.check(screen.text(10, 36, 10) == " Confirm! ", "the dialog's title", screen)
     harness.check(s.cursor() == (11, 50), "the cursor after the default answer", screen)
@@ -73,7 +75,7 @@ def monochrome(args=(), env=None, term="tmux-256color", what=""):
         harness.check(screen.attr(3, 1) == 0x70, "%s: the band in reverse video" % what, screen)
         harness.check(bright(screen, 24, 46), "%s: bright text on light grey" % what, screen)
         s.key("Space")
-        screen = s.wait_for("Main Menu")
+        screen = s.wait_until(harness.main_screen_drawn, "%s: the whole main screen" % what)
         harness.check(bright(screen, 1, 41), "%s: title bright on light grey" % what, screen)
         harness.check(screen.attr(25, 40) == 0x07, "%s: frame light grey on black" % what, screen)
         harness.check(screen.attr(8, 3) == 0x70, "%s: panels black on light grey" % what, screen)
@@ -89,7 +91,7 @@ def colour():
         screen = s.wait_for("Press any key to continue")
         harness.check(screen.attr(3, 1) == 0x40, "the band black on red", screen)
         s.key("Space")
-        screen = s.wait_for("Main Menu")
+        screen = s.wait_until(harness.main_screen_drawn, "the whole main screen")
         harness.check(screen.attr(1, 41) == 0x3E, "title yellow on cyan", screen)
         harness.check(screen.attr(25, 40) == 0x03, "frame cyan on black", screen)
         harness.check(screen.attr(8, 3) == 0x30, "panels black on cyan", screen)

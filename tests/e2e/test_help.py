@@ -58,6 +58,10 @@ def read_topic(s, context, how):
     else:
         s.key("Down")
         s.key("PgDn")
+        # Nothing moves, so a mouse move after the keys shows they were taken:
+        # the pointer lands only once the viewer has read what came before.
+        s.mouse(35, 12, 60)
+        s.wait_until(lambda sc: sc.attr(12, 60) != screen.attr(12, 60), "the pointer after the keys")
         top_is(s, lines, 0, how + ", a short topic stays")
     return lines
 
@@ -95,8 +99,7 @@ def main():
                 read_topic(s, context, "F1 in the pull-down of %r" % letter)
                 close_with(s, "hint")
                 run_menu.pull_down_open(s, label)
-                s.key("Escape")
-                s.wait_for(run_menu.MAIN)
+                run_menu.close_pull_down(s, label)
             run_menu.quit(s)
         finally:
             s.close()

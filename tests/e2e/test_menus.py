@@ -115,7 +115,8 @@ def type_file_names(s, bell_count):
     s.key("Enter")  # File
     s.wait_until(lambda sc: pull_down_open(sc, 4, 4, "Input filename  \u25ba"), "File")
     s.key("Enter")  # Input filename
-    screen = s.wait_for("Enter new Input file name:")
+    screen = s.wait_until(lambda sc: sc.find("Enter new Input file name:") is not None and s.cursor() == (7, 2),
+                          "the file name field", quiet=True)
     harness.check(screen.find("Enter new Input file name:") == (6, 2), "the label at (6, 2)", screen)
     harness.check(screen.attr(6, 2) == 0x7E, "the label in yellow on light grey", screen)
     harness.check(s.cursor() == (7, 2), "the cursor on the field", screen)

@@ -84,7 +84,9 @@ def shell_and_back():
         s.wait_for("36-after-the-interrupt")
         s.type("exit")
         s.key("Enter")
-        after = s.wait_for("Main Menu")
+        # The picture comes back top down: the title first, the rest after.
+        after = s.wait_until(lambda sc: sc.find("Main Menu") is not None and sc.rows_equal(before),
+                             "the picture as it was", quiet=True)
         for row in range(1, 26):
             harness.check(after.row(row) == before.row(row), "row %d as it was" % row, after)
             harness.check(after.attrs(row, 1, 80) == before.attrs(row, 1, 80), "row %d's colours" % row, after)
@@ -102,7 +104,8 @@ def shell_not_found():
         open_options(s)
         s.type("g")
         text = "  Command Processor Not Found!  "
-        screen = s.wait_for(text.strip())
+        screen = s.wait_until(lambda sc: sc.find(text.strip()) is not None and s.cursor() == (3, 57),
+                              "the failure and the cursor after its key prompt", quiet=True)
         harness.check(screen.find(text) == (1, 30), "the failure at (1, 30)", screen)
         harness.check(screen.attr(1, 32) == 0x88, "blinking dark grey", screen)
         harness.check(screen.find(" Press any key to continue. ") == (3, 30), "the key prompt", screen)

@@ -20,15 +20,16 @@ def set_size(fd, rows, columns):
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
 
-def read_until_quiet(fd, quiet=0.4, limit=10.0, needle=None):
-    """Everything the program writes until it has been silent for `quiet`
-    seconds (and, if given, the needle has been seen)."""
+def read_until_quiet(fd, quiet=1.0, limit=20.0, needle=b""):
+    """Everything the program writes for what it was sent: some bytes (with
+    the needle, if given), then silence for `quiet` seconds. Silence before
+    the first byte is a busy machine, not the answer."""
     data = b""
     deadline = time.monotonic() + limit
     while time.monotonic() < deadline:
         ready, _, _ = select.select([fd], [], [], quiet)
         if not ready:
-            if needle is None or needle in data:
+            if data and needle in data:
                 return data
             continue
         try:
