@@ -26,7 +26,10 @@ class WelcomeScreen(unittest.TestCase):
         s = harness.Session("nuvoro", args=args, env=env, term=term)
         self.addCleanup(s.close)
         hour_before = time.localtime().tm_hour
-        screen = s.wait_for("Press any key to continue")
+        # The picture is sent top down and the cursor last: with the cursor
+        # in place, rows 24 and 25 are all there too.
+        screen = s.wait_until(lambda sc: sc.find("Press any key to continue") is not None
+                              and s.cursor() == (24, 71), "the whole welcome screen", quiet=True)
         self.greetings = {greeting_for(hour_before), greeting_for(time.localtime().tm_hour)}
         return s, screen
 
