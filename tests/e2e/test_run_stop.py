@@ -32,7 +32,10 @@ def main():
             run_menu.go(s)
             seen = counts_seen(s)
             s.key("Escape")
-            screen = s.wait_for("Terminate input? (y/n) n")
+            # The question is sent with the count below it and the cursor
+            # last: with the cursor after the answer, the count is the one it stopped at.
+            screen = s.wait_until(lambda sc: sc.find("Terminate input? (y/n) n") is not None
+                                  and s.cursor() == (11, 49), "the question", quiet=True)
             stopped_at = screen.text(19, 32, 8).strip()
             s.type("y")
             line = run_menu.results(s)
