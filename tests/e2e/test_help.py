@@ -82,12 +82,14 @@ def main():
     with run_menu.work_dir() as cwd:  # no help file here: the one beside the program is read
         s = run_menu.start(cwd)
         try:
-            before = s.screen().rows
+            before = [c.ch for row in s.screen().rows for c in row]
             s.key("F1")
             read_topic(s, 224, "F1 on the menu bar")
             close_with(s, "Esc")
-            after = s.screen()
-            assert [c.ch for row in after.rows for c in row] == [c.ch for row in before for c in row], after
+            # The help's title row goes first; the rows below it follow.
+            after = s.wait_until(lambda sc: [c.ch for row in sc.rows for c in row] == before,
+                                 "the screen back after the help", quiet=True)
+            assert [c.ch for row in after.rows for c in row] == before, after
             s.type("h")
             read_topic(s, 224, "the Help command")
             close_with(s, "right")

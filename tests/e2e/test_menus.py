@@ -88,13 +88,20 @@ def open_close_pull_downs(s):
 def help_from_the_bar(s):
     """F1 on the bar and the Help item open the help viewer over the screen,
     which comes back as it was."""
-    before = s.screen()
+    # The redraw after the last pull-down may still be on its way below row
+    # 4 (the memory line, the clock): the pointer moved to the last cell
+    # shows up only after it.
+    s.mouse(35, 25, 80)
+    before = s.wait_until(lambda sc: sc.attr(25, 80) != 0x03, "the pointer on the frame's corner")
     for opener in (lambda: s.key("F1"), lambda: s.type("h")):
         opener()
         screen = s.wait_for("Nuvoro Help")
         harness.check(screen.find("Converting a download") is not None, "the bar's help topic", screen)
         s.key("Escape")
-        screen = s.wait_gone("Nuvoro Help")
+        # The title on row 4 goes first; the rows below it follow.
+        screen = s.wait_until(lambda sc: sc.find("Nuvoro Help") is None
+                              and all(sc.row(row) == before.row(row) for row in range(3, 25)),
+                              "the screen back after the help", quiet=True)
         for row in range(3, 25):
             harness.check(screen.row(row) == before.row(row), "row %d back after the help" % row, screen)
     s.key("Left", "Left", "Left", "Left", "Left")  # from Help back to File
