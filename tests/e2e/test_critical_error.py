@@ -7,6 +7,13 @@ import harness
 import run_menu
 
 MESSAGE = "Write fault on drive '"
+LAST_CHOICE = "Exit program (do this as a last resort)"
+
+
+def critical_dialog(s):
+    """The dialog is sent top down: its last choice, under the question, comes last."""
+    return s.wait_until(lambda sc: sc.find("Please choose an option:") is not None and sc.find(LAST_CHOICE) is not None,
+                        "the critical-error dialog")
 
 
 def run_until_dialog(cwd, fault, output):
@@ -14,7 +21,7 @@ def run_until_dialog(cwd, fault, output):
     run_menu.choose_formats(s, "medline", "medline")
     run_menu.name_files(s, "in.med", output)
     run_menu.go(s)
-    return s, s.wait_for("Please choose an option:")
+    return s, critical_dialog(s)
 
 
 def check_dialog(screen, title, message):
@@ -22,7 +29,7 @@ def check_dialog(screen, title, message):
     assert screen.text(12, 20, len(message)) == message, screen
     assert screen.text(15, 23, 29) == "Continue (ignore the problem)", screen
     assert screen.text(16, 23, 28) == "Try the operation over again", screen
-    assert screen.text(17, 23, 39) == "Exit program (do this as a last resort)", screen
+    assert screen.text(17, 23, 39) == LAST_CHOICE, screen
 
 
 def main():
@@ -60,7 +67,7 @@ def main():
             run_menu.go(s)
             s.wait_for("File Problem Detected")
             s.key("F6")
-            screen = s.wait_for("Please choose an option:")
+            screen = critical_dialog(s)
             check_dialog(screen, " Hardware Error ", "Hardware error writing to output device.")
             s.type("E")
             assert s.wait_exit() == 3

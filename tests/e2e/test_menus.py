@@ -144,7 +144,8 @@ def type_file_names(s, bell_count):
     s.key("Enter")
     s.wait_gone("Enter new Output file name:")
     s.key("Escape")  # the pull-down closes and the screen is redrawn
-    screen = s.wait_until(lambda sc: sc.text(8, 20, 15) == "data/myrefs.txt", "the new input name")
+    screen = s.wait_until(lambda sc: sc.text(8, 20, 15) == "data/myrefs.txt" and sc.text(11, 20, 7) == "out.csv",
+                          "the new names", quiet=True)
     harness.check(screen.text(11, 20, 7) == "out.csv", "the new output name", screen)
     harness.check(screen.attr(8, 20) == PANEL, "names in black on cyan", screen)
     harness.check(current_item(screen) == 3, "the bar on File", screen)

@@ -20,11 +20,14 @@ def open_options(s, highlight=HIGHLIGHT):
 
 
 def choose_in_yes_no(s, item_row, instruction, answer):
-    screen = s.wait_until(lambda sc: sc.text(item_row + 2, 36, 3) == "No ", "the Yes/No list")
+    # The instruction on row 19 is sent after the list above it.
+    screen = s.wait_until(lambda sc: sc.text(item_row + 2, 36, 3) == "No " and sc.text(item_row + 3, 36, 3) == "Yes"
+                          and sc.text(19, 5, len(instruction)) == instruction, "the Yes/No list", quiet=True)
     harness.check(screen.text(item_row + 3, 36, 3) == "Yes", "Yes under No", screen)
     harness.check(screen.text(19, 5, len(instruction)) == instruction, "the instruction", screen)
     s.type(answer)
-    return s.wait_until(lambda sc: sc.text(item_row + 3, 36, 3) != "Yes", "the list to close")
+    return s.wait_until(lambda sc: sc.text(item_row + 3, 36, 3) != "Yes"
+                        and sc.text(19, 5, len(instruction)) != instruction, "the list to close", quiet=True)
 
 
 def beep_switch(s, bell_count):

@@ -9,8 +9,13 @@ import run_menu
 OLD = b"OLD CONTENT\r\n"
 
 
+PROMPT = "Please press the function key of your choice:"
+
+
 def dialog(s, message):
-    screen = s.wait_for("File Problem Detected")
+    # The title comes first; the prompt under the choices is sent last.
+    screen = s.wait_until(lambda sc: sc.find("File Problem Detected") is not None and sc.find(PROMPT) is not None,
+                          "the file problem dialog")
     assert screen.find(message) == (7, 5), screen
     return screen
 
@@ -74,7 +79,8 @@ def existing_output(s, cwd):
     s.wait_for("Please enter new file name below:")
     s.type("other.txt")
     s.key("Enter")
-    s.wait_until(lambda sc: sc.text(6, 3).startswith("File: other.txt"), "the dialog for other.txt")
+    s.wait_until(lambda sc: sc.text(6, 3).startswith("File: other.txt") and sc.find(PROMPT) is not None
+                 and sc.find("Please enter new file name below:") is None, "the dialog for other.txt")
     s.key("F4")
     s.wait_for("Please enter new file name below:")
     s.type("new.txt")
