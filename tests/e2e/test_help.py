@@ -42,7 +42,9 @@ def top_is(s, lines, top, what):
 
 def read_topic(s, context, how):
     lines = topic_lines(context)
-    screen = top_is(s, lines, 0, how)
+    top_is(s, lines, 0, how)
+    # The hint line under the text is sent after it.
+    screen = s.wait_until(lambda sc: sc.text(23, 40, 8) == "Esc=Exit", "%s: the hint line" % how, quiet=True)
     assert screen.find(" Nuvoro Help ") == (4, 20), screen
     assert screen.text(23, 40, 8) == "Esc=Exit", screen
     last_top = max(len(lines) - 18, 0)
