@@ -12,7 +12,9 @@
 #include "ui/input.h"
 #include "ui/screen.h"
 
-void (*drawMainScreenHook)() = nullptr;
+static void (*drawMainScreenHook)() = nullptr;
+
+void setDrawMainScreenHook(void (*hook)()) { drawMainScreenHook = hook; }
 
 static int panelAttr() { return colors.cyan * 16 + colors.black; }
 static int noticeFrameAttr() { return colors.magenta * 16 + colors.lightGray + 8; }

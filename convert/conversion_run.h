@@ -3,10 +3,10 @@
 // the reader of the input format and reports the count in the lower-left
 // panel of the main screen.
 
-// The run ends by redrawing the main screen through this pointer, which the
+// The run ends by redrawing the main screen through this hook, which the
 // shell sets to drawMainScreen at start-up (convert/ does not call up into
-// shell/ directly). While it is null the run leaves the screen as it is.
-extern void (*drawMainScreenHook)();
+// shell/ directly). While none is set the run leaves the screen as it is.
+void setDrawMainScreenHook(void (*hook)());
 
 // The menu-bar command "Go". Returns after the main screen has been redrawn.
 void runConversion();

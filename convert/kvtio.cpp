@@ -55,7 +55,7 @@ int fileNotFound(const char* message, char* fileName, const char* const labels[1
   int result = -1;
   while (result < 0) {
     int key = getKey();
-    int functionKey = KeyF1 - key + 1;  // F1 is 1 ... F10 is 10
+    int functionKey = functionKeyNumber(key);
     if (key > 0) {
       beep(uiBeep);
       if (key == 3) result = 0;

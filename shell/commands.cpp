@@ -1,6 +1,7 @@
 #include "shell/commands.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "convert/app_settings.h"
 #include "convert/conversion_run.h"
@@ -24,38 +25,38 @@ const MenuBarItem mainMenu[mainMenuCount] = {
     {2, 75, "Help", helpCommand},
 };
 
-static const MenuItem fileMenu[2] = {
+static const MenuItem fileMenu[] = {
     {inputFileLabel, inputFileCommand},
     {outputFileLabel, outputFileCommand},
 };
 
-static const MenuItem conversionMenu[2] = {
+static const MenuItem conversionMenu[] = {
     {"Input  \x10", chooseInputFormat},
     {"Output \x10", chooseOutputFormat},
 };
 
-static const MenuItem optionsMenu[3] = {
+static const MenuItem optionsMenu[] = {
     {"Beep on/off \x10", beepCommand},
     {"Color mode  \x10", colorModeCommand},
     {"Go to DOS... ", dosShellCommand},
 };
 
 void fileMenuCommand() {
-  runPullDown(2, fileMenu, 225);
+  runPullDown(std::size(fileMenu), fileMenu, fileMenuHelp);
   showFileNames();
   menuNav = 1;
   drawMainScreen();
 }
 
 void conversionMenuCommand() {
-  runPullDown(2, conversionMenu, 226);
+  runPullDown(std::size(conversionMenu), conversionMenu, conversionMenuHelp);
   showFormatNames();
   menuNav = 1;
   drawMainScreen();
 }
 
 void optionsMenuCommand() {
-  runPullDown(3, optionsMenu, 227);
+  runPullDown(std::size(optionsMenu), optionsMenu, optionsMenuHelp);
   menuNav = 1;
   drawMainScreen();
 }

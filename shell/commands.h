@@ -5,7 +5,11 @@
 
 constexpr int mainMenuCount = 6;
 extern const MenuBarItem mainMenu[mainMenuCount];
+// Help contexts: the bar and the Help command, then each pull-down.
 constexpr int mainMenuHelp = 224;
+constexpr int fileMenuHelp = 225;
+constexpr int conversionMenuHelp = 226;
+constexpr int optionsMenuHelp = 227;
 
 void fileMenuCommand();
 void conversionMenuCommand();

@@ -113,8 +113,8 @@ void programEntry(int argc, char** argv) {
   readStartupAttr();
   readProgramPath();
   readCommandLine(argc, argv);
-  showHelpHook = showHelp;
-  drawMainScreenHook = drawMainScreen;
+  setShowHelpHook(showHelp);
+  setDrawMainScreenHook(drawMainScreen);
   startUp();
   runMainLoop();
   shutDown();

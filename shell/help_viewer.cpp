@@ -4,7 +4,6 @@
 #include <new>
 
 #include "convert/program_dir.h"
-#include "platform/console.h"
 #include "platform/paths.h"
 #include "platform/text_stream.h"
 #include "ui/input.h"
@@ -102,24 +101,18 @@ static int hintKeyAt(int column) {
   return 0;
 }
 
+// The right button closes the viewer; the left one counts only on the hint line.
+static int hintClick(void*) {
+  if (mouse.buttons == 2) return KeyEsc;
+  if (mouse.buttons == 1 && mouseRow() == 23) return hintKeyAt(mouseColumn());
+  return 0;
+}
+
 // The next key, or the key a click stands for. The pointer shows while
 // the viewer waits.
 static int nextKey() {
   showPointer();
-  int key = 0;
-  while (key == 0) {
-    if (mouse.pending) {
-      mouse.pending = 0;
-      if (mouse.buttons == 2)
-        key = KeyEsc;
-      else if (mouse.buttons == 1 && mouseRow() == 23)
-        key = hintKeyAt(mouseColumn());
-    } else if (consoleKeyWaiting()) {
-      key = getKey();
-    } else {
-      waitForEvent();
-    }
-  }
+  int key = waitKeyOrClick(hintClick, nullptr);
   hidePointer();
   return key;
 }

@@ -117,7 +117,7 @@ static bool editKey(Field& f, int key, int helpContext) {
   int length = textLength(f);
   switch (key) {
     case KeyF1:
-      if (helpContext != 0 && showHelpHook) showHelpHook(helpContext);
+      if (helpContext != 0) openHelp(helpContext);
       break;
     case KeyHome: f.pos = 0; break;
     case KeyLeft:

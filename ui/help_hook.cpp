@@ -1,3 +1,9 @@
 #include "ui/help_hook.h"
 
-ShowHelpFn showHelpHook = nullptr;
+static ShowHelpFn showHelpHook = nullptr;
+
+void setShowHelpHook(ShowHelpFn hook) { showHelpHook = hook; }
+
+void openHelp(int helpContext) {
+  if (showHelpHook) showHelpHook(helpContext);
+}

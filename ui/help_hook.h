@@ -1,6 +1,7 @@
 #pragma once
-// The toolkit opens help on F1 (menus, field editor) through this pointer,
-// which the shell sets at start-up to its help viewer. A context of 0 shows
-// nothing; while the pointer is null F1 does nothing.
+// The toolkit opens help on F1 (menus, field editor) through a hook that the
+// shell sets at start-up to its help viewer. A context of 0 shows nothing;
+// while no hook is set F1 does nothing.
 using ShowHelpFn = void (*)(int helpContext);
-extern ShowHelpFn showHelpHook;
+void setShowHelpHook(ShowHelpFn hook);
+void openHelp(int helpContext);

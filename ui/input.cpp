@@ -1,5 +1,7 @@
 #include "ui/input.h"
 
+#include <iterator>
+
 #include "platform/console.h"
 #include "platform/mouse_driver.h"
 
@@ -17,6 +19,15 @@ int getKey() {
   return -consoleReadKey();
 }
 
+static constexpr KeyCode functionKeys[] = {KeyF1, KeyF2, KeyF3, KeyF4,  KeyF5,  KeyF6,
+                                            KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12};
+
+int functionKeyNumber(int key) {
+  for (size_t i = 0; i < std::size(functionKeys); ++i)
+    if (functionKeys[i] == key) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 int translateClick(int buttons) {
   switch (buttons) {
     case 3: return KeyF1;
@@ -30,20 +41,24 @@ void waitForEvent() {
   if (!mouse.pending) consoleWaitInput();
 }
 
-int waitKeyOrClick() {
-  showPointer();
-  mouse.pending = 0;
-  int code = 0;
+int waitKeyOrClick(ClickTranslator translate, void* context) {
   for (;;) {
     if (mouse.pending) {
       mouse.pending = 0;
-      code = translateClick(mouse.buttons);
-      if (code) break;
+      int key = translate(context);
+      if (key) return key;
     }
-    if (consoleKeyWaiting()) break;
+    if (consoleKeyWaiting()) return getKey();
     waitForEvent();
   }
-  if (!code) code = getKey();
+}
+
+static int buttonsKey(void*) { return translateClick(mouse.buttons); }
+
+int waitKeyOrClick() {
+  showPointer();
+  mouse.pending = 0;
+  int code = waitKeyOrClick(buttonsKey, nullptr);
   hidePointer();
   return code;
 }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console.h"
 #include "ui/help_hook.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -23,26 +22,6 @@ static int itemWithHotKey(int count, const Item* items, int key) {
   return -1;
 }
 
-static void showHelp(int helpContext) {
-  if (showHelpHook) showHelpHook(helpContext);
-}
-
-// Waits for a key or a click without spinning. onClick turns a pending
-// mouse event into a key code, or 0 when the event gives nothing.
-template <typename ClickFn>
-static int waitMenuKey(bool showOnClick, ClickFn onClick) {
-  for (;;) {
-    if (mouse.pending) {
-      mouse.pending = 0;
-      if (showOnClick) showPointer();
-      int key = onClick();
-      if (key) return key;
-    }
-    if (consoleKeyWaiting()) return getKey();
-    waitForEvent();
-  }
-}
-
 // The bar: black on light grey with a bright hot letter; the current item
 // bright white on black.
 static void drawBarItem(const MenuBarItem& item) {
@@ -54,23 +33,37 @@ static void highlightBarItem(const MenuBarItem& item) {
   putText(item.row, item.column, item.label, colors.black * 16 + colors.lightGray + 8);
 }
 
-static int barClick(int count, const MenuBarItem* items, int* cur, bool* chosen) {
+namespace {
+// The running bar: its items, the current one and whether it was chosen.
+struct Bar {
+  int count;
+  const MenuBarItem* items;
+  int cur;
+  bool chosen;
+};
+}  // namespace
+
+// The bar shows the pointer again on every mouse event, a release included.
+static int barClick(void* context) {
+  Bar& bar = *static_cast<Bar*>(context);
+  showPointer();
   if (mouse.buttons != 1) return translateClick(mouse.buttons);
   int row = mouseRow(), column = mouseColumn();
-  for (int i = 0; i < count; ++i) {
-    if (items[i].row == row && column >= items[i].column &&
-        column <= items[i].column + labelLength(items[i].label) - 1) {
-      *cur = i;
-      *chosen = true;
+  for (int i = 0; i < bar.count; ++i) {
+    const MenuBarItem& item = bar.items[i];
+    if (item.row == row && column >= item.column && column <= item.column + labelLength(item.label) - 1) {
+      bar.cur = i;
+      bar.chosen = true;
       return KeyEnter;
     }
   }
-  *cur = 9999;  // Right turns it into the first item
+  bar.cur = 9999;  // Right turns it into the first item
   return KeyRight;
 }
 
 int runMenuBar(int count, const MenuBarItem* items, int helpContext) {
-  int cur = 0, prev = 0;
+  Bar bar = {count, items, 0, false};
+  int prev = 0;
   highlightBarItem(items[0]);
   for (int i = 1; i < count; ++i) drawBarItem(items[i]);
   setCursor(items[0].row, items[0].column);
@@ -78,52 +71,52 @@ int runMenuBar(int count, const MenuBarItem* items, int helpContext) {
 
   for (;;) {
     menuNav = 1;
-    bool chosen = false;
+    bar.chosen = false;
     showPointer();
-    int key = waitMenuKey(true, [&] { return barClick(count, items, &cur, &chosen); });
+    int key = waitKeyOrClick(barClick, &bar);
 
     if (key == KeyF1) {
-      showHelp(helpContext);
+      openHelp(helpContext);
     } else if (key == KeyLeft) {
-      --cur;
+      --bar.cur;
     } else if (key == KeyRight) {
-      ++cur;
+      ++bar.cur;
     } else if (key < 0) {
       return key;
     } else if (key == KeyEnter) {
-      chosen = true;
+      bar.chosen = true;
     } else if (key == KeyEsc) {
       return -27;
     } else {
       int hot = itemWithHotKey(count, items, key);
       if (hot >= 0) {
-        cur = hot;
-        chosen = true;
+        bar.cur = hot;
+        bar.chosen = true;
       }
     }
-    if (cur < 0) cur = count - 1;
-    if (cur >= count) cur = 0;
+    if (bar.cur < 0) bar.cur = count - 1;
+    if (bar.cur >= count) bar.cur = 0;
 
     hidePointer();
     drawBarItem(items[prev]);
-    prev = cur;
-    highlightBarItem(items[cur]);
-    if (chosen) {
+    prev = bar.cur;
+    highlightBarItem(items[bar.cur]);
+    if (bar.chosen) {
       menuNav = 0;
-      setCursor(items[cur].row, items[cur].column);
-      if (items[cur].handler) items[cur].handler();
+      setCursor(items[bar.cur].row, items[bar.cur].column);
+      if (items[bar.cur].handler) items[bar.cur].handler();
       for (int i = 0; i < count; ++i) drawBarItem(items[i]);
     }
     hidePointer();
-    highlightBarItem(items[cur]);
-    setCursor(items[cur].row, items[cur].column);
+    highlightBarItem(items[bar.cur]);
+    setCursor(items[bar.cur].row, items[bar.cur].column);
     showPointer();
     if (menuNav != 1) break;
   }
   hidePointer();
-  putText(items[cur].row, items[cur].column, items[cur].label, colors.lightGray * 16 + colors.black);
+  putText(items[bar.cur].row, items[bar.cur].column, items[bar.cur].label, colors.lightGray * 16 + colors.black);
   showPointer();
-  return cur;
+  return bar.cur;
 }
 
 static bool isSeparator(const MenuItem& item) { return firstChar(item.label) == 196; }
@@ -137,13 +130,15 @@ static int stepOver(int count, const MenuItem* items, int cur, int step) {
 
 namespace {
 // Where an open pull-down stands: R and C of the cursor it opened at, W
-// the widest label.
+// the widest label; then the current item and whether it was chosen.
 struct PullDown {
   int row;
   int column;
   int width;
   int count;
   const MenuItem* items;
+  int cur;
+  bool chosen;
 };
 }  // namespace
 
@@ -154,7 +149,8 @@ static void pullDownNormalLook(const PullDown& m, int i) {
     putCharRun(row, m.column + 1, firstChar(m.items[i].label), colors.lightGray * 16 + colors.brown + 8, 1);
 }
 
-static int pullDownClick(const PullDown& m, int* cur, bool* chosen) {
+static int pullDownClick(void* context) {
+  PullDown& m = *static_cast<PullDown*>(context);
   if (mouse.buttons != 1) return translateClick(mouse.buttons);
   int row = mouseRow(), column = mouseColumn();
   if (row == m.row + m.count + 2) {
@@ -167,12 +163,12 @@ static int pullDownClick(const PullDown& m, int* cur, bool* chosen) {
   }
   for (int i = 0; i < m.count; ++i) {
     if (row == m.row + 2 + i && column >= m.column && column <= m.column + m.width + 1) {
-      *cur = i;
-      *chosen = true;
+      m.cur = i;
+      m.chosen = true;
       return KeyEnter;
     }
   }
-  *cur = 9999;  // Down turns it into the first item
+  m.cur = 9999;  // Down turns it into the first item
   return KeyDown;
 }
 
@@ -198,7 +194,7 @@ static void drawPullDown(const PullDown& m) {
 }
 
 int runPullDown(int count, const MenuItem* items, int helpContext) {
-  PullDown m = {cursorRow(), cursorColumn(), 0, count, items};
+  PullDown m = {cursorRow(), cursorColumn(), 0, count, items, 0, false};
   showPointer();
   for (int i = 0; i < count; ++i)
     if (labelLength(items[i].label) > m.width) m.width = labelLength(items[i].label);
@@ -213,44 +209,44 @@ int runPullDown(int count, const MenuItem* items, int helpContext) {
   setCursor(m.row + 2, m.column + 1);
   mouse.pending = 0;
 
-  int cur = 0, prev = 0, key = 0;
+  int prev = 0, key = 0;
   for (;;) {
     menuNav = 1;
-    bool chosen = false;
-    key = waitMenuKey(false, [&] { return pullDownClick(m, &cur, &chosen); });
+    m.chosen = false;
+    key = waitKeyOrClick(pullDownClick, &m);
 
     if (key == KeyF1) {
-      showHelp(helpContext);
+      openHelp(helpContext);
     } else if (key == KeyUp) {
-      cur = stepOver(count, items, cur, -1);
+      m.cur = stepOver(count, items, m.cur, -1);
     } else if (key == KeyDown) {
-      cur = stepOver(count, items, cur, 1);
+      m.cur = stepOver(count, items, m.cur, 1);
     } else if (key == KeyPgUp) {
-      cur = 0;
+      m.cur = 0;
     } else if (key == KeyPgDn) {
-      cur = count - 1;
+      m.cur = count - 1;
     } else if (key == KeyLeft || key == KeyRight) {
       key = KeyEsc;
     } else if (key == KeyEnter) {
-      chosen = true;
+      m.chosen = true;
     } else if (key > 0) {
       int hot = itemWithHotKey(count, items, key);
       if (hot >= 0) {
-        cur = hot;
-        chosen = true;
+        m.cur = hot;
+        m.chosen = true;
       }
     }
-    if (cur < 0) cur = count - 1;
-    if (cur >= count) cur = 0;
+    if (m.cur < 0) m.cur = count - 1;
+    if (m.cur >= count) m.cur = 0;
 
     hidePointer();
     pullDownNormalLook(m, prev);
-    prev = cur;
-    setAttrRun(m.row + 2 + cur, m.column + 1, m.width, colors.brown + 8);
-    setCursor(m.row + 2 + cur, m.column + 1);
-    if (chosen) {
-      if (items[cur].handler) items[cur].handler();
-      setCursor(m.row + 2 + cur, m.column + 1);
+    prev = m.cur;
+    setAttrRun(m.row + 2 + m.cur, m.column + 1, m.width, colors.brown + 8);
+    setCursor(m.row + 2 + m.cur, m.column + 1);
+    if (m.chosen) {
+      if (items[m.cur].handler) items[m.cur].handler();
+      setCursor(m.row + 2 + m.cur, m.column + 1);
     }
     showPointer();
     if (key == KeyEsc || menuNav == 0) break;

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "convert/app_settings.h"
-#include "platform/console.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -47,6 +46,13 @@ int popUp(int top, int left, int bottom, int right, uint8_t** saved, int mode) {
   return 1;
 }
 
+// A left click on the "y" of "(y/n)" answers yes, anywhere else Enter.
+static int confirmClick(void* context) {
+  int questionLength = *static_cast<int*>(context);
+  if (mouse.buttons != 1) return translateClick(mouse.buttons);
+  return mouseRow() == 11 && mouseColumn() == questionLength + 19 ? int{'y'} : int{KeyEnter};
+}
+
 int confirm(const char* name) {
   int oldRow = cursorRow();
   int oldColumn = cursorColumn();
@@ -62,23 +68,8 @@ int confirm(const char* name) {
 
   showPointer();
   mouse.pending = 0;
-  int code = 0;
-  for (;;) {
-    if (mouse.pending) {
-      mouse.pending = 0;
-      if (mouse.buttons == 1)
-        code = (mouseRow() == 11 && mouseColumn() == length + 19) ? int{'y'} : int{KeyEnter};
-      else
-        code = translateClick(mouse.buttons);
-      if (code) break;
-    }
-    if (consoleKeyWaiting()) {
-      code = getKey();
-      if (code > 0) code = std::tolower(code);
-      break;
-    }
-    waitForEvent();
-  }
+  int code = waitKeyOrClick(confirmClick, &length);
+  if (code > 0) code = std::tolower(code);
   hidePointer();
   popUp(10, 23, 12, 57, &saved, -1);
   setCursor(oldRow, oldColumn);
@@ -109,22 +100,36 @@ static int stepOver(const char* const* labels, int count, int cur, int step) {
   return cur;
 }
 
-static int chooserClick(int top, int column, int count, int width, int* cur, bool* chosen) {
+namespace {
+// An open option list: R and C, the number of labels and the widest; then
+// the current label and whether it was chosen.
+struct Chooser {
+  int top;
+  int left;
+  int count;
+  int width;
+  int cur;
+  bool chosen;
+};
+}  // namespace
+
+static int chooserClick(void* context) {
+  Chooser& c = *static_cast<Chooser*>(context);
   if (mouse.buttons != 1) return translateClick(mouse.buttons);
   int row = mouseRow(), col = mouseColumn();
-  if (row == top + count + 2) {
-    if (col == column + 1) return KeyUp;
-    if (col == column + 2) return KeyDown;
+  if (row == c.top + c.count + 2) {
+    if (col == c.left + 1) return KeyUp;
+    if (col == c.left + 2) return KeyDown;
     return 0;
   }
-  for (int i = 0; i < count; ++i) {
-    if (row == top + 2 + i && col >= column + 1 && col <= column + width + 2) {
-      *cur = i;
-      *chosen = true;
+  for (int i = 0; i < c.count; ++i) {
+    if (row == c.top + 2 + i && col >= c.left + 1 && col <= c.left + c.width + 2) {
+      c.cur = i;
+      c.chosen = true;
       return KeyEnter;
     }
   }
-  *cur = 9999;
+  c.cur = 9999;  // Down turns it into the first label
   return KeyDown;
 }
 
@@ -158,53 +163,41 @@ int chooseOption(const char* const* labels) {
   setCursor(top + 2, labelColumn);
   mouse.pending = 0;
 
-  int cur = 0, prev = 0, key = 0;
-  bool chosen = false;
+  Chooser c = {top, left, count, width, 0, false};
+  int prev = 0, key = 0;
   do {
-    chosen = false;
-    key = 0;
-    for (;;) {
-      if (mouse.pending) {
-        mouse.pending = 0;
-        key = chooserClick(top, left, count, width, &cur, &chosen);
-        if (key) break;
-      }
-      if (consoleKeyWaiting()) {
-        key = getKey();
-        break;
-      }
-      waitForEvent();
-    }
-    if (key == KeyUp) cur = stepOver(labels, count, cur, -1);
-    else if (key == KeyDown) cur = stepOver(labels, count, cur, 1);
-    else if (key == KeyPgUp) cur = 0;
-    else if (key == KeyPgDn) cur = count - 1;
-    else if (key == KeyEnter) chosen = true;
+    c.chosen = false;
+    key = waitKeyOrClick(chooserClick, &c);
+    if (key == KeyUp) c.cur = stepOver(labels, count, c.cur, -1);
+    else if (key == KeyDown) c.cur = stepOver(labels, count, c.cur, 1);
+    else if (key == KeyPgUp) c.cur = 0;
+    else if (key == KeyPgDn) c.cur = count - 1;
+    else if (key == KeyEnter) c.chosen = true;
     else if (key > 0) {
       for (int i = 0; i < count; ++i) {
         int hot = hotIndex(labels[i]);
         if (labels[i][hot] != '\0' && static_cast<uint8_t>(labels[i][hot]) == std::toupper(key)) {
-          cur = i;
-          chosen = true;
+          c.cur = i;
+          c.chosen = true;
           break;
         }
       }
     }
-    if (cur < 0) cur = count - 1;
-    if (cur >= count) cur = 0;
+    if (c.cur < 0) c.cur = count - 1;
+    if (c.cur >= count) c.cur = 0;
 
     hidePointer();
     optionNormalLook(labels, prev, top + 2 + prev, labelColumn, width);
-    prev = cur;
-    setAttrRun(top + 2 + cur, left + 1, width + 2, colors.brown + 8);
-    setCursor(top + 2 + cur, labelColumn);
+    prev = c.cur;
+    setAttrRun(top + 2 + c.cur, left + 1, width + 2, colors.brown + 8);
+    setCursor(top + 2 + c.cur, labelColumn);
     showPointer();
-  } while (!chosen && key != KeyEsc && key != KeyTab && key != KeyShiftTab);
+  } while (!c.chosen && key != KeyEsc && key != KeyTab && key != KeyShiftTab);
 
   hidePointer();
   popUp(top + 1, left, bottom, right, &saved, -1);
   showPointer();
   if (key == KeyEsc || key == KeyTab) return -1;
   if (key == KeyShiftTab) return -2;
-  return cur;
+  return c.cur;
 }

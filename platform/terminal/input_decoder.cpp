@@ -1,5 +1,6 @@
 #include "platform/terminal/input_decoder.h"
 
+#include "platform/scan_codes.h"
 #include "platform/terminal/cp437.h"
 
 namespace {
@@ -7,41 +8,15 @@ constexpr unsigned char esc = 27;
 // A control sequence longer than this is garbage, not a key.
 constexpr int longestSequence = 32;
 
-// PC scan codes of the keys a terminal can name.
-enum Scan {
-  ScanShiftTab = 15,
-  ScanF1 = 59,
-  ScanF2,
-  ScanF3,
-  ScanF4,
-  ScanF5,
-  ScanF6,
-  ScanF7,
-  ScanF8,
-  ScanF9,
-  ScanF10,
-  ScanHome = 71,
-  ScanUp = 72,
-  ScanPgUp = 73,
-  ScanLeft = 75,
-  ScanRight = 77,
-  ScanEnd = 79,
-  ScanDown = 80,
-  ScanPgDn = 81,
-  ScanIns = 82,
-  ScanDel = 83,
-  ScanF11 = 133,
-  ScanF12 = 134,
-};
-
 struct CtrlVariant {
   int plain;
   int withCtrl;
 };
 // The keys the PC keyboard gave a code of their own when Ctrl was held.
 constexpr CtrlVariant ctrlVariants[] = {
-    {ScanLeft, 115}, {ScanRight, 116}, {ScanEnd, 117},  {ScanHome, 119}, {ScanPgUp, 132},
-    {ScanPgDn, 118}, {ScanUp, 141},    {ScanDown, 145}, {ScanIns, 146},  {ScanDel, 147},
+    {ScanLeft, ScanCtrlLeft}, {ScanRight, ScanCtrlRight}, {ScanEnd, ScanCtrlEnd}, {ScanHome, ScanCtrlHome},
+    {ScanPgUp, ScanCtrlPgUp}, {ScanPgDn, ScanCtrlPgDn},   {ScanUp, ScanCtrlUp},   {ScanDown, ScanCtrlDown},
+    {ScanIns, ScanCtrlIns},   {ScanDel, ScanCtrlDel},
 };
 
 int withModifier(int scan, bool ctrl) {
@@ -60,6 +35,11 @@ struct KeyName {
 constexpr KeyName letterKeys[] = {
     {'A', ScanUp}, {'B', ScanDown}, {'C', ScanRight}, {'D', ScanLeft}, {'H', ScanHome},     {'F', ScanEnd},
     {'P', ScanF1}, {'Q', ScanF2},   {'R', ScanF3},    {'S', ScanF4},   {'Z', ScanShiftTab},
+};
+
+// The Linux console's F1 to F5: "Esc [ [ A" to "E".
+constexpr KeyName consoleKeys[] = {
+    {'A', ScanF1}, {'B', ScanF2}, {'C', ScanF3}, {'D', ScanF4}, {'E', ScanF5},
 };
 
 // The numbers of "Esc [ n ~": xterm's, and rxvt's 7 and 8 for Home and End.
@@ -122,10 +102,9 @@ DecodeResult decodeX10Mouse(const unsigned char* bytes, int count, InputEvent* e
 DecodeResult decodeCsi(const unsigned char* bytes, int count, InputEvent* event) {
   if (count < 3) return NeedMoreBytes;
   if (bytes[2] == 'M') return decodeX10Mouse(bytes, count, event);
-  if (bytes[2] == '[') {  // the Linux console's F1 to F5: "Esc [ [ A" to "E"
+  if (bytes[2] == '[') {
     if (count < 4) return NeedMoreBytes;
-    unsigned char letter = bytes[3];
-    return scanKey(event, 4, letter >= 'A' && letter <= 'E' ? ScanF1 + (letter - 'A') : 0);
+    return scanKey(event, 4, scanOf(consoleKeys, bytes[3]));
   }
   int numbers[3] = {0, 0, 0};
   int numberCount = 0;
@@ -221,7 +200,7 @@ DecodeResult decodeInput(const unsigned char* bytes, int count, InputEvent* even
     if (bytes[1] == 'O') return decodeSs3(bytes, count, event);
     return NotASequence;
   }
-  if (first == 0) return key(event, 1, -3);   // Ctrl+Space: the PC gave NUL as an extended key
+  if (first == 0) return key(event, 1, -ScanNul);  // Ctrl+Space: the PC gave NUL as an extended key
   if (first == 127) return key(event, 1, 8);  // the terminal's Backspace is DEL
   if (first < 0x80) return key(event, 1, first);
   return decodeUtf8(bytes, count, event);

@@ -46,7 +46,7 @@ class ConversionRun : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     redraws = 0;
-    drawMainScreenHook = countRedraw;
+    setDrawMainScreenHook(countRedraw);
     // Every test starts as the first run after start-up: no stream failed.
     inputStream.resetToEndOfFile();
     outputStream.resetToEndOfFile();
@@ -62,7 +62,7 @@ class ConversionRun : public UiTest {
     dir.write("in.txt", medlineInput);
   }
   void TearDown() override {
-    drawMainScreenHook = nullptr;
+    setDrawMainScreenHook(nullptr);
     EXPECT_FALSE(inputStream.isOpen());
     EXPECT_FALSE(outputStream.isOpen());
   }

@@ -147,7 +147,7 @@ class InjectedFaults : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     installCriticalErrorHandler(criticalErrorHandler);
-    drawMainScreenHook = nullptr;
+    setDrawMainScreenHook(nullptr);
     appSettings.blankLineSeparated = 0;
     downloads[0].text = medlineDownload();
     use(downloads[0]);

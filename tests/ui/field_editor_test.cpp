@@ -23,10 +23,10 @@ class FieldEditor : public UiTest {
     UiTest::SetUp();
     insertMode = 1;
     helpAsked.clear();
-    showHelpHook = recordHelp;
+    setShowHelpHook(recordHelp);
   }
   void TearDown() override {
-    showHelpHook = nullptr;
+    setShowHelpHook(nullptr);
     insertMode = 1;
   }
 };

@@ -42,9 +42,9 @@ class Menu : public UiTest {
     calls.clear();
     helpAsked.clear();
     navAfter = 0;
-    showHelpHook = recordHelp;
+    setShowHelpHook(recordHelp);
   }
-  void TearDown() override { showHelpHook = nullptr; }
+  void TearDown() override { setShowHelpHook(nullptr); }
 };
 
 // The bar's looks: current bright white on black, others black on light grey
