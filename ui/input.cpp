@@ -20,7 +20,7 @@ int getKey() {
 }
 
 static constexpr KeyCode functionKeys[] = {KeyF1, KeyF2, KeyF3, KeyF4,  KeyF5,  KeyF6,
-                                            KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12};
+                                           KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12};
 
 int functionKeyNumber(int key) {
   for (size_t i = 0; i < std::size(functionKeys); ++i)

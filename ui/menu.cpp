@@ -114,7 +114,8 @@ int runMenuBar(int count, const MenuBarItem* items, int helpContext) {
     if (menuNav != 1) break;
   }
   hidePointer();
-  putText(items[bar.cur].row, items[bar.cur].column, items[bar.cur].label, colors.lightGray * 16 + colors.black);
+  putText(items[bar.cur].row, items[bar.cur].column, items[bar.cur].label,
+          colors.lightGray * 16 + colors.black);
   showPointer();
   return bar.cur;
 }

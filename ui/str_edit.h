@@ -1,5 +1,6 @@
 #pragma once
-// The two string operations of the field editor, used by the readers too.
+// The two string operations of the field editor, also used for the file-name
+// prompt and the help topic headers.
 
 // Inserts piece into text before index position. The caller guarantees room
 // and a position not beyond the end of the text.

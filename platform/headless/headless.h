@@ -10,7 +10,7 @@
 // blanks in 07h, the cursor (25, 1); the mouse counts as present, colours too.
 void headlessReset();
 // Key codes as the UI sees them: characters positive, extended keys minus
-// their scan code (F1 = -59).
+// their scan code (KeyF1 is -ScanF1).
 void headlessKey(int keyCode);
 void headlessType(const char* text);
 // A mouse report at a cell (from 1): buttons bit 0 left, bit 1 right.

@@ -149,7 +149,7 @@ TEST_F(ConversionRun, AnInputBesideTheProgramOpensWithoutADialog) {
 TEST_F(ConversionRun, AMissingInputOffersANewNameOrTheMainMenu) {
   name(appSettings.inputFileName, "missing.txt");
   snapshot();
-  headlessKey(-66);  // F8
+  headlessKey(KeyF8);
   headlessKey('k');
   runConversion();
   const Frame& asked = frames.at(0);
@@ -161,7 +161,7 @@ TEST_F(ConversionRun, AMissingInputOffersANewNameOrTheMainMenu) {
 
   // F4: the name typed replaces the old one and the run goes on with it.
   frames.clear();
-  headlessKey(-62);
+  headlessKey(KeyF4);
   headlessType(dir.path("in.txt").c_str());
   headlessKey(KeyEnter);
   keyAfterRun('k');
@@ -177,7 +177,7 @@ TEST_F(ConversionRun, AnExistingOutputIsOnlyReplacedWithF6) {
     int key;
     bool written;
     bool keepsOld;
-  } choices[] = {{-61, false, true}, {3, false, true}, {-63, true, true}, {-64, true, false}};
+  } choices[] = {{KeyF3, false, true}, {3, false, true}, {KeyF5, true, true}, {KeyF6, true, false}};
   for (const auto& c : choices) {
     dir.write("out.txt", old);
     frames.clear();
@@ -212,11 +212,11 @@ TEST_F(ConversionRun, AnExistingOutputIsOnlyReplacedWithF6) {
 TEST_F(ConversionRun, ANewNameThatExistsTooIsAskedAboutAgain) {
   dir.write("out.txt", "first\r\n");
   dir.write("other.txt", "second\r\n");
-  headlessKey(-62);
+  headlessKey(KeyF4);
   headlessType(dir.path("other.txt").c_str());
   headlessKey(KeyEnter);
   snapshot();
-  headlessKey(-62);
+  headlessKey(KeyF4);
   headlessType(dir.path("new.txt").c_str());
   headlessKey(KeyEnter);
   keyAfterRun('k');
@@ -231,7 +231,7 @@ TEST_F(ConversionRun, ANewNameThatExistsTooIsAskedAboutAgain) {
 
 TEST_F(ConversionRun, AFullDiskEndsWithTheErrorLine) {
   name(appSettings.outputFileName, "/dev/full");
-  headlessKey(-64);  // F6: it exists
+  headlessKey(KeyF6);  // it exists
   keyAfterRun('k');
   runConversion();
   EXPECT_EQ(resultLine(), "Error(s) encountered by Nuvoro.");
@@ -259,9 +259,9 @@ TEST_F(ConversionRun, TheInputIsNeverItsOwnOutput) {
 // The same holds for a new name given under F4 that turns out to be the
 // input: appending to it or replacing it is refused as if abandoned.
 TEST_F(ConversionRun, ANewNameThatIsTheInputIsNotWrittenInto) {
-  for (int choice : {-63, -64}) {  // F5, F6
+  for (int choice : {KeyF5, KeyF6}) {
     dir.write("out.txt", "first\r\n");
-    headlessKey(-62);
+    headlessKey(KeyF4);
     headlessType(dir.path("in.txt").c_str());
     headlessKey(KeyEnter);
     headlessKey(choice);  // in the dialog shown again for the input's name
@@ -282,9 +282,9 @@ TEST_F(ConversionRun, AFileBesideTheProgramIsNotTouchedUnasked) {
   std::filesystem::create_directory(dir.path("refs"));
   dir.write("bin/refs", "keep me\r\n");
   name(appSettings.outputFileName, "refs");
-  headlessKey(-64);  // F6 on the directory: it cannot be written
+  headlessKey(KeyF6);  // on the directory: it cannot be written
   snapshot();
-  headlessKey(-61);  // F3 on the file beside the program
+  headlessKey(KeyF3);  // on the file beside the program
   headlessKey('k');
   headlessKey('k');
   runConversion();
@@ -354,11 +354,12 @@ TEST_F(FileProblemDialog, KeysWithoutAChoiceDoNothingAndOthersBeep) {
   const struct {
     int key;
     int bells;
-  } keys[] = {{-59, 0}, {-60, 0}, {-65, 0}, {-68, 1}, {KeyUp, 1}, {'a', 1}, {KeyEnter, 1}};
+  } keys[] = {{KeyF1, 0},  {KeyF2, 0}, {KeyF7, 0}, {KeyF10, 1},  {KeyF11, 1},
+              {KeyF12, 1}, {KeyUp, 1}, {'a', 1},   {KeyEnter, 1}};
   for (const auto& k : keys) {
     char name[80] = "out.txt";
     headlessKey(k.key);
-    headlessKey(-61);
+    headlessKey(KeyF3);
     int bellsBefore = headlessBellCount();
     EXPECT_EQ(fileNotFound("Exists.", name, outputLabels), 3);
     // One bell opens the dialog.
@@ -369,7 +370,7 @@ TEST_F(FileProblemDialog, KeysWithoutAChoiceDoNothingAndOthersBeep) {
 TEST_F(FileProblemDialog, F4EditsTheNameInPlaceAndReturns4AfterEscToo) {
   char name[80] = "old.txt";
   snapshot();
-  headlessKey(-62);
+  headlessKey(KeyF4);
   snapshot();
   headlessKey(KeyEnd);
   headlessType("x");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/scan_codes.h"
 #include "platform/terminal/input_decoder.h"
 
 namespace {
@@ -32,18 +33,27 @@ struct KeyCase {
 // program knows.
 // clang-format off
 const KeyCase keyCases[] = {
-    {"\033OP", -59},     {"\033[11~", -59},   {"\033[[A", -59},    {"\033OQ", -60},    {"\033[12~", -60},
-    {"\033OR", -61},     {"\033[13~", -61},   {"\033OS", -62},     {"\033[14~", -62},  {"\033[15~", -63},
-    {"\033[[E", -63},    {"\033[17~", -64},   {"\033[18~", -65},   {"\033[19~", -66},  {"\033[20~", -67},
-    {"\033[21~", -68},   {"\033[23~", -133},  {"\033[24~", -134},  {"\033[H", -71},    {"\033OH", -71},
-    {"\033[1~", -71},    {"\033[7~", -71},    {"\033[A", -72},     {"\033OA", -72},    {"\033[5~", -73},
-    {"\033[D", -75},     {"\033OD", -75},     {"\033[C", -77},     {"\033OC", -77},    {"\033[F", -79},
-    {"\033OF", -79},     {"\033[4~", -79},    {"\033[8~", -79},    {"\033[B", -80},    {"\033OB", -80},
-    {"\033[6~", -81},    {"\033[2~", -82},    {"\033[3~", -83},    {"\033[Z", -15},    {"\033[1;5D", -115},
-    {"\033Od", -115},    {"\033[1;5C", -116}, {"\033Oc", -116},    {"\033[1;5F", -117}, {"\033[4;5~", -117},
-    {"\033[8^", -117},   {"\033[1;5H", -119}, {"\033[5;5~", -132}, {"\033[6;5~", -118},
+    {"\033OP", -ScanF1},            {"\033[11~", -ScanF1},          {"\033[[A", -ScanF1},
+    {"\033OQ", -ScanF2},            {"\033[12~", -ScanF2},          {"\033OR", -ScanF3},
+    {"\033[13~", -ScanF3},          {"\033OS", -ScanF4},            {"\033[14~", -ScanF4},
+    {"\033[15~", -ScanF5},          {"\033[[E", -ScanF5},           {"\033[17~", -ScanF6},
+    {"\033[18~", -ScanF7},          {"\033[19~", -ScanF8},          {"\033[20~", -ScanF9},
+    {"\033[21~", -ScanF10},         {"\033[23~", -ScanF11},         {"\033[24~", -ScanF12},
+    {"\033[H", -ScanHome},          {"\033OH", -ScanHome},          {"\033[1~", -ScanHome},
+    {"\033[7~", -ScanHome},         {"\033[A", -ScanUp},            {"\033OA", -ScanUp},
+    {"\033[5~", -ScanPgUp},         {"\033[D", -ScanLeft},          {"\033OD", -ScanLeft},
+    {"\033[C", -ScanRight},         {"\033OC", -ScanRight},         {"\033[F", -ScanEnd},
+    {"\033OF", -ScanEnd},           {"\033[4~", -ScanEnd},          {"\033[8~", -ScanEnd},
+    {"\033[B", -ScanDown},          {"\033OB", -ScanDown},          {"\033[6~", -ScanPgDn},
+    {"\033[2~", -ScanIns},          {"\033[3~", -ScanDel},          {"\033[Z", -ScanShiftTab},
+    {"\033[1;5D", -ScanCtrlLeft},   {"\033Od", -ScanCtrlLeft},      {"\033[1;5C", -ScanCtrlRight},
+    {"\033Oc", -ScanCtrlRight},     {"\033[1;5F", -ScanCtrlEnd},    {"\033[4;5~", -ScanCtrlEnd},
+    {"\033[8^", -ScanCtrlEnd},      {"\033[1;5H", -ScanCtrlHome},   {"\033[5;5~", -ScanCtrlPgUp},
+    {"\033[6;5~", -ScanCtrlPgDn},   {"\033[1;5A", -ScanCtrlUp},     {"\033[1;5B", -ScanCtrlDown},
+    {"\033[2;5~", -ScanCtrlIns},    {"\033[3;5~", -ScanCtrlDel},
     // Shift and Alt give the plain key; Ctrl on F1 has no code of its own.
-    {"\033[1;2A", -72},  {"\033[1;3D", -75},  {"\033[1;5P", -59},  {"\033[3;2~", -83},
+    {"\033[1;2A", -ScanUp},        {"\033[1;3D", -ScanLeft},      {"\033[1;5P", -ScanF1},
+    {"\033[3;2~", -ScanDel},
     {"\r", 13},          {"\x7f", 8},         {"\b", 8},           {"\t", 9},          {"\x03", 3},
     {"a", 97},           {"Z", 90},           {"\x1a", 26},        {"\033OM", 13},
     // Typed beyond ASCII: the code page 437 code.
@@ -67,12 +77,30 @@ TEST(TerminalDecoder, EveryKeyOfTheTableAndAllItsPrefixes) {
   }
 }
 
+// The names stand for the codes of the PC keyboard, which the console stream
+// carries after its 0 byte.
+TEST(TerminalDecoder, ScanCodesAreThoseOfThePcKeyboard) {
+  struct Case {
+    int scan;
+    int pc;
+  } cases[] = {
+      {ScanNul, 3},        {ScanShiftTab, 15},  {ScanF1, 59},        {ScanF2, 60},         {ScanF3, 61},
+      {ScanF4, 62},        {ScanF5, 63},        {ScanF6, 64},        {ScanF7, 65},         {ScanF8, 66},
+      {ScanF9, 67},        {ScanF10, 68},       {ScanHome, 71},      {ScanUp, 72},         {ScanPgUp, 73},
+      {ScanLeft, 75},      {ScanRight, 77},     {ScanEnd, 79},       {ScanDown, 80},       {ScanPgDn, 81},
+      {ScanIns, 82},       {ScanDel, 83},       {ScanCtrlLeft, 115}, {ScanCtrlRight, 116}, {ScanCtrlEnd, 117},
+      {ScanCtrlPgDn, 118}, {ScanCtrlHome, 119}, {ScanCtrlPgUp, 132}, {ScanF11, 133},       {ScanF12, 134},
+      {ScanCtrlUp, 141},   {ScanCtrlDown, 145}, {ScanCtrlIns, 146},  {ScanCtrlDel, 147},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.scan, c.pc);
+}
+
 TEST(TerminalDecoder, CtrlSpaceIsTheExtendedKeyThree) {
   // The terminal sends NUL; the PC gave 0 and 3, which must not be read as
   // the start of an extended key.
   InputEvent event;
   ASSERT_EQ(decode(std::string("\0a", 2), &event), DecodedEvent);
-  EXPECT_EQ(event.keyCode, -3);
+  EXPECT_EQ(event.keyCode, -ScanNul);
   EXPECT_EQ(event.length, 1);
 }
 

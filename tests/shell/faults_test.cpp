@@ -201,7 +201,7 @@ class InjectedFaults : public UiTest {
   // follows it), pointer moves for the looks after it, "Press any key".
   static void script(const Download& download, const Site& site, std::initializer_list<int> answers) {
     if (download.input == InputFormat::CommaDelimited) headlessKey('n');
-    if (site.where == Where::Write) headlessKey(-63);  // F5
+    if (site.where == Where::Write) headlessKey(KeyF5);
     for (int i = 0; i < spareSteps; ++i) snapshot();
     for (int key : answers) headlessKey(key);
     for (int i = 0; i < spareSteps; ++i) headlessMouse(0, 1 + i % 2, 70);
@@ -312,7 +312,7 @@ TEST_F(InjectedFaults, ContinueFailsTheOperationAndKeepsWhatWasWrittenBefore) {
             site.where == Where::Read ? writtenBeforeReadFault(download, site.nth, finished) : "";
         // An input that did not open counts as not found: F8 leaves that dialog.
         if (site.where == Where::OpenInput)
-          runWithFault(download, site, failure.error, {'c', -66});
+          runWithFault(download, site, failure.error, {'c', KeyF8});
         else
           runWithFault(download, site, failure.error, {'c'});
         EXPECT_EQ(faultsGiven, 1) << context;
@@ -451,7 +451,7 @@ TEST_F(InjectedFaults, AFailingDeviceIsAPrinterOrHardwareError) {
     Site site = {Where::Write, device.name, StreamCall::Write, device.name, 1};
     prepare(download, site);
     std::strcpy(appSettings.outputFileName, device.name);
-    headlessKey(-64);  // F6: the device exists
+    headlessKey(KeyF6);  // the device exists
     for (int i = 0; i < spareSteps; ++i) snapshot();
     headlessKey('c');
     for (int i = 0; i < spareSteps; ++i) headlessMouse(0, 1 + i % 2, 70);

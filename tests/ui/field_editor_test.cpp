@@ -32,7 +32,6 @@ class FieldEditor : public UiTest {
 };
 
 constexpr int ctrlP = 16;
-constexpr int keyF2 = -60;
 const std::string filled76(76, 'x');
 
 // The file-name fields of the main screen: the prompt "Name:" at (5, 3),
@@ -92,10 +91,10 @@ TEST_F(FieldEditor, KeyTable) {
       {"Ctrl-P takes an extended key as its scan code", "; ", 2, true, {ctrlP, KeyF1, KeyEnter}, ";", 13, 0, 1},
       {"Ctrl-P outside the set is refused", "ab", 77, false, {ctrlP, 'c', KeyEnter}, "c", 13, 1, 1},
       {"Esc keeps the edited text", "refs.txt", 77, false, {KeyEnd, 'x', KeyEsc}, "refs.txtx", 27, 0, 9},
-      {"Shift-Tab", "ab", 77, false, {KeyShiftTab}, "ab", -15, 0, 0},
-      {"F2", "ab", 77, false, {KeyEnd, keyF2}, "ab", -60, 0, 2},
-      {"Up", "ab", 77, false, {KeyUp}, "ab", -72, 0, 0},
-      {"Down", "ab", 77, false, {KeyDown}, "ab", -80, 0, 0},
+      {"Shift-Tab", "ab", 77, false, {KeyShiftTab}, "ab", KeyShiftTab, 0, 0},
+      {"F2", "ab", 77, false, {KeyEnd, KeyF2}, "ab", KeyF2, 0, 2},
+      {"Up", "ab", 77, false, {KeyUp}, "ab", KeyUp, 0, 0},
+      {"Down", "ab", 77, false, {KeyDown}, "ab", KeyDown, 0, 0},
       {"F1 without a help context does nothing but touches", "ab", 77, false, {KeyF1, 'c', KeyEnter},
        "cab", 13, 0, 1},
   };
@@ -138,8 +137,8 @@ TEST_F(FieldEditor, ColoursWhileEditingAndAfter) {
   headlessKey(KeyEnd);
   headlessKey(KeyBackspace);
   snapshot();
-  headlessKey(-60);
-  EXPECT_EQ(editField(5, 3, "Name:", text, 0, fileNameChars, 0x07, 0x70, 0x0E, 30), -60);
+  headlessKey(KeyF2);
+  EXPECT_EQ(editField(5, 3, "Name:", text, 0, fileNameChars, 0x07, 0x70, 0x0E, 30), KeyF2);
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].text(5, 3, 7), "Name:");
   EXPECT_EQ(frames[0].attr(5, 3), 0x07);
