@@ -111,6 +111,9 @@ TEST(MenuTables, LabelsPositionsAndHelpContexts) {
     EXPECT_NE(mainMenu[i].handler, nullptr);
   }
   EXPECT_EQ(mainMenuHelp, 224);
+  EXPECT_EQ(fileMenuHelp, 225);
+  EXPECT_EQ(conversionMenuHelp, 226);
+  EXPECT_EQ(optionsMenuHelp, 227);
 }
 
 }  // namespace

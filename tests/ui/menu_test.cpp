@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -74,7 +75,7 @@ TEST_F(Menu, BarDrawsItsItemsAndWrapsAtBothEnds) {
   headlessKey(KeyRight);
   snapshot();
   headlessKey(KeyEsc);
-  EXPECT_EQ(runMenuBar(6, bar, 224), -27);
+  EXPECT_EQ(runMenuBar(std::size(bar), bar, 224), -27);
   ASSERT_EQ(frames.size(), 4u);
   EXPECT_EQ(frames[0].text(2, 15, 29), "Conversion type");
   expectBarHighlight(frames[0], 0);
@@ -107,7 +108,7 @@ TEST_F(Menu, BarKeysAndClicks) {
       if (s.buttons) headlessClick(s.buttons, s.row, s.column);
       else headlessKey(s.key);
     }
-    EXPECT_EQ(runMenuBar(6, bar, 224), c.result);
+    EXPECT_EQ(runMenuBar(std::size(bar), bar, 224), c.result);
     std::vector<int> ran;
     for (const HandlerCall& call : calls) ran.push_back(call.index);
     EXPECT_EQ(ran, c.ran);
@@ -122,7 +123,7 @@ TEST_F(Menu, BarHandlersSeeMenuNavZeroAndKeepTheBarWithOne) {
   headlessMouse(3, 20, 20);  // both buttons: help as well
   headlessMouse(0, 20, 20);
   headlessKey(KeyEsc);
-  EXPECT_EQ(runMenuBar(6, bar, 224), -27);
+  EXPECT_EQ(runMenuBar(std::size(bar), bar, 224), -27);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].index, 3);
   EXPECT_EQ(calls[0].menuNavAtCall, 0);
@@ -135,7 +136,7 @@ TEST_F(Menu, BarHandlersSeeMenuNavZeroAndKeepTheBarWithOne) {
   // A handler that ends the bar leaves its item in the plain look.
   navAfter = 0;
   headlessKey('h');
-  EXPECT_EQ(runMenuBar(6, bar, 224), 5);
+  EXPECT_EQ(runMenuBar(std::size(bar), bar, 224), 5);
   EXPECT_EQ(headlessAttr(2, 75), 0x70);
   EXPECT_EQ(headlessAttr(2, 76), 0x70);
   EXPECT_EQ(headlessAttr(2, 3), 0x7F);
@@ -153,7 +154,7 @@ TEST_F(Menu, PullDownDrawsUnderTheCursorAndRestoresWhatItCovered) {
   std::vector<uint8_t> before = screenCopy();
   snapshot();
   headlessKey(KeyEsc);
-  EXPECT_EQ(runPullDown(3, fileMenu, 225), 27);
+  EXPECT_EQ(runPullDown(std::size(fileMenu), fileMenu, 225), 27);
   ASSERT_EQ(frames.size(), 1u);
   const Frame& f = frames[0];
   // Box rows 3 to 7, columns 3 to 21; items from (4, 4).
@@ -180,7 +181,7 @@ TEST_F(Menu, PullDownNearTheRightEdgeMovesLeftAndClosesOnLeftOrRight) {
     setCursor(2, 70);
     snapshot();
     headlessKey(key);
-    EXPECT_EQ(runPullDown(3, fileMenu, 225), 27);
+    EXPECT_EQ(runPullDown(std::size(fileMenu), fileMenu, 225), 27);
   }
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0].ch(3, 59), 218);
@@ -225,7 +226,7 @@ TEST_F(Menu, PullDownNavigation) {
       if (s.buttons) headlessClick(s.buttons, s.row, s.column);
       else headlessKey(s.key);
     }
-    EXPECT_EQ(runPullDown(4, narrowMenu, 226), c.result);
+    EXPECT_EQ(runPullDown(std::size(narrowMenu), narrowMenu, 226), c.result);
     std::vector<int> ran;
     for (const HandlerCall& call : calls) ran.push_back(call.index);
     EXPECT_EQ(ran, c.ran);
@@ -243,7 +244,7 @@ TEST_F(Menu, PullDownHintClicksWorkFromFifteenColumns) {
     headlessClick(1, 7, c.column);
     if (c.column == 14) headlessKey(KeyUp);  // nothing moved: Up from the second
     headlessKey(KeyEnter);
-    EXPECT_EQ(runPullDown(3, fileMenu, 225), 13);
+    EXPECT_EQ(runPullDown(std::size(fileMenu), fileMenu, 225), 13);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].index, c.ran);
   }
@@ -256,7 +257,7 @@ TEST_F(Menu, PullDownStaysOpenWhileHandlersKeepMenuNav) {
   snapshot();
   headlessKey(KeyF1);
   headlessKey(KeyEsc);
-  EXPECT_EQ(runPullDown(4, narrowMenu, 226), 27);
+  EXPECT_EQ(runPullDown(std::size(narrowMenu), narrowMenu, 226), 27);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].index, 2);
   EXPECT_EQ(calls[0].menuNavAtCall, 1);
