@@ -65,7 +65,10 @@ TEST_F(FileMenu, ANameTypedUnderTheInputItemShowsOnTheRedrawnScreen) {
 
 TEST_F(FileMenu, EscKeepsWhatWasTypedAndARefusedCharacterOnlyBeeps) {
   headlessType("O");  // the second item by its hot letter
-  headlessType("a* b");
+  headlessType("a");
+  headlessKey(130);  // a typed e acute, in code page 437
+  headlessKey(0xE1);
+  headlessType("b");
   headlessKey(KeyEsc);
   headlessKey(KeyEsc);
   fileMenuCommand();
