@@ -78,6 +78,27 @@ TEST_F(FileMenu, EscKeepsWhatWasTypedAndARefusedCharacterOnlyBeeps) {
   EXPECT_EQ(headlessText(11, 20, 22), "ab ");
 }
 
+TEST_F(FileMenu, ALongNameWithBlanksIsKeptWholeInAScrollingField) {
+  std::string path = "/home/u/My Downloads/" + std::string(170, 'p') + "/pubmed-set (1).txt";
+  ASSERT_GT(path.size(), 200u);
+  headlessKey(KeyEnter);
+  headlessType(path.c_str());
+  snapshot();
+  headlessKey(KeyHome);
+  snapshot();
+  headlessKey(KeyEnter);
+  headlessKey(KeyEsc);
+  fileMenuCommand();
+  EXPECT_EQ(std::string(appSettings.inputFileName), path);
+  ASSERT_EQ(frames.size(), 2u);
+  // A window of 60 columns over the name; the cursor after its end.
+  EXPECT_EQ(frames[0].text(7, 2, 61), path.substr(path.size() - 59) + " ");
+  EXPECT_EQ(frames[0].cursorColumn, 61);
+  EXPECT_EQ(frames[1].text(7, 2, 61), path.substr(0, 60));
+  EXPECT_EQ(frames[1].cursorColumn, 2);
+  EXPECT_EQ(headlessText(8, 20, 49), path.substr(0, 30));
+}
+
 TEST_F(FileMenu, AStreamIsClosedBeforeItsFileIsRenamedAndAnUnopenedOneIsLeftAlone) {
   std::string path = ::testing::TempDir() + "nuvoro-commands-input-" + std::to_string(getpid()) + ".txt";
   std::FILE* file = std::fopen(path.c_str(), "w");
