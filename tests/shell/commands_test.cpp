@@ -53,7 +53,7 @@ TEST_F(FileMenu, ANameTypedUnderTheInputItemShowsOnTheRedrawnScreen) {
   EXPECT_EQ(asking.attr(6, 2), 0x7E);
   EXPECT_EQ(asking.text(7, 2, 9), "refs.txt");
   EXPECT_EQ(asking.attr(7, 2), 0x70);
-  EXPECT_EQ(asking.attr(7, 78), 0x70);  // 77 cells of field
+  EXPECT_EQ(asking.attr(7, 61), 0x70);  // a window of 60 cells on the name
   EXPECT_EQ(asking.cursorRow, 7);
   EXPECT_EQ(asking.cursorColumn, 2);
   EXPECT_EQ(frames[1].text(7, 2, 13), "dir/new.txt ");
