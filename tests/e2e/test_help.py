@@ -20,6 +20,27 @@ def topic_lines(context):
     return [line.decode("cp437").replace("|", "")[:48].rstrip() for line in topic]
 
 
+def check_help_file_fits():
+    """Every topic of the shipped file fits its window: each line one piece
+    of at most 57 characters (58 would end the topic), at most 48 columns
+    once the bars are taken out, emphasis switched off again by the line's
+    end, and no more lines than the viewer holds."""
+    with open(os.path.join(os.environ["NUVORO_BIN_DIR"], "Nuvoro.Hlp"), "rb") as f:
+        lines = f.read().replace(b"\r", b"").split(b"\n")
+    for context in (224, 225, 226, 227):
+        start = next(i for i, line in enumerate(lines) if line[:2] == bytes([7, context]))
+        topic = [lines[start][2:]]
+        for line in lines[start + 1:]:
+            if not line or line[0] == 7:
+                break
+            topic.append(line)
+        assert 1 < len(topic) <= 150, (context, len(topic))
+        for line in topic:
+            assert len(line) < 58, (context, line)
+            assert len(line.replace(b"|", b"")) <= 48, (context, line)
+            assert line.count(b"|") % 2 == 0, (context, line)
+
+
 def shown(screen, row):
     return screen.text(row, 4, 48).rstrip()
 
@@ -81,6 +102,7 @@ def close_with(s, action):
 
 
 def main():
+    check_help_file_fits()
     with run_menu.work_dir() as cwd:  # no help file here: the one beside the program is read
         s = run_menu.start(cwd)
         try:
