@@ -11,7 +11,7 @@ enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1 };
 
 // A whole Linux path (PATH_MAX): a name is never cut to fit.
 constexpr int fileNameSize = pathSize;
-constexpr int separatorSize = 3;   // up to 2 characters
+constexpr int separatorSize = 3;  // up to 2 characters
 
 struct AppSettings {
   char inputFileName[fileNameSize];

@@ -17,10 +17,10 @@ static const char usageText[] =
     "\n"
     "Any other argument is reported and ignored. For scripts, use nuvoro-convert.\n";
 
-static const char versionText[] =
-    "nuvoro (Nuvoro) " NUVORO_VERSION "\n"
-    "Copyright (C) 2026 the Nuvoro developers\n"
-    "License MIT\n";
+static const char versionText[] = "nuvoro (Nuvoro) " NUVORO_VERSION
+                                  "\n"
+                                  "Copyright (C) 2026 the Nuvoro developers\n"
+                                  "License MIT\n";
 
 // --help and --version answer without taking the terminal. True when one
 // was given; status is then the exit status.
