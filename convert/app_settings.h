@@ -4,11 +4,14 @@
 // monochrome without depending on the rest of the engine.
 #include <cstdint>
 
+#include "platform/paths.h"
+
 enum class InputFormat : uint8_t { CommaDelimited = 0, BrsColleague = 1, Eric = 2, Medline = 3, PsycLit = 4 };
 enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1 };
 
-constexpr int fileNameSize = 80;   // up to 79 characters
-constexpr int separatorSize = 3;   // up to 2 characters
+// A whole Linux path (PATH_MAX): a name is never cut to fit.
+constexpr int fileNameSize = pathSize;
+constexpr int separatorSize = 3;  // up to 2 characters
 
 struct AppSettings {
   char inputFileName[fileNameSize];

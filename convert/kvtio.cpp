@@ -25,7 +25,8 @@ static int dialogBrightAttr() { return colors.magenta * 16 + colors.lightGray + 
 static void askNewName(char* fileName, int promptRow) {
   scrollWindowUp(6, 2, promptRow, 79, 0, dialogAttr());
   putText(9, 2, "Please enter new file name below:", dialogBrightAttr());
-  editField(10, 2, "", fileName, 0, fileNameChars, colors.lightGray, dialogAttr(), dialogAttr(), 78);
+  editField(10, 2, "", fileName, 0, fileNameChars, colors.lightGray, dialogAttr(), dialogAttr(),
+            fileNameSize - 1);
 }
 
 int fileNotFound(const char* message, char* fileName, const char* const labels[10]) {

@@ -3,7 +3,7 @@
 // not where it was said to be, or the output file is already there.
 #include "platform/text_stream.h"
 
-// Shows message, the file name (edited in place under F4, 80 bytes) and one
+// Shows message, the file name (edited in place under F4, fileNameSize bytes) and one
 // row for each non-empty label of F1 to F10. Returns the function key chosen
 // (1 to 9), or 0 when the dialog was left with Ctrl+C. Without memory for
 // the screen copy it ends the program with a fatal message.

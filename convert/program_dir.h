@@ -3,7 +3,7 @@
 #include "convert/app_settings.h"
 #include "platform/text_stream.h"
 
-// Rewrites name (size bytes: 80 for the names of the settings) in place to
+// Rewrites name (size bytes: fileNameSize for the settings) in place to
 // the same base name and extension in the directory of programPath. A name
 // that would not fit stays as it was.
 void moveToProgramDir(char* name, int size = fileNameSize);

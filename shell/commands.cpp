@@ -74,7 +74,7 @@ int askFileName(const char* kind, char* name) {
   strInsert(label, kind, 10);
   putText(row + 2, 2, label, colors.lightGray * 16 + colors.brown + 8);
   int result = editField(row + 3, 2, "", name, 0, fileNameChars, colors.lightGray,
-                         colors.lightGray * 16 + colors.black, colors.lightGray, 77);
+                         colors.lightGray * 16 + colors.black, colors.lightGray, fileNameSize - 1);
   popUp(row + 1, 1, row + 4, 80, &saved, -1);
   menuNav = 1;
   return result;

@@ -18,6 +18,6 @@ void helpCommand();
 void inputFileCommand();
 void outputFileCommand();
 // Asks for a new name of the kind ("Input", "Output") in a window under the
-// cursor's row and edits name (80 bytes) in place, Esc included. Returns the
+// cursor's row and edits name (fileNameSize bytes) in place, Esc included. Returns the
 // field editor's result, or 0 when no window could be had.
 int askFileName(const char* kind, char* name);

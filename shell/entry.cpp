@@ -1,5 +1,7 @@
 #include "shell/entry.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "convert/app_settings.h"
@@ -39,16 +41,35 @@ static void upperCase(char* text) {
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 }
 
+static bool selectsMonochrome(const char* argument) {
+  return std::strstr(argument, "/A") || std::strstr(argument, "/G");
+}
+
 void readCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     upperCase(argv[i]);
-    if (std::strstr(argv[i], "/A") || std::strstr(argv[i], "/G")) {
+    if (selectsMonochrome(argv[i])) {
       appSettings.monochrome = 1;
       continue;
     }
     consoleWriteStdout("\nInvalid command line option: ");
     consoleWriteStdout(argv[i]);
     consoleWriteStdout("\n");
+  }
+}
+
+static int argumentCount = 0;
+static char** arguments = nullptr;
+
+// The start-up lines are covered by the welcome screen before the terminal
+// shows them, so a wrong option is told once more where it stays readable:
+// below the last picture, which the cursor left on row 24.
+static void reportIgnoredOptions() {
+  const char* before = "\n";
+  for (int i = 1; i < argumentCount; ++i) {
+    if (selectsMonochrome(arguments[i])) continue;
+    std::fprintf(stderr, "%snuvoro: invalid command line option: %s (ignored)\n", before, arguments[i]);
+    before = "";
   }
 }
 
@@ -113,6 +134,10 @@ void programEntry(int argc, char** argv) {
   readStartupAttr();
   readProgramPath();
   readCommandLine(argc, argv);
+  argumentCount = argc;
+  arguments = argv;
+  // Runs inside platformExit, after the terminal is handed back.
+  std::atexit(reportIgnoredOptions);
   setShowHelpHook(showHelp);
   setDrawMainScreenHook(drawMainScreen);
   startUp();

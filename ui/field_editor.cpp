@@ -7,13 +7,13 @@
 #include "ui/screen.h"
 #include "ui/str_edit.h"
 
-const char fileNameChars[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
-    "!#$%&'()-.:@[\\]^_`{}~/";
-
-// Blank, Ctrl-P, then 33 to 126 in order.
+// Blank, Ctrl-P, then 33 to 126 in order; the file names take the same
+// characters without Ctrl-P.
 const char separatorChars[] =
     " \x10!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+
+const char fileNameChars[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
 
 int insertMode = 1;
 

@@ -1,8 +1,8 @@
 #pragma once
 // The single-line field editor behind every typed entry.
 
-// The DOS file-name characters and "/", the path separator here:
-// letters, digits and !#$%&'()-.:@[\]^_`{}~
+// Every printable ASCII character, the blank included: on Linux only "/"
+// and NUL are special, and downloads are saved as "pubmed-set (1).txt".
 extern const char fileNameChars[];
 // The blank, Ctrl-P and every printable character from 33 to 126.
 extern const char separatorChars[];

@@ -171,6 +171,26 @@ TEST_F(ConversionRun, AMissingInputOffersANewNameOrTheMainMenu) {
   EXPECT_TRUE(headlessScriptDone());
 }
 
+// Names as downloads are saved today: blanks and parentheses, deep folders.
+// The name given under F4 is taken whole and the run reads that very file.
+TEST_F(ConversionRun, ALongNameWithBlanksIsTakenWholeUnderF4) {
+  std::string folder = "My Downloads/" + std::string(150, 'd') + "/sets";
+  std::filesystem::create_directories(dir.path(folder));
+  std::string input = dir.path(folder + "/pubmed-set (1).txt");
+  ASSERT_GT(input.size(), 200u);
+  std::filesystem::rename(dir.path("in.txt"), input);
+  dir.write("pubmed-set (1).txt", "PMID- 9\r\nTI  - Not this one.\r\n");
+  name(appSettings.inputFileName, "missing.txt");
+  headlessKey(-62);
+  headlessType(input.c_str());
+  headlessKey(KeyEnter);
+  keyAfterRun('k');
+  runConversion();
+  EXPECT_EQ(std::string(appSettings.inputFileName), input);
+  EXPECT_EQ(resultLine(), "References read in from Input file = 3");
+  EXPECT_TRUE(headlessScriptDone());
+}
+
 TEST_F(ConversionRun, AnExistingOutputIsOnlyReplacedWithF6) {
   const std::string old = "OLD CONTENT\r\n";
   const struct {
@@ -318,7 +338,7 @@ TEST_F(FileProblemDialog, ChoicesStandOnConsecutiveRowsInsideTheFrame) {
     fillScreen();
     setCursor(2, 3);
     std::vector<uint8_t> before = screenCopy();
-    char name[80] = "data.txt";
+    char name[fileNameSize] = "data.txt";
     snapshot();
     headlessKey(3);  // Ctrl+C
     EXPECT_EQ(fileNotFound("Message.", name, c.labels), 0);
@@ -357,7 +377,7 @@ TEST_F(FileProblemDialog, KeysWithoutAChoiceDoNothingAndOthersBeep) {
   } keys[] = {{KeyF1, 0},  {KeyF2, 0}, {KeyF7, 0}, {KeyF10, 1},  {KeyF11, 1},
               {KeyF12, 1}, {KeyUp, 1}, {'a', 1},   {KeyEnter, 1}};
   for (const auto& k : keys) {
-    char name[80] = "out.txt";
+    char name[fileNameSize] = "out.txt";
     headlessKey(k.key);
     headlessKey(KeyF3);
     int bellsBefore = headlessBellCount();
@@ -368,7 +388,7 @@ TEST_F(FileProblemDialog, KeysWithoutAChoiceDoNothingAndOthersBeep) {
 }
 
 TEST_F(FileProblemDialog, F4EditsTheNameInPlaceAndReturns4AfterEscToo) {
-  char name[80] = "old.txt";
+  char name[fileNameSize] = "old.txt";
   snapshot();
   headlessKey(KeyF4);
   snapshot();

@@ -7,8 +7,8 @@ import os
 import run_menu
 
 
-def topic_lines(context):
-    """The topic's lines as the viewer shows them: bars removed, 48 columns."""
+def topic_bytes(context):
+    """The topic's lines as they stand in the shipped help file."""
     with open(os.path.join(os.environ["NUVORO_BIN_DIR"], "Nuvoro.Hlp"), "rb") as f:
         lines = f.read().replace(b"\r", b"").split(b"\n")
     start = next(i for i, line in enumerate(lines) if line[:2] == bytes([7, context]))
@@ -17,7 +17,26 @@ def topic_lines(context):
         if not line or line[0] == 7:
             break
         topic.append(line)
-    return [line.decode("cp437").replace("|", "")[:48].rstrip() for line in topic]
+    return topic
+
+
+def topic_lines(context):
+    """The topic's lines as the viewer shows them: bars removed, 48 columns."""
+    return [line.decode("cp437").replace("|", "")[:48].rstrip() for line in topic_bytes(context)]
+
+
+def check_help_file_fits():
+    """Every topic of the shipped file fits its window: each line one piece
+    of at most 57 characters (58 would end the topic), at most 48 columns
+    once the bars are taken out, emphasis switched off again by the line's
+    end, and no more lines than the viewer holds."""
+    for context in (224, 225, 226, 227):
+        topic = topic_bytes(context)
+        assert 1 < len(topic) <= 150, (context, len(topic))
+        for line in topic:
+            assert len(line) < 58, (context, line)
+            assert len(line.replace(b"|", b"")) <= 48, (context, line)
+            assert line.count(b"|") % 2 == 0, (context, line)
 
 
 def shown(screen, row):
@@ -81,6 +100,7 @@ def close_with(s, action):
 
 
 def main():
+    check_help_file_fits()
     with run_menu.work_dir() as cwd:  # no help file here: the one beside the program is read
         s = run_menu.start(cwd)
         try:

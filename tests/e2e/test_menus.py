@@ -127,7 +127,9 @@ def type_file_names(s, bell_count):
     harness.check(screen.find("Enter new Input file name:") == (6, 2), "the label at (6, 2)", screen)
     harness.check(screen.attr(6, 2) == 0x7E, "the label in yellow on light grey", screen)
     harness.check(s.cursor() == (7, 2), "the cursor on the field", screen)
-    for piece, refused in (("data/my", " "), ("refs", "*"), (".txt", None)):
+    # Every printable ASCII character is a file-name character; one beyond
+    # ASCII is refused.
+    for piece, refused in (("data/my", "\u00e9"), ("refs", "\u00fc"), (".txt", None)):
         s.type(piece)
         typed = s.wait_until(lambda sc: sc.text(7, 2, 15).rstrip().endswith(piece), "typing %r" % piece)
         if refused:

@@ -45,16 +45,21 @@ TEST(Paths, MoveToProgramDirKeepsNameAndExtension) {
       {"sub/refs", "/opt/tools/refs"},
   };
   for (const Case& c : cases) {
-    char name[80];
+    char name[fileNameSize];
     std::strcpy(name, c.name);
     moveToProgramDir(name);
     EXPECT_STREQ(name, c.moved) << c.name;
   }
-  // A name that would not fit in its 80 bytes stays as it was.
-  std::strcpy(programPath, ("/" + std::string(70, 'd') + "/nuvoro").c_str());
-  char name[80] = "references.txt";
+  // A program installed 200 characters deep still finds its files.
+  std::string deep = "/" + std::string(199, 'd') + "/";
+  std::strcpy(programPath, (deep + "nuvoro").c_str());
+  char name[fileNameSize] = "references.txt";
   moveToProgramDir(name);
-  EXPECT_STREQ(name, "references.txt");
+  EXPECT_EQ(std::string(name), deep + "references.txt");
+  // A name that would not fit in its buffer stays as it was.
+  char small[80] = "references.txt";
+  moveToProgramDir(small, sizeof small);
+  EXPECT_STREQ(small, "references.txt");
   // Without a directory in the program's path, the name keeps its own.
   std::strcpy(programPath, "nuvoro");
   std::strcpy(name, "/data/refs.txt");

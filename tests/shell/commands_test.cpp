@@ -53,7 +53,7 @@ TEST_F(FileMenu, ANameTypedUnderTheInputItemShowsOnTheRedrawnScreen) {
   EXPECT_EQ(asking.attr(6, 2), 0x7E);
   EXPECT_EQ(asking.text(7, 2, 9), "refs.txt");
   EXPECT_EQ(asking.attr(7, 2), 0x70);
-  EXPECT_EQ(asking.attr(7, 78), 0x70);  // 77 cells of field
+  EXPECT_EQ(asking.attr(7, 61), 0x70);  // a window of 60 cells on the name
   EXPECT_EQ(asking.cursorRow, 7);
   EXPECT_EQ(asking.cursorColumn, 2);
   EXPECT_EQ(frames[1].text(7, 2, 13), "dir/new.txt ");
@@ -65,7 +65,10 @@ TEST_F(FileMenu, ANameTypedUnderTheInputItemShowsOnTheRedrawnScreen) {
 
 TEST_F(FileMenu, EscKeepsWhatWasTypedAndARefusedCharacterOnlyBeeps) {
   headlessType("O");  // the second item by its hot letter
-  headlessType("a* b");
+  headlessType("a");
+  headlessKey(130);  // a typed e acute, in code page 437
+  headlessKey(0xE1);
+  headlessType("b");
   headlessKey(KeyEsc);
   headlessKey(KeyEsc);
   fileMenuCommand();
@@ -73,6 +76,27 @@ TEST_F(FileMenu, EscKeepsWhatWasTypedAndARefusedCharacterOnlyBeeps) {
   EXPECT_STREQ(appSettings.inputFileName, "refs.txt");
   EXPECT_EQ(headlessBellCount(), 2);
   EXPECT_EQ(headlessText(11, 20, 22), "ab ");
+}
+
+TEST_F(FileMenu, ALongNameWithBlanksIsKeptWholeInAScrollingField) {
+  std::string path = "/home/u/My Downloads/" + std::string(170, 'p') + "/pubmed-set (1).txt";
+  ASSERT_GT(path.size(), 200u);
+  headlessKey(KeyEnter);
+  headlessType(path.c_str());
+  snapshot();
+  headlessKey(KeyHome);
+  snapshot();
+  headlessKey(KeyEnter);
+  headlessKey(KeyEsc);
+  fileMenuCommand();
+  EXPECT_EQ(std::string(appSettings.inputFileName), path);
+  ASSERT_EQ(frames.size(), 2u);
+  // A window of 60 columns over the name; the cursor after its end.
+  EXPECT_EQ(frames[0].text(7, 2, 61), path.substr(path.size() - 59) + " ");
+  EXPECT_EQ(frames[0].cursorColumn, 61);
+  EXPECT_EQ(frames[1].text(7, 2, 61), path.substr(0, 60));
+  EXPECT_EQ(frames[1].cursorColumn, 2);
+  EXPECT_EQ(headlessText(8, 20, 49), path.substr(0, 30));
 }
 
 TEST_F(FileMenu, AStreamIsClosedBeforeItsFileIsRenamedAndAnUnopenedOneIsLeftAlone) {

@@ -54,8 +54,12 @@ TEST_F(FieldEditor, KeyTable) {
       {"the first character replaces the text", "refs.txt", 77, false, {'a', KeyEnter}, "a", 13, 0, 1},
       {"End keeps it and inserts", "refs.txt", 77, false, {KeyEnd, 'a', KeyEnter}, "refs.txta", 13, 0, 9},
       {"Home then type inserts in front", "refs.txt", 77, false, {KeyEnd, KeyHome, 'z', KeyTab}, "zrefs.txt", 13, 0, 1},
-      {"a refused character beeps and is not taken", "refs.txt", 77, false, {'*', ' ', 'a', KeyEnter}, "a", 13, 2, 1},
+      // A typed e acute arrives as its code page 437 code 130; a name holds ASCII only.
+      {"a character beyond ASCII beeps and is not taken", "refs.txt", 77, false, {130, 0xE9, 'a', KeyEnter}, "a", 13,
+       2, 1},
       {"the path separator is a file-name character", "", 77, false, {'d', '/', 'f', KeyEnter}, "d/f", 13, 0, 3},
+      {"so are the blank and every other printable character", "", 77, false,
+       {'a', ' ', '(', '1', ')', '*', '?', '"', ';', KeyEnter}, "a (1)*?\";", 13, 0, 9},
       {"typing on the last position beeps", filled76.c_str(), 77, false, {KeyEnd, 'a', KeyEnter},
        filled76 + "a", 13, 1, 76},
       {"and keeps replacing the last character", filled76.c_str(), 77, false, {KeyEnd, 'a', 'b', KeyEnter},
@@ -254,15 +258,9 @@ TEST(StrEdit, InsertAndDelete) {
 }
 
 TEST(FieldCharacters, FileNameAndSeparatorSets) {
-  std::string names = fileNameChars;
-  EXPECT_EQ(names.size(), 84u);
-  for (char c : std::string(" \"*+,;<=>?|")) EXPECT_EQ(names.find(c), std::string::npos) << c;
-  for (char c : std::string("az09AZ!#$%&'()-.:@[\\]^_`{}~/")) EXPECT_NE(names.find(c), std::string::npos) << c;
-
-  std::string separators = separatorChars;
-  EXPECT_EQ(separators.size(), 96u);
-  std::string expected = " \x10";
-  for (int c = 33; c <= 126; ++c) expected += static_cast<char>(c);
-  EXPECT_EQ(separators, expected);
+  std::string printable;
+  for (int c = 33; c <= 126; ++c) printable += static_cast<char>(c);
+  EXPECT_EQ(std::string(fileNameChars), " " + printable);
+  EXPECT_EQ(std::string(separatorChars), " \x10" + printable);
 }
 }  // namespace
