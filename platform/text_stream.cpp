@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/critical_error.h"
@@ -16,78 +15,10 @@ TextStream helpStream;
 
 namespace {
 constexpr unsigned char ctrlZ = 26;
-constexpr size_t pathBufferSize = 4096;
 
 StreamFaultHook faultHook = nullptr;
 
 int injectedError(StreamCall call, const char* path) { return faultHook ? faultHook(call, path) : 0; }
-
-void copyCut(char* target, size_t size, const char* text) {
-  size_t length = std::strlen(text);
-  if (length >= size) length = size - 1;
-  std::memcpy(target, text, length);
-  target[length] = '\0';
-}
-
-// The file system a path lies on, by the longest mount point that leads to it.
-void findMountPoint(const char* path, char* mountPoint, size_t size) {
-  copyCut(mountPoint, size, "/");
-  char absolute[pathBufferSize];
-  if (path[0] == '/') {
-    copyCut(absolute, sizeof absolute, path);
-  } else {
-    char cwd[pathBufferSize];
-    if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
-    // A path too long to spell out lies, as far as we can tell, on the root.
-    if (std::snprintf(absolute, sizeof absolute, "%s/%s", cwd, path) >= static_cast<int>(sizeof absolute)) return;
-  }
-  FILE* mounts = std::fopen("/proc/self/mounts", "r");
-  if (!mounts) return;
-  char line[2 * pathBufferSize];
-  size_t best = 1;
-  while (std::fgets(line, sizeof line, mounts)) {
-    char point[pathBufferSize];
-    if (std::sscanf(line, "%*s %4095s", point) != 1) continue;
-    size_t length = std::strlen(point);
-    bool leads = std::strncmp(absolute, point, length) == 0 &&
-                 (absolute[length] == '/' || absolute[length] == '\0');
-    if (leads && length > best) {
-      best = length;
-      copyCut(mountPoint, size, point);
-    }
-  }
-  std::fclose(mounts);
-}
-
-// What DOS raised as a critical error; everything else simply fails.
-bool describeCriticalError(int error, bool writing, int descriptor, const char* path, CriticalError& report) {
-  report = CriticalError{};
-  if (error == ENOSPC || error == EDQUOT) return false;  // a full disk is an ordinary failure
-  struct stat info;
-  if (writing && descriptor >= 0 && fstat(descriptor, &info) == 0 && S_ISCHR(info.st_mode)) {
-    report.errorCode = WriteFault;
-    report.deviceError = true;
-    const char* slash = std::strrchr(path, '/');
-    const char* name = slash ? slash + 1 : path;
-    size_t i = 0;
-    for (; name[i] && i + 1 < sizeof report.deviceName; ++i) {
-      char c = name[i];
-      report.deviceName[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    report.deviceName[i] = '\0';
-    return true;
-  }
-  switch (error) {
-    case EROFS: report.errorCode = WriteProtect; break;
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM: report.errorCode = DriveNotReady; break;
-    case EIO: report.errorCode = writing ? WriteFault : ReadFault; break;
-    default: return false;
-  }
-  findMountPoint(path, report.mountPoint, sizeof report.mountPoint);
-  return true;
-}
 
 // After a failed system call: true when it is to be made again.
 bool retryAfter(int error, bool writing, int descriptor, const char* path) {
@@ -142,7 +73,7 @@ void TextStream::open(const char* name, OpenMode mode) {
     case OpenMode::WriteExclusive: flags = O_WRONLY | O_CREAT | O_EXCL; break;
     case OpenMode::WriteAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
   }
-  copyCut(path, sizeof path, name);
+  copyPath(path, sizeof path, name);
   int error = 0;
   int opened = systemOpen(name, flags, error);
   if (opened < 0) {
@@ -169,7 +100,7 @@ void TextStream::openStandard(bool forWriting) {
     marks |= FailMark;
     return;
   }
-  copyCut(path, sizeof path, forWriting ? "standard output" : "standard input");
+  copyPath(path, sizeof path, forWriting ? "standard output" : "standard input");
   descriptor = forWriting ? STDOUT_FILENO : STDIN_FILENO;
   writing = forWriting;
   standard = true;
@@ -402,14 +333,3 @@ void TextStream::writeText(const char* text) { write(text, std::strlen(text)); }
 void openStream(TextStream& stream, const char* name, OpenMode mode) { stream.open(name, mode); }
 
 bool streamFailed(const TextStream& stream) { return !streamGood(stream); }
-
-bool fileExists(const char* name) {
-  struct stat info;
-  return lstat(name, &info) == 0;
-}
-
-bool sameFile(const char* first, const char* second) {
-  struct stat a;
-  struct stat b;
-  return stat(first, &a) == 0 && stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
