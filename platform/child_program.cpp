@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 
 #include "platform/backend.h"
@@ -84,4 +85,9 @@ ChildResult runChildProgram(const char* program) {
   ChildResult result = spawnAndWait(program);
   backendResume();
   return result;
+}
+
+const char* commandProcessor() {
+  const char* shell = std::getenv("SHELL");
+  return shell && *shell ? shell : "/bin/sh";
 }

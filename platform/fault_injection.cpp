@@ -1,4 +1,4 @@
-#include "shell/test_faults.h"
+#include "platform/fault_injection.h"
 
 #include <cerrno>
 #include <cstdio>
