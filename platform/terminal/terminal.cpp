@@ -138,17 +138,23 @@ void composeWantedFrame() {
   wanted.cursorColumn = biosCursorColumn();
 }
 
+// While the window is too small the picture is not there to be seen: a key
+// pressed then would act blind (open a menu, answer a question), so it is
+// dropped. True when the key was taken.
+bool pushKey(int keyCode) {
+  if (tooSmall()) return false;
+  consolePushKey(keyCode);
+  return true;
+}
+
 // Hands one decoded event to the console or the mouse driver; true when it
-// was a key or a mouse report.
+// was taken as a key or a mouse report.
 bool deliver(const InputEvent& event) {
-  if (event.kind == InputKey) {
-    consolePushKey(event.keyCode);
-    return true;
-  }
+  if (event.kind == InputKey) return pushKey(event.keyCode);
   if (event.kind != InputMouse) return false;
   mouseButtons = mouseButtonsAfter(mouseButtons, event);
   // Outside the 80 x 25 picture (or while it is not shown) nothing is clicked.
-  if (showingTooSmall || event.row < 1 || event.row > screenRows || event.column < 1 ||
+  if (tooSmall() || event.row < 1 || event.row > screenRows || event.column < 1 ||
       event.column > screenColumns)
     return false;
   mouseDriverClickCell(mouseButtons, event.row, event.column);
@@ -175,10 +181,7 @@ bool decodeArrived() {
       if (taken && event.kind == InputMouse) return true;
       delivered |= taken;
     } else if (result == NotASequence || millisecondsSince(inputArrived) >= escapeWaitMs) {
-      if (input[0] < 0x80) {
-        consolePushKey(input[0]);
-        delivered = true;
-      }
+      if (input[0] < 0x80) delivered |= pushKey(input[0]);
       dropInput(1);
     } else {
       break;
@@ -286,11 +289,12 @@ void backendPump(int timeoutMs) {
   clock_gettime(CLOCK_MONOTONIC, &began);
   for (;;) {
     if (consoleQueueRoom() < 2) return;  // the program has enough to read for now
-    if (decodeArrived()) return;
+    // A new size first: what arrived with it is decoded for the window as it is now.
     if (takeRepaintRequest()) {
       takeResize();
       backendPresent(true);
     }
+    if (decodeArrived()) return;
     int wait = timeoutMs;
     if (timeoutMs > 0) {
       long left = timeoutMs - millisecondsSince(began);
