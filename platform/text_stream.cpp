@@ -1,12 +1,14 @@
 #include "platform/text_stream.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/critical_error.h"
 
 TextStream inputStream;
@@ -81,7 +83,8 @@ void TextStream::open(const char* name, OpenMode mode) {
     return;
   }
   struct stat info;
-  if (fstat(opened, &info) == 0 && S_ISDIR(info.st_mode)) {
+  bool known = fstat(opened, &info) == 0;
+  if (known && S_ISDIR(info.st_mode)) {
     ::close(opened);
     setFailure(EISDIR);
     return;
@@ -89,6 +92,7 @@ void TextStream::open(const char* name, OpenMode mode) {
   descriptor = opened;
   writing = mode != OpenMode::ReadExisting;
   standard = false;
+  mayWait = !known || !S_ISREG(info.st_mode);
   endSeen = false;
   marks = 0;
   lastError = 0;
@@ -104,6 +108,8 @@ void TextStream::openStandard(bool forWriting) {
   descriptor = forWriting ? STDOUT_FILENO : STDIN_FILENO;
   writing = forWriting;
   standard = true;
+  struct stat info;
+  mayWait = fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode);
   endSeen = false;
   marks = 0;
   lastError = 0;
@@ -146,9 +152,22 @@ void TextStream::resetToEndOfFile() { marks = static_cast<uint8_t>((marks & Hard
 
 const char* TextStream::errorText() const { return lastError ? std::strerror(lastError) : ""; }
 
+// While a pipe or a device keeps the reader waiting, the screen still shows
+// the work so far: a frame the send interval held back goes out when due.
+void TextStream::awaitInput() {
+  if (!mayWait) return;
+  for (int due; (due = backendHeldFrameDueMs()) >= 0;) {
+    pollfd input = {descriptor, POLLIN, 0};
+    int ready = poll(&input, 1, due);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return;  // the read tells what came
+    if (ready == 0) backendPresent(true);
+  }
+}
+
 bool TextStream::refill() {
   if (!isOpen() || writing || endSeen || (marks & (BadMark | HardMark))) return false;
   readPos = readEnd = 0;
+  awaitInput();
   int error = 0;
   ssize_t got = systemRead(descriptor, buffer, sizeof buffer, path, error);
   if (got < 0) {

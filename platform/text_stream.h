@@ -89,6 +89,7 @@ class TextStream {
  private:
   int getSlow();
   bool refill();
+  void awaitInput();
   // Writes the buffer out; a refused write leaves its rest in the buffer.
   bool writeOut();
   void setFailure(int error);
@@ -96,6 +97,7 @@ class TextStream {
   int descriptor = -1;
   bool writing = false;
   bool standard = false;  // standard input or output: not closed by close()
+  bool mayWait = false;   // a pipe or a device: a read may wait for its writer
   bool endSeen = false;   // the file ended, or a Ctrl+Z was read
   bool zeroInBuffer = false;  // what was read holds a zero byte: lines are cut there
   uint8_t marks = 0;

@@ -19,6 +19,7 @@ void backendPump(int timeoutMs) {
 }
 
 void backendPresent(bool) {}
+int backendHeldFrameDueMs() { return -1; }
 void backendBell() {}
 bool backendMousePresent() { return false; }
 void backendSuspend() {}

@@ -45,6 +45,7 @@ Frame sent;
 Frame wanted;
 std::string out;
 timespec lastPresent = {0, 0};
+bool frameHeld = false;  // an unforced send was held back by the interval
 
 // Input bytes not yet decoded: the start of a sequence whose rest is due.
 unsigned char input[512];
@@ -264,7 +265,11 @@ void backendResume() {
 
 void backendPresent(bool force) {
   if (!terminalIsOurs()) return;
-  if (!force && millisecondsSince(lastPresent) < presentIntervalMs) return;
+  if (!force && millisecondsSince(lastPresent) < presentIntervalMs) {
+    frameHeld = true;
+    return;
+  }
+  frameHeld = false;
   clock_gettime(CLOCK_MONOTONIC, &lastPresent);
   if (takeRepaintRequest()) takeResize();
   if (tooSmall()) {
@@ -274,6 +279,12 @@ void backendPresent(bool force) {
   composeWantedFrame();
   writeFrameChanges(terminalStrings, monochrome, wanted, sent, out);
   flushOut();
+}
+
+int backendHeldFrameDueMs() {
+  if (!frameHeld || !terminalIsOurs()) return -1;
+  long left = presentIntervalMs - millisecondsSince(lastPresent);
+  return left > 0 ? static_cast<int>(left) : 0;
 }
 
 void backendPump(int timeoutMs) {
