@@ -22,7 +22,8 @@ void findMountPoint(const char* path, char* mountPoint, size_t size) {
     char cwd[pathSize];
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
     // A path too long to spell out lies, as far as we can tell, on the root.
-    if (std::snprintf(absolute, sizeof absolute, "%s/%s", cwd, path) >= static_cast<int>(sizeof absolute)) return;
+    if (std::snprintf(absolute, sizeof absolute, "%s/%s", cwd, path) >= static_cast<int>(sizeof absolute))
+      return;
   }
   FILE* mounts = std::fopen("/proc/self/mounts", "r");
   if (!mounts) return;

@@ -225,7 +225,8 @@ bool backendStart() {
   terminalStrings.cursorVisible = capability("cnorm");
   terminalStrings.cursorInvisible = capability("civis");
   int colours = tigetnum("colors");
-  terminalStrings.colours = *terminalStrings.setForeground && *terminalStrings.setBackground && colours > 0 ? colours : 0;
+  terminalStrings.colours =
+      *terminalStrings.setForeground && *terminalStrings.setBackground && colours > 0 ? colours : 0;
   if (!*terminalStrings.cursorAddress || !*terminalStrings.clearScreen) {
     std::fputs("nuvoro: this terminal cannot place the cursor\n", stderr);
     return false;

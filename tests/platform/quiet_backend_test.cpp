@@ -21,7 +21,8 @@ TEST(QuietBackendDeathTest, AWaitForAKeyEndsTheProgramNamingTheCall) {
   } waits[] = {
       {"consoleReadKey", consoleReadKey},
       {"consoleReadKeyEcho", consoleReadKeyEcho},
-      {"consoleWaitInput", [] {
+      {"consoleWaitInput",
+       [] {
          consoleWaitInput();
          return 0;
        }},
