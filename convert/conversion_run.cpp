@@ -8,6 +8,7 @@
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "platform/console.h"
+#include "platform/paths.h"
 #include "platform/text_stream.h"
 #include "ui/input.h"
 #include "ui/screen.h"

@@ -5,6 +5,7 @@
 #include "convert/app_settings.h"
 #include "convert/program_dir.h"
 #include "platform/console.h"
+#include "platform/paths.h"
 #include "platform/program.h"
 #include "platform/video.h"
 #include "ui/field_editor.h"

@@ -1,13 +1,14 @@
 #include "platform/text_stream.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/critical_error.h"
 
 TextStream inputStream;
@@ -16,78 +17,10 @@ TextStream helpStream;
 
 namespace {
 constexpr unsigned char ctrlZ = 26;
-constexpr size_t pathBufferSize = 4096;
 
 StreamFaultHook faultHook = nullptr;
 
 int injectedError(StreamCall call, const char* path) { return faultHook ? faultHook(call, path) : 0; }
-
-void copyCut(char* target, size_t size, const char* text) {
-  size_t length = std::strlen(text);
-  if (length >= size) length = size - 1;
-  std::memcpy(target, text, length);
-  target[length] = '\0';
-}
-
-// The file system a path lies on, by the longest mount point that leads to it.
-void findMountPoint(const char* path, char* mountPoint, size_t size) {
-  copyCut(mountPoint, size, "/");
-  char absolute[pathBufferSize];
-  if (path[0] == '/') {
-    copyCut(absolute, sizeof absolute, path);
-  } else {
-    char cwd[pathBufferSize];
-    if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
-    // A path too long to spell out lies, as far as we can tell, on the root.
-    if (std::snprintf(absolute, sizeof absolute, "%s/%s", cwd, path) >= static_cast<int>(sizeof absolute)) return;
-  }
-  FILE* mounts = std::fopen("/proc/self/mounts", "r");
-  if (!mounts) return;
-  char line[2 * pathBufferSize];
-  size_t best = 1;
-  while (std::fgets(line, sizeof line, mounts)) {
-    char point[pathBufferSize];
-    if (std::sscanf(line, "%*s %4095s", point) != 1) continue;
-    size_t length = std::strlen(point);
-    bool leads = std::strncmp(absolute, point, length) == 0 &&
-                 (absolute[length] == '/' || absolute[length] == '\0');
-    if (leads && length > best) {
-      best = length;
-      copyCut(mountPoint, size, point);
-    }
-  }
-  std::fclose(mounts);
-}
-
-// What DOS raised as a critical error; everything else simply fails.
-bool describeCriticalError(int error, bool writing, int descriptor, const char* path, CriticalError& report) {
-  report = CriticalError{};
-  if (error == ENOSPC || error == EDQUOT) return false;  // a full disk is an ordinary failure
-  struct stat info;
-  if (writing && descriptor >= 0 && fstat(descriptor, &info) == 0 && S_ISCHR(info.st_mode)) {
-    report.errorCode = WriteFault;
-    report.deviceError = true;
-    const char* slash = std::strrchr(path, '/');
-    const char* name = slash ? slash + 1 : path;
-    size_t i = 0;
-    for (; name[i] && i + 1 < sizeof report.deviceName; ++i) {
-      char c = name[i];
-      report.deviceName[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    report.deviceName[i] = '\0';
-    return true;
-  }
-  switch (error) {
-    case EROFS: report.errorCode = WriteProtect; break;
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM: report.errorCode = DriveNotReady; break;
-    case EIO: report.errorCode = writing ? WriteFault : ReadFault; break;
-    default: return false;
-  }
-  findMountPoint(path, report.mountPoint, sizeof report.mountPoint);
-  return true;
-}
 
 // After a failed system call: true when it is to be made again.
 bool retryAfter(int error, bool writing, int descriptor, const char* path) {
@@ -142,7 +75,7 @@ void TextStream::open(const char* name, OpenMode mode) {
     case OpenMode::WriteExclusive: flags = O_WRONLY | O_CREAT | O_EXCL; break;
     case OpenMode::WriteAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
   }
-  copyCut(path, sizeof path, name);
+  copyPath(path, sizeof path, name);
   int error = 0;
   int opened = systemOpen(name, flags, error);
   if (opened < 0) {
@@ -150,7 +83,8 @@ void TextStream::open(const char* name, OpenMode mode) {
     return;
   }
   struct stat info;
-  if (fstat(opened, &info) == 0 && S_ISDIR(info.st_mode)) {
+  bool known = fstat(opened, &info) == 0;
+  if (known && S_ISDIR(info.st_mode)) {
     ::close(opened);
     setFailure(EISDIR);
     return;
@@ -158,6 +92,7 @@ void TextStream::open(const char* name, OpenMode mode) {
   descriptor = opened;
   writing = mode != OpenMode::ReadExisting;
   standard = false;
+  mayWait = !known || !S_ISREG(info.st_mode);
   endSeen = false;
   marks = 0;
   lastError = 0;
@@ -169,10 +104,12 @@ void TextStream::openStandard(bool forWriting) {
     marks |= FailMark;
     return;
   }
-  copyCut(path, sizeof path, forWriting ? "standard output" : "standard input");
+  copyPath(path, sizeof path, forWriting ? "standard output" : "standard input");
   descriptor = forWriting ? STDOUT_FILENO : STDIN_FILENO;
   writing = forWriting;
   standard = true;
+  struct stat info;
+  mayWait = fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode);
   endSeen = false;
   marks = 0;
   lastError = 0;
@@ -215,9 +152,22 @@ void TextStream::resetToEndOfFile() { marks = static_cast<uint8_t>((marks & Hard
 
 const char* TextStream::errorText() const { return lastError ? std::strerror(lastError) : ""; }
 
+// While a pipe or a device keeps the reader waiting, the screen still shows
+// the work so far: a frame the send interval held back goes out when due.
+void TextStream::awaitInput() {
+  if (!mayWait) return;
+  for (int due; (due = backendHeldFrameDueMs()) >= 0;) {
+    pollfd input = {descriptor, POLLIN, 0};
+    int ready = poll(&input, 1, due);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return;  // the read tells what came
+    if (ready == 0) backendPresent(true);
+  }
+}
+
 bool TextStream::refill() {
   if (!isOpen() || writing || endSeen || (marks & (BadMark | HardMark))) return false;
   readPos = readEnd = 0;
+  awaitInput();
   int error = 0;
   ssize_t got = systemRead(descriptor, buffer, sizeof buffer, path, error);
   if (got < 0) {
@@ -402,14 +352,3 @@ void TextStream::writeText(const char* text) { write(text, std::strlen(text)); }
 void openStream(TextStream& stream, const char* name, OpenMode mode) { stream.open(name, mode); }
 
 bool streamFailed(const TextStream& stream) { return !streamGood(stream); }
-
-bool fileExists(const char* name) {
-  struct stat info;
-  return lstat(name, &info) == 0;
-}
-
-bool sameFile(const char* first, const char* second) {
-  struct stat a;
-  struct stat b;
-  return stat(first, &a) == 0 && stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/paths.h"
+
 enum class OpenMode : uint8_t {
   ReadExisting,        // read; the file must exist
   WriteCreateOrEmpty,  // write; create the file or empty it
@@ -87,6 +89,7 @@ class TextStream {
  private:
   int getSlow();
   bool refill();
+  void awaitInput();
   // Writes the buffer out; a refused write leaves its rest in the buffer.
   bool writeOut();
   void setFailure(int error);
@@ -94,6 +97,7 @@ class TextStream {
   int descriptor = -1;
   bool writing = false;
   bool standard = false;  // standard input or output: not closed by close()
+  bool mayWait = false;   // a pipe or a device: a read may wait for its writer
   bool endSeen = false;   // the file ended, or a Ctrl+Z was read
   bool zeroInBuffer = false;  // what was read holds a zero byte: lines are cut there
   uint8_t marks = 0;
@@ -101,7 +105,7 @@ class TextStream {
   size_t readPos = 0;
   size_t readEnd = 0;
   size_t writeEnd = 0;
-  char path[4096] = "";
+  char path[pathSize] = "";
   unsigned char buffer[streamBufferSize];
 };
 
@@ -113,11 +117,6 @@ void openStream(TextStream& stream, const char* name, OpenMode mode);
 // No failure mark set (the end-of-file mark alone does not count).
 inline bool streamGood(const TextStream& stream) { return (stream.state() & failureMarks) == 0; }
 bool streamFailed(const TextStream& stream);
-
-// A file (or anything else) of that name exists.
-bool fileExists(const char* name);
-// Both names lead to the same existing file.
-bool sameFile(const char* first, const char* second);
 
 // The seam through which tests make system calls fail: when installed, it is
 // asked before each open, read and write on a stream and returns 0 to let

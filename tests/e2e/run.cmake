@@ -9,3 +9,4 @@ nuvoro_e2e_test(run_speed test_run_speed.py)
 # A timing: alone, so that other tests do not take its processor.
 set_tests_properties(e2e_run_speed PROPERTIES RUN_SERIAL TRUE)
 nuvoro_e2e_test(run_names test_run_names.py)
+nuvoro_e2e_test(run_pause test_run_pause.py)

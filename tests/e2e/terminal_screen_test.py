@@ -12,9 +12,13 @@ WELCOME = "Press any key to continue"
 TOO_SMALL = "needs a window of at least 80 columns and 25 rows"
 
 
-def write_calls(pid):
+def io_count(pid, name):
     with open("/proc/%d/io" % pid) as f:
-        return int(next(line.split()[1] for line in f if line.startswith("syscw:")))
+        return int(next(line.split()[1] for line in f if line.startswith(name + ":")))
+
+
+def write_calls(pid):
+    return io_count(pid, "syscw")
 
 
 class TerminalScreen(unittest.TestCase):
@@ -36,6 +40,26 @@ class TerminalScreen(unittest.TestCase):
         screen = s.wait_for(WELCOME)
         self.assertEqual(screen.find(WELCOME), (24, 46))
         self.assertIsNone(screen.find("needs a window"))
+
+    def test_keys_and_clicks_in_a_small_window_change_nothing(self):
+        s = self.start("nuvoro", WELCOME)
+        s.key("Space")
+        before = s.wait_until(harness.main_screen_drawn, "the whole main screen")
+        s.resize(60, 20)
+        s.wait_until(lambda sc: TOO_SMALL in " ".join(sc.row(r).strip() for r in range(1, 21)),
+                     "the message for a small window")
+        # Each would act on the main screen: the File menu, the Exit menu and
+        # its yes, Go and its file dialogs, a click on File in the bar.
+        read_before = io_count(s.pid, "rchar")
+        sent = b"FEyG\r\x1b[<0;3;2M\x1b[<0;3;2m"
+        s.raw(sent)
+        s.wait_until(lambda sc: io_count(s.pid, "rchar") >= read_before + len(sent),
+                     "the program to have read the keys")
+        s.resize(80, 25)
+        after = s.wait_until(harness.main_screen_drawn, "the main screen back")
+        self.assertTrue(s.running())
+        for row in range(1, 26):
+            self.assertEqual(after.row(row), before.row(row), row)
 
     def test_larger_window_shows_the_picture_at_the_top_left(self):
         s = self.start("nuvoro", WELCOME)

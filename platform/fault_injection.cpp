@@ -1,9 +1,10 @@
-#include "shell/test_faults.h"
+#include "platform/fault_injection.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/text_stream.h"
 
@@ -34,14 +35,10 @@ bool parseCall(const char* text, StreamCall& call) {
   return true;
 }
 
+// The errors a failing disk or device gives, by their C names.
 int parseError(const char* text) {
-  const struct {
-    const char* name;
-    int error;
-  } errors[] = {{"EIO", EIO},       {"EROFS", EROFS},         {"ENXIO", ENXIO},
-                {"ENODEV", ENODEV}, {"ENOMEDIUM", ENOMEDIUM}, {"ENOSPC", ENOSPC}};
-  for (const auto& e : errors)
-    if (std::strcmp(text, e.name) == 0) return e.error;
+  for (int error : {EIO, EROFS, ENXIO, ENODEV, ENOMEDIUM, ENOSPC})
+    if (std::strcmp(text, strerrorname_np(error)) == 0) return error;
   return 0;
 }
 }  // namespace
