@@ -19,6 +19,7 @@ if [ "${1:-}" = "--tests" ]; then
   have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
   have_cmd file || need+=(file)
   have_cmd man || need+=(man-db)
+  [ -e /usr/share/bash-completion/bash_completion ] || need+=(bash-completion)
 fi
 
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -1,10 +1,12 @@
 """Builds the Debian package from the sources as a packager would, unpacks it
 into a scratch root and runs both programs from there: the version, a
-conversion, the help found from another directory (F1 in tmux); the manual
-pages read without a warning and lintian finds no error in the package."""
+conversion, the completion, the help found from another directory (F1 in
+tmux); the manual pages read without a warning and lintian finds no error in
+the package."""
 
 import glob
 import os
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -121,6 +123,35 @@ def check_help_from_elsewhere(root, work):
         assert s.wait_exit() == 0
 
 
+# What the completion offers for the words typed so far (the last is being completed).
+COMPLETIONS = [
+    (["--fr"], ["--from="]),
+    (["-f", ""], ["csv", "brs", "eric", "medline", "psyclit", "auto"]),
+    (["--from=m"], ["medline"]),
+    (["-t", ""], ["csv", "medline", "ris", "bibtex", "table"]),
+    (["--to", "b"], ["bibtex"]),
+    (["--input-encoding", "cp"], ["cp1252", "cp437"]),
+    (["-q", "--re"], ["--report=", "--replace"]),
+    (["--out-author-sep", ""], []),
+    (["-f", "medline", "-t", "csv", "sea"], ["search.med"]),
+]
+
+
+def check_completion(root, work):
+    script = os.path.join(root, "usr/share/bash-completion/completions/nuvoro-convert")
+    # Each case prints its replies on one line; the file case completes in work.
+    lines = ["source /usr/share/bash-completion/bash_completion", "source %s" % shlex.quote(script)]
+    for words, _ in COMPLETIONS:
+        quoted = " ".join(shlex.quote(w) for w in ["nuvoro-convert", *words])
+        lines.append("COMP_WORDS=(%s); COMP_CWORD=%d; COMP_LINE=\"${COMP_WORDS[*]}\"; "
+                     "COMP_POINT=${#COMP_LINE}; COMPREPLY=(); _nuvoro_convert 2>/dev/null; "
+                     "echo \"${COMPREPLY[*]}\"" % (quoted, len(words)))
+    result = run(["bash", "-c", "\n".join(lines)], cwd=work)
+    replies = result.stdout.decode().split("\n")
+    for (words, expected), reply in zip(COMPLETIONS, replies):
+        assert sorted(reply.split()) == sorted(expected), "%s: %r" % (words, reply)
+
+
 def check_lintian(package):
     result = subprocess.run(["lintian", "--fail-on", "error", package], stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, text=True)
@@ -137,6 +168,7 @@ def main():
         check_layout(root)
         check_manual_pages(root)
         check_batch_converter(root, work)
+        check_completion(root, work)
         check_help_from_elsewhere(root, work)
         check_lintian(package)
     print("ok")
