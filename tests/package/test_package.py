@@ -5,6 +5,7 @@ tmux); the manual pages read without a warning and lintian finds no error in
 the package."""
 
 import glob
+import gzip
 import os
 import shlex
 import subprocess
@@ -75,6 +76,14 @@ def check_layout(root):
     assert sorted(os.listdir(os.path.join(root, "usr/bin"))) == ["nuvoro", "nuvoro-convert"]
     for program in ("nuvoro", "nuvoro-convert"):
         assert os.access(os.path.join(root, "usr/bin", program), os.X_OK), program
+
+
+def check_changelog(root):
+    """The newest entry is this release, so that a new version number
+    cannot leave the history behind."""
+    with gzip.open(os.path.join(root, "usr/share/doc/nuvoro/changelog.gz"), "rt") as f:
+        first = f.readline()
+    assert first.startswith("nuvoro (%s) " % VERSION), first
 
 
 def check_manual_pages(root):
@@ -166,6 +175,7 @@ def main():
         root = os.path.join(work, "root")
         run(["dpkg-deb", "-x", package, root])
         check_layout(root)
+        check_changelog(root)
         check_manual_pages(root)
         check_batch_converter(root, work)
         check_completion(root, work)
