@@ -92,6 +92,9 @@ def check_manual_pages(root):
         result = run(["man", "--warnings", "-l", path], env=dict(os.environ, MANWIDTH="80"))
         assert result.stderr == b"", "%s: %s" % (page, result.stderr.decode())
         assert ("Nuvoro %s" % VERSION).encode() in result.stdout, page
+        with gzip.open(path, "rb") as f:
+            lint = run(["groff", "-man", "-ww", "-z"], input=f.read())
+        assert lint.stderr == b"", "%s: %s" % (page, lint.stderr.decode())
 
 
 def check_batch_converter(root, work):
