@@ -1,8 +1,9 @@
 """Builds the Debian package from the sources as a packager would, unpacks it
-into a scratch root and runs both programs from there: the version, a
-conversion, the completion, the help found from another directory (F1 in
-tmux); the manual pages read without a warning and lintian finds no error in
-the package."""
+into a scratch root and runs both programs from there: a conversion, the
+completion, the help found from another directory (F1 in tmux), the version
+of both; the manual pages read without a warning and lintian finds no error
+in the package. The version comes last: both programs print it only once
+their --version answers without a terminal."""
 
 import glob
 import gzip
@@ -97,10 +98,15 @@ def check_manual_pages(root):
         assert lint.stderr == b"", "%s: %s" % (page, lint.stderr.decode())
 
 
+def check_versions(root):
+    for program in ("nuvoro", "nuvoro-convert"):
+        version = run([os.path.join(root, "usr/bin", program), "--version"],
+                      stdin=subprocess.DEVNULL).stdout.decode()
+        assert VERSION in version, "%s --version: %r" % (program, version)
+
+
 def check_batch_converter(root, work):
     convert = os.path.join(root, "usr/bin/nuvoro-convert")
-    version = run([convert, "--version"]).stdout.decode()
-    assert VERSION in version, version
     with open(os.path.join(work, "search.med"), "wb") as f:
         f.write(MEDLINE)
     result = run([convert, "--from", "medline", "--to", "csv", "search.med", "refs.csv"], cwd=work)
@@ -184,6 +190,7 @@ def main():
         check_completion(root, work)
         check_help_from_elsewhere(root, work)
         check_lintian(package)
+        check_versions(root)
     print("ok")
 
 
