@@ -2,8 +2,8 @@
 into a scratch root and runs both programs from there: a conversion, the
 completion, the help found from another directory (F1 in tmux), the version
 of both; the manual pages read without a warning and lintian finds no error
-in the package. The version comes last: both programs print it only once
-their --version answers without a terminal."""
+in the package. The version comes last, so that a wrong one does not hide
+what the other checks find."""
 
 import glob
 import gzip
