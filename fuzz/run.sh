@@ -36,7 +36,7 @@ for name in csv brs eric medline psyclit; do
   link "$name" convert_fuzzer.cpp -DFUZZ_INPUT_FORMAT=$format $libraries
   format=$((format + 1))
 done
-link decoder decoder_fuzz.cpp "$build/platform/terminal/libnuvoro_terminal.a"
+link decoder input_decoder_fuzzer.cpp "$build/platform/terminal/libnuvoro_terminal.a"
 link help help_fuzzer.cpp $libraries
 
 # A few real sequences for the decoder to start from: keys, an SGR and an
