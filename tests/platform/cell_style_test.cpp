@@ -1,8 +1,8 @@
+#include "platform/terminal/cell_style.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#include "platform/terminal/cell_style.h"
 
 namespace {
 TEST(TerminalColours, BlueAndRedSwapPlacesBrightKeepsItsBit) {
