@@ -106,15 +106,12 @@ def full_disk(s, cwd):
 def main():
     with run_menu.work_dir() as cwd:
         run_menu.write(cwd, "in.med", run_menu.FIXTURES["medline"])
-        s = run_menu.start(cwd)
-        try:
+        with run_menu.start(cwd) as s:
             run_menu.choose_formats(s, "medline", "medline")
             missing_input(s, cwd)
             existing_output(s, cwd)
             full_disk(s, cwd)
             run_menu.quit(s)
-        finally:
-            s.close()
     print("ok")
 
 

@@ -7,6 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from harness import BRIGHT_BLUE_ON_GREY  # noqa: E402
 
 WELCOME = "Press any key to continue"
 TOO_SMALL = "needs a window of at least 80 columns and 25 rows"
@@ -66,7 +67,7 @@ class TerminalScreen(unittest.TestCase):
         s.resize(100, 30)
         screen = s.wait_until(lambda sc: sc.width == 100 and sc.find(WELCOME) == (24, 46),
                               "the picture at the top left")
-        self.assertEqual(screen.attr(24, 46), 0x79)
+        self.assertEqual(screen.attr(24, 46), BRIGHT_BLUE_ON_GREY)
         for row in range(1, 31):
             start = 1 if row > 25 else 81
             self.assertEqual(screen.text(row, start).strip(), "", row)

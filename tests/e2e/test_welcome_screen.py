@@ -8,11 +8,9 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from harness import (  # noqa: E402
+    BLACK_ON_GREY, BLACK_ON_RED, BRIGHT_BLUE_ON_GREY, DARK_GREY_ON_GREY, WHITE_ON_GREY)
 
-PLAIN = 0x70        # black on light grey
-BRIGHT_BLUE = 0x79  # bright blue on light grey
-BAND = 0x40         # black on red
-MONO_BRIGHT = 0x7F  # bright white on light grey
 
 GREETINGS = {"Good Morning": range(0, 12), "Good Afternoon": range(12, 18), "Good Evening": range(18, 24)}
 
@@ -55,7 +53,7 @@ class WelcomeScreen(unittest.TestCase):
 
         self.assertEqual(screen.attrs(3, 1, 78), [band] * 78)
         self.assertEqual(screen.attrs(9, 57, 8), [bright] * 8)
-        self.assertEqual(screen.attrs(9, 65, 4), [PLAIN] * 4)
+        self.assertEqual(screen.attrs(9, 65, 4), [BLACK_ON_GREY] * 4)
         self.assertEqual(screen.attrs(10, 50, 23), [bright] * 23)
         self.assertEqual(screen.attrs(24, 46, 25), [bright] * 25)
         # Everything else black on light grey, single words of the left panel
@@ -64,12 +62,13 @@ class WelcomeScreen(unittest.TestCase):
             for column in range(1, 81):
                 if row == 3 and column <= 78:
                     continue
-                allowed = {PLAIN, bright} if (row >= 9 and column < 43) or row in (9, 10, 24) else {PLAIN}
+                near_text = (row >= 9 and column < 43) or row in (9, 10, 24)
+                allowed = {BLACK_ON_GREY, bright} if near_text else {BLACK_ON_GREY}
                 self.assertIn(screen.attr(row, column), allowed, (row, column))
 
     def test_colour_screen(self):
         s, screen = self.start()
-        self.check_layout(screen, BAND, BRIGHT_BLUE)
+        self.check_layout(screen, BLACK_ON_RED, BRIGHT_BLUE_ON_GREY)
         self.assertEqual(s.cursor(), (24, 71))
 
     def test_other_terminal_descriptions(self):
@@ -77,19 +76,19 @@ class WelcomeScreen(unittest.TestCase):
         for term, bold in (("xterm-256color", False), ("xterm", True), ("screen", True), ("linux", True)):
             with self.subTest(term=term):
                 s, screen = self.start(term=term)
-                self.check_layout(screen, BAND, BRIGHT_BLUE)
+                self.check_layout(screen, BLACK_ON_RED, BRIGHT_BLUE_ON_GREY)
                 self.assertEqual(screen.cell(24, 46).bold, bold)
                 s.close()
 
     def test_monochrome_from_the_command_line(self):
         s, screen = self.start(args=["/A"])
-        self.check_layout(screen, PLAIN, MONO_BRIGHT)
+        self.check_layout(screen, BLACK_ON_GREY, WHITE_ON_GREY)
 
     def test_monochrome_when_no_color_is_set(self):
         s, screen = self.start(env={"NO_COLOR": "1"})
         # Video mode 7 draws no colours: reverse video for the light
         # background, and bold for bright, which reads back as 78h.
-        self.check_layout(screen, PLAIN, 0x78)
+        self.check_layout(screen, BLACK_ON_GREY, DARK_GREY_ON_GREY)
         for cell in (screen.cell(1, 1), screen.cell(3, 1), screen.cell(24, 46)):
             self.assertTrue(cell.reverse)
             self.assertIsNone(cell.fg)
@@ -102,7 +101,7 @@ class WelcomeScreen(unittest.TestCase):
         self.addCleanup(probe.close)
         self.assertIsNotNone(probe.wait_for("probe ready: mouse no, video mode 7"))
         s, screen = self.start(term="vt100")
-        self.check_layout(screen, PLAIN, 0x78)
+        self.check_layout(screen, BLACK_ON_GREY, DARK_GREY_ON_GREY)
         self.assertTrue(screen.cell(1, 1).reverse)
         self.assertEqual(s.flags()["mouse_any_flag"], 0)
 

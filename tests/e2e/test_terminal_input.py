@@ -7,6 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from harness import BLACK_ON_GREY, GREY_ON_BLACK  # noqa: E402
 
 # tmux key names and the codes the toolkit must see for them.
 KEYS = [
@@ -92,12 +93,12 @@ class KeysAndMouse(unittest.TestCase):
     def test_pointer_is_drawn_inverted_where_the_mouse_is(self):
         self.s.mouse(35, 12, 40)  # a move without buttons
         self.probe.expect("MOUSE 0 12 40")
-        screen = self.s.wait_until(lambda sc: sc.attr(12, 40) == 0x70, "the pointer at 12, 40")
-        self.assertEqual(screen.attr(12, 41), 0x07)
+        screen = self.s.wait_until(lambda sc: sc.attr(12, 40) == BLACK_ON_GREY, "the pointer at 12, 40")
+        self.assertEqual(screen.attr(12, 41), GREY_ON_BLACK)
         self.s.mouse(35, 13, 40)
         self.probe.expect("MOUSE 0 13 40")
-        screen = self.s.wait_until(lambda sc: sc.attr(13, 40) == 0x70, "the pointer at 13, 40")
-        self.assertEqual(screen.attr(12, 40), 0x07)
+        screen = self.s.wait_until(lambda sc: sc.attr(13, 40) == BLACK_ON_GREY, "the pointer at 13, 40")
+        self.assertEqual(screen.attr(12, 40), GREY_ON_BLACK)
 
 
 if __name__ == "__main__":
