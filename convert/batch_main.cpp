@@ -18,21 +18,24 @@ const char* const usageText =
     "A separator is up to two characters, \"; \" when not given. An existing OUTPUT is\n"
     "only written with --append (after its content) or --replace.\n";
 
+template <typename Format>
 struct FormatName {
   const char* name;
-  int value;
+  Format value;
 };
 
-const FormatName inputFormats[] = {
-    {"csv", 0}, {"brs", 1}, {"eric", 2}, {"medline", 3}, {"psyclit", 4},
+const FormatName<InputFormat> inputFormats[] = {
+    {"csv", InputFormat::CommaDelimited}, {"brs", InputFormat::BrsColleague}, {"eric", InputFormat::Eric},
+    {"medline", InputFormat::Medline},    {"psyclit", InputFormat::PsycLit},
 };
-const FormatName outputFormats[] = {{"csv", 0}, {"medline", 1}};
+const FormatName<OutputFormat> outputFormats[] = {{"csv", OutputFormat::CommaDelimited},
+                                                  {"medline", OutputFormat::Medline}};
 
 enum class Existing { Refuse, Append, Replace };
 
 struct Options {
-  int from = -1;
-  int to = -1;
+  bool haveFrom = false;
+  bool haveTo = false;
   Existing existing = Existing::Refuse;
   const char* input = nullptr;
   const char* output = nullptr;
@@ -43,11 +46,14 @@ int usageError(const char* message, const char* detail) {
   return 2;
 }
 
-template <size_t N>
-int findFormat(const FormatName (&formats)[N], const char* name) {
-  for (const FormatName& format : formats)
-    if (std::strcmp(format.name, name) == 0) return format.value;
-  return -1;
+template <typename Format, size_t N>
+bool findFormat(const FormatName<Format> (&formats)[N], const char* name, Format& value) {
+  for (const FormatName<Format>& format : formats)
+    if (std::strcmp(format.name, name) == 0) {
+      value = format.value;
+      return true;
+    }
+  return false;
 }
 
 bool setSeparator(char* separator, const char* value) {
@@ -78,9 +84,10 @@ int parseArguments(int argc, char** argv, Options& options) {
     } else if (std::strcmp(argument, "--from") == 0 || std::strcmp(argument, "--to") == 0) {
       if (!value) return usageError("missing format after ", argument);
       bool from = argument[2] == 'f';
-      int format = from ? findFormat(inputFormats, value) : findFormat(outputFormats, value);
-      if (format < 0) return usageError("unknown format: ", value);
-      (from ? options.from : options.to) = format;
+      bool known = from ? findFormat(inputFormats, value, appSettings.inputFormat)
+                        : findFormat(outputFormats, value, appSettings.outputFormat);
+      if (!known) return usageError("unknown format: ", value);
+      (from ? options.haveFrom : options.haveTo) = true;
       ++i;
       continue;
     } else if (std::strcmp(argument, "--in-author-sep") == 0) {
@@ -106,7 +113,7 @@ int parseArguments(int argc, char** argv, Options& options) {
     if (!setSeparator(separator, value)) return usageError("a separator has at most two characters: ", value);
     ++i;
   }
-  if (options.from < 0 || options.to < 0) return usageError("--from and --to are both needed", "");
+  if (!options.haveFrom || !options.haveTo) return usageError("--from and --to are both needed", "");
   if (!options.input || !options.output) return usageError("INPUT and OUTPUT are both needed", "");
   return -1;
 }
@@ -141,8 +148,6 @@ int main(int argc, char** argv) {
   Options options;
   int status = parseArguments(argc, argv, options);
   if (status >= 0) return status;
-  appSettings.inputFormat = static_cast<InputFormat>(options.from);
-  appSettings.outputFormat = static_cast<OutputFormat>(options.to);
 
   if (isStandard(options.input))
     inputStream.openStandard(false);
@@ -151,7 +156,7 @@ int main(int argc, char** argv) {
   if (streamFailed(inputStream)) return fileError("cannot read", options.input, inputStream.errorText());
   if (int refused = openOutput(options)) return refused;
 
-  int count = appSettings.inputFormat == InputFormat::CommaDelimited ? readCommaDelimited() : readTaggedInput();
+  int count = readInput();
   bool readFailed = (inputStream.state() & HardMark) != 0;
   outputStream.close();
   if (streamFailed(outputStream)) {

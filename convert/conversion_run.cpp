@@ -3,7 +3,7 @@
 #include <new>
 
 #include "convert/app_settings.h"
-#include "convert/kvtio.h"
+#include "convert/file_problem_dialogs.h"
 #include "convert/program_dir.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
@@ -131,7 +131,7 @@ void runConversion() {
   // An output that could not be opened gets nothing: the run reads no input
   // for it and ends with the error line.
   if (openConversionFiles() != -1 && outputStream.isOpen()) {
-    count = appSettings.inputFormat == InputFormat::CommaDelimited ? readCommaDelimited() : readTaggedInput();
+    count = readInput();
   }
   showResults(count);
   putText(22, 10, "Press any key to continue.", panelAttr());

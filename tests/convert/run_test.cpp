@@ -6,7 +6,7 @@
 
 #include "convert/app_settings.h"
 #include "convert/conversion_run.h"
-#include "convert/kvtio.h"
+#include "convert/file_problem_dialogs.h"
 #include "platform/headless/headless.h"
 #include "platform/text_stream.h"
 #include "tests/convert/work_dir.h"

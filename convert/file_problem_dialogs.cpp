@@ -1,4 +1,6 @@
-#include "convert/kvtio.h"
+// KVTIO, the file-problem dialogs: the input that cannot be found and the
+// output that is already there.
+#include "convert/file_problem_dialogs.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The file-problem dialogs: what the user is asked when the input file is
+// The file-problem dialogs (module KVTIO): what the user is asked when the input file is
 // not where it was said to be, or the output file is already there.
 #include "platform/text_stream.h"
 
