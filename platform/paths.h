@@ -20,3 +20,9 @@ bool joinPath(const PathParts& parts, char* result, int resultSize);
 extern char programPath[pathSize];
 // Sets programPath; leaves it empty when the link cannot be read.
 void readProgramPath();
+
+// What a name leads to, links followed.
+enum class FileKind : unsigned char { Missing, Regular, Directory, Other };
+FileKind fileKind(const char* name);
+// Removes name when it is an empty regular file; true when it was removed.
+bool removeEmptyFile(const char* name);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # nuvoro-convert from the outside: refusals name the file and the reason on
-# one line of standard error, exit non-zero, and never touch the input.
+# one line of standard error (a usage error adds the pointer to --help), exit
+# non-zero, and never touch the input.
 # Usage: batch_convert_test.sh PATH-TO-nuvoro-convert
 convert=$1
 dir=$(mktemp -d) || exit 1
@@ -36,8 +37,20 @@ expect 1 "missing.med: No such file" "$convert" --from medline --to csv missing.
 expect 1 "nodir/x.csv: No such file" "$convert" --from medline --to csv in.med nodir/x.csv
 expect 1 "/dev/full: No space left" "$convert" --from medline --to csv --append in.med /dev/full
 expect 1 "in.med: it is the input file" "$convert" --from medline --to csv --replace in.med ./in.med
-expect 2 "unknown format" "$convert" --from word --to csv in.med x.csv
+"$convert" --from word --to csv in.med x.csv 2> err.txt
+[ $? -eq 2 ] && grep -q "unknown input format: word" err.txt || fail "unknown format: $(cat err.txt)"
 cmp -s in.med original.med || fail "the input was touched"
+
+# Devices and FIFOs hold nothing that could be lost: written without --replace.
+expect 0 "2 references converted" "$convert" --from medline --to csv in.med /dev/null
+"$convert" --from medline --to medline in.med /dev/stdout 2>/dev/null | grep -q "^TI  - Two." ||
+  fail "/dev/stdout as output"
+mkfifo pipe && { timeout 10 cat pipe > from_pipe.csv & } && expect 0 "converted" "$convert" --from medline --to csv in.med pipe
+wait
+[ "$(wc -l < from_pipe.csv)" -eq 2 ] || fail "a FIFO as output got $(wc -l < from_pipe.csv) lines"
+mkdir folder
+expect 1 "cannot write folder: is a directory" "$convert" --from medline --to csv in.med folder
+expect 1 "cannot write folder: is a directory" "$convert" --from medline --to csv --replace in.med folder
 
 "$convert" --from medline --to medline in.med - < /dev/null 2>/dev/null | grep -q "^TI  - Two." ||
   fail "standard output"
