@@ -20,6 +20,7 @@ const char* const programName = "nuvoro-convert";
 constexpr int converted = 0;
 constexpr int fileFailed = 1;
 constexpr int usageFailed = 2;
+constexpr int nothingRecognised = 3;
 constexpr int goOn = -1;  // an option handler's "no exit yet"
 
 enum class Existing { Refuse, Append, Replace };
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
   if (streamFailed(inputStream)) return fileError("cannot read", options.input, inputStream.errorText());
   if (int refused = openOutput()) return refused;
 
+  bool hadInput = inputStream.peek() >= 0;
   int count = readInput();
   bool readFailed = (inputStream.state() & HardMark) != 0;
   outputStream.close();
@@ -270,6 +272,12 @@ int main(int argc, char** argv) {
     return fileError("write failed on", name, outputStream.errorText());
   }
   if (readFailed) return fileError("read failed on", options.input, inputStream.errorText());
+  if (count == 0 && hadInput) {
+    const char* name = isStandard(options.input) ? "standard input" : options.input;
+    std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, name,
+                 inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
+    return nothingRecognised;
+  }
   if (!options.quiet)
     std::fprintf(stderr, "%s: %d %s converted\n", programName, count,
                  count == 1 ? "reference" : "references");

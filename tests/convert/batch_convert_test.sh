@@ -41,6 +41,13 @@ expect 1 "in.med: it is the input file" "$convert" --from medline --to csv --rep
 [ $? -eq 2 ] && grep -q "unknown input format: word" err.txt || fail "unknown format: $(cat err.txt)"
 cmp -s in.med original.med || fail "the input was touched"
 
+# Text that gives no reference in the chosen format: said, status 3; an
+# empty input is no such failure.
+expect 3 "nothing in in.med was recognised as ERIC" "$convert" --from eric --to csv in.med /dev/null
+expect 3 "nothing in standard input was recognised as Comma-delimited" \
+  "$convert" --from csv --to csv - /dev/null < in.med
+expect 0 "0 references converted" "$convert" --from medline --to csv - /dev/null < /dev/null
+
 # Devices and FIFOs hold nothing that could be lost: written without --replace.
 expect 0 "2 references converted" "$convert" --from medline --to csv in.med /dev/null
 "$convert" --from medline --to medline in.med /dev/stdout 2>/dev/null | grep -q "^TI  - Two." ||

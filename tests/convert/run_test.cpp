@@ -91,6 +91,32 @@ TEST_F(ConversionRun, ATaggedRunWritesEveryReferenceAndReportsTheCount) {
   EXPECT_EQ(output.substr(output.size() - 2), "\r\n");
 }
 
+// An input that held text but gave no reference gets the hint below the
+// count; an empty input, or one that was understood, does not.
+TEST_F(ConversionRun, AnInputWithNoReferenceAsksWhetherTheTypeIsRight) {
+  const struct {
+    const char* input;
+    const char* count;
+    bool hint;
+  } cases[] = {
+      {"", "References read in from Input file = 0", false},
+      {"\"Smith\",\"A title\"\r\n", "References read in from Input file = 0", true},
+      {"%0 Journal Article\r\n%T A title\r\n", "References read in from Input file = 0", true},
+      {medlineInput, "References read in from Input file = 3", false},
+  };
+  for (const auto& c : cases) {
+    dir.write("in.txt", c.input);
+    std::filesystem::remove(dir.path("out.txt"));
+    keyAfterRun('k');
+    runConversion();
+    EXPECT_EQ(resultLine(), c.count) << c.input;
+    EXPECT_EQ(headlessText(23, 5, 24), c.hint ? "No references found:" : "                    ") << c.input;
+    EXPECT_EQ(headlessText(24, 5, 33), c.hint ? "is the Input file type right?" : std::string(29, ' ')) << c.input;
+    EXPECT_EQ(headlessText(22, 10, 35), "Press any key to continue.");
+  }
+  EXPECT_TRUE(headlessScriptDone());
+}
+
 TEST_F(ConversionRun, CommaDelimitedInputAsksAboutBlankLinesFirst) {
   appSettings.inputFormat = InputFormat::CommaDelimited;
   dir.write("in.txt", commaInput);
