@@ -231,24 +231,47 @@ int fileError(const char* what, const char* name, const char* reason) {
 
 bool isStandard(const char* name) { return std::strcmp(name, "-") == 0; }
 
+// The names for messages, and the names the system resolves to the file
+// behind a standard stream.
+const char* inputName() { return isStandard(options.input) ? "standard input" : options.input; }
+const char* outputName() { return isStandard(options.output) ? "standard output" : options.output; }
+const char* inputFile() { return isStandard(options.input) ? "/dev/stdin" : options.input; }
+const char* outputFile() { return isStandard(options.output) ? "/dev/stdout" : options.output; }
+
+// Set when this run made the output file: a failed run takes it away again
+// while it is still empty.
+bool outputCreated = false;
+
 int openOutput() {
+  FileKind kind = fileKind(outputFile());
+  if (kind == FileKind::Directory) return fileError("cannot write", outputName(), "is a directory");
+  // Writing into the file being read would destroy it (replace) or read
+  // back its own output without end (append), whichever side is a standard
+  // stream.
+  if (kind == FileKind::Regular && sameFile(inputFile(), outputFile()))
+    return fileError("cannot write", outputName(), "input file is output file");
   if (isStandard(options.output)) {
     outputStream.openStandard(true);
     return converted;
   }
-  FileKind kind = fileKind(options.output);
-  if (kind == FileKind::Directory) return fileError("cannot write", options.output, "is a directory");
-  if (kind == FileKind::Regular && !isStandard(options.input) && sameFile(options.input, options.output))
-    return fileError("cannot write", options.output, "it is the input file");
   // Nothing stored can be lost on a device or a FIFO: it is written as it is.
   OpenMode mode = kind == FileKind::Other ? OpenMode::WriteAppend : OpenMode::WriteExclusive;
   if (options.existing == Existing::Append) mode = OpenMode::WriteAppend;
   if (options.existing == Existing::Replace && kind != FileKind::Other) mode = OpenMode::WriteCreateOrEmpty;
   openStream(outputStream, options.output, mode);
-  if (streamGood(outputStream)) return converted;
+  if (streamGood(outputStream)) {
+    outputCreated = kind == FileKind::Missing;
+    return converted;
+  }
   if (mode == OpenMode::WriteExclusive && fileExists(options.output))
     return fileError("cannot write", options.output, "file exists (use --append or --replace)");
-  return fileError("cannot create", options.output, outputStream.errorText());
+  const char* what = kind == FileKind::Missing ? "cannot create" : "cannot open";
+  return fileError(what, options.output, outputStream.errorText());
+}
+
+int runFailed(const char* what, const char* name, const char* reason) {
+  if (outputCreated) removeEmptyFile(options.output);
+  return fileError(what, name, reason);
 }
 }  // namespace
 
@@ -260,21 +283,17 @@ int main(int argc, char** argv) {
     inputStream.openStandard(false);
   else
     openStream(inputStream, options.input, OpenMode::ReadExisting);
-  if (streamFailed(inputStream)) return fileError("cannot read", options.input, inputStream.errorText());
+  if (streamFailed(inputStream)) return fileError("cannot read", inputName(), inputStream.errorText());
   if (int refused = openOutput()) return refused;
 
   bool hadInput = inputStream.peek() >= 0;
   int count = readInput();
   bool readFailed = (inputStream.state() & HardMark) != 0;
   outputStream.close();
-  if (streamFailed(outputStream)) {
-    const char* name = isStandard(options.output) ? "standard output" : options.output;
-    return fileError("write failed on", name, outputStream.errorText());
-  }
-  if (readFailed) return fileError("read failed on", options.input, inputStream.errorText());
+  if (streamFailed(outputStream)) return runFailed("write failed on", outputName(), outputStream.errorText());
+  if (readFailed) return runFailed("read failed on", inputName(), inputStream.errorText());
   if (count == 0 && hadInput) {
-    const char* name = isStandard(options.input) ? "standard input" : options.input;
-    std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, name,
+    std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName(),
                  inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
     return nothingRecognised;
   }
