@@ -90,14 +90,7 @@ int openConversionFiles() {
   }
   row = cursorRow();
   column = cursorColumn();
-  int prepared = -1;
-  // Writing into the file being read would destroy the download (replace)
-  // or feed the run its own output without end (append): refused as if
-  // abandoned, which leaves the unopened stream failed.
-  if (sameFile(appSettings.inputFileName, appSettings.outputFileName))
-    outputStream.close();
-  else
-    prepared = checkOutputFile(outputStream, appSettings.outputFileName, OpenMode::WriteExclusive);
+  int prepared = checkOutputFile(outputStream, appSettings.outputFileName, OpenMode::WriteExclusive);
   if (prepared != -1) return prepared;
   showOutputError();
   setCursor(row, column);
