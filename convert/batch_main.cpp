@@ -138,7 +138,7 @@ struct OptionRow {
 
 const OptionRow optionRows[] = {
     {"from", 'f', "FORMAT", setFrom, "the input's format (see FORMATS)"},
-    {"to", 't', "FORMAT", setTo, "the output's format: csv or medline"},
+    {"to", 't', "FORMAT", setTo, "the output's format (see FORMATS)"},
     {"blank-lines", 'b', nullptr, setBlankLines, "comma-delimited references are separated by blank lines"},
     {"in-author-sep", 0, "S", setInAuthorSep, "the input's author separator"},
     {"in-keyword-sep", 0, "S", setInKeywordSep, "the input's keyword separator"},
@@ -169,12 +169,18 @@ int showHelp(const char*) {
   }
   std::puts(
       "\nA separator is up to two characters, \"; \" when not given.\n"
-      "\nFORMATS (any case; the menus' names are taken too)\n"
-      "  csv      Comma-delimited (input and output)\n"
-      "  brs      BRS/Colleague\n"
-      "  eric     ERIC\n"
-      "  medline  MEDLINE (input and output)\n"
-      "  psyclit  PsycLit\n"
+      "\nFORMATS (any case; the menus' names are taken too)");
+  InputFormat asInput;
+  OutputFormat asOutput;
+  for (const FormatName<InputFormat>& format : inputFormats)
+    std::printf(
+        "  %-8s %s%s\n", format.name, inputFormatNames[static_cast<int>(format.value)],
+        findFormat(outputFormats, outputFormatNames, format.name, asOutput) ? " (input and output)" : "");
+  for (const FormatName<OutputFormat>& format : outputFormats)
+    if (!findFormat(inputFormats, inputFormatNames, format.name, asInput))
+      std::printf("  %-8s %s (output only)\n", format.name,
+                  outputFormatNames[static_cast<int>(format.value)]);
+  std::puts(
       "\nEXIT STATUS\n"
       "  0  converted\n"
       "  1  a file could not be read or written\n"
