@@ -85,11 +85,8 @@ void readFieldText() {
   for (char* c = scratchLine; (c = std::strchr(c, '\n')); ++c) *c = ' ';
 }
 
-void writeReference(int& count) {
-  if (appSettings.outputFormat == OutputFormat::Medline)
-    writeMedline();
-  else
-    writeCommaDelimited();
+void emitReference(int& count) {
+  writeReference();
   ++count;
   showProgress(19, 2, count);
   clearReference();
@@ -122,10 +119,10 @@ int readCommaDelimited() {
     if (current == '\n') {
       field = 0;
       stored = false;
-      writeReference(count);
+      emitReference(count);
     }
   }
   // A reference cut short by the end of the input is written all the same.
-  if (stored && streamGood(outputStream)) writeReference(count);
+  if (stored && streamGood(outputStream)) emitReference(count);
   return count;
 }

@@ -57,10 +57,7 @@ void finishReference(int& count) {
   trimTrailingSpaces(reference.year);
   trimTrailingSpaces(reference.pages);
   trimTrailingSpaces(reference.keywords);
-  if (appSettings.outputFormat == OutputFormat::Medline)
-    writeMedline();
-  else
-    writeCommaDelimited();
+  writeReference();
   ++count;
   clearReference();
 }

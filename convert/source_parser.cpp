@@ -6,6 +6,7 @@
 #include "convert/char_class.h"
 #include "convert/record.h"
 #include "convert/tagged_reader.h"
+#include "convert/text_start.h"
 
 namespace {
 constexpr int sourceLimit = sourceSize - 1;

@@ -9,6 +9,7 @@
 #include "convert/readers.h"
 #include "convert/record.h"
 #include "convert/source_parser.h"
+#include "convert/text_start.h"
 #include "platform/text_stream.h"
 #include "ui/input.h"
 #include "ui/popup.h"
@@ -133,15 +134,6 @@ int readTaggedLine(char* line) {
   return length;
 }
 }  // namespace
-
-int textStart(const char* line) {
-  int skip = (format() == InputFormat::Eric && std::strncmp(line, "DEM", 3) == 0) ? 3 : 2;
-  int position = 0;
-  while (position < skip && line[position]) ++position;
-  while (isBlank(static_cast<unsigned char>(line[position])) || line[position] == '-' || line[position] == ':')
-    ++position;
-  return position;
-}
 
 int addAuthors(char* line) {
   char* text = line + textStart(line);

@@ -60,3 +60,16 @@ void readProgramPath() {
   ssize_t length = readlink("/proc/self/exe", programPath, sizeof programPath - 1);
   programPath[length > 0 ? length : 0] = '\0';
 }
+
+FileKind fileKind(const char* name) {
+  struct stat info;
+  if (stat(name, &info) != 0) return FileKind::Missing;
+  if (S_ISREG(info.st_mode)) return FileKind::Regular;
+  if (S_ISDIR(info.st_mode)) return FileKind::Directory;
+  return FileKind::Other;
+}
+
+bool removeEmptyFile(const char* name) {
+  struct stat info;
+  return lstat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 && unlink(name) == 0;
+}

@@ -31,3 +31,9 @@ bool sameFile(const char* first, const char* second);
 extern char programPath[pathSize];
 // Sets programPath; leaves it empty when the link cannot be read.
 void readProgramPath();
+
+// What a name leads to, links followed.
+enum class FileKind : unsigned char { Missing, Regular, Directory, Other };
+FileKind fileKind(const char* name);
+// Removes name when it is an empty regular file; true when it was removed.
+bool removeEmptyFile(const char* name);

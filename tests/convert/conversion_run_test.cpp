@@ -6,7 +6,7 @@
 
 #include "convert/app_settings.h"
 #include "convert/conversion_run.h"
-#include "convert/kvtio.h"
+#include "convert/file_problem_dialogs.h"
 #include "platform/headless/headless.h"
 #include "platform/text_stream.h"
 #include "tests/convert/work_dir.h"
@@ -89,6 +89,32 @@ TEST_F(ConversionRun, ATaggedRunWritesEveryReferenceAndReportsTheCount) {
   std::string output = dir.read("out.txt");
   EXPECT_EQ(occurrences(output, "TI  - "), 3);
   EXPECT_EQ(output.substr(output.size() - 2), "\r\n");
+}
+
+// An input that held text but gave no reference gets the hint below the
+// count; an empty input, or one that was understood, does not.
+TEST_F(ConversionRun, AnInputWithNoReferenceAsksWhetherTheTypeIsRight) {
+  const struct {
+    const char* input;
+    const char* count;
+    bool hint;
+  } cases[] = {
+      {"", "References read in from Input file = 0", false},
+      {"\"Smith\",\"A title\"\r\n", "References read in from Input file = 0", true},
+      {"%0 Journal Article\r\n%T A title\r\n", "References read in from Input file = 0", true},
+      {medlineInput, "References read in from Input file = 3", false},
+  };
+  for (const auto& c : cases) {
+    dir.write("in.txt", c.input);
+    std::filesystem::remove(dir.path("out.txt"));
+    keyAfterRun('k');
+    runConversion();
+    EXPECT_EQ(resultLine(), c.count) << c.input;
+    EXPECT_EQ(headlessText(23, 5, 24), c.hint ? "No references found:" : "                    ") << c.input;
+    EXPECT_EQ(headlessText(24, 5, 33), c.hint ? "is the Input file type right?" : std::string(29, ' ')) << c.input;
+    EXPECT_EQ(headlessText(22, 10, 35), "Press any key to continue.");
+  }
+  EXPECT_TRUE(headlessScriptDone());
 }
 
 TEST_F(ConversionRun, CommaDelimitedInputAsksAboutBlankLinesFirst) {
@@ -266,28 +292,66 @@ TEST_F(ConversionRun, AnOutputThatCannotBeCreatedEndsWithTheErrorLine) {
   EXPECT_TRUE(headlessScriptDone());
 }
 
+// An output that is the input, under whatever name, gets the file-problem
+// dialog with F3 and F4 only: F5 and F6 would destroy the download or feed
+// the run its own output, so they are not offered and beep.
 TEST_F(ConversionRun, TheInputIsNeverItsOwnOutput) {
-  name(appSettings.outputFileName, "./in.txt");
-  headlessKey('k');  // the Output Error notice
-  headlessKey('k');
-  runConversion();
-  EXPECT_EQ(resultLine(), "Error(s) encountered by Nuvoro.");
-  EXPECT_EQ(dir.read("in.txt"), medlineInput);
-  EXPECT_TRUE(headlessScriptDone());
+  std::filesystem::create_symlink(dir.path("in.txt"), dir.path("link.txt"));
+  const char* const names[] = {"./in.txt", "link.txt"};
+  const struct {
+    int key;  // after a refused F5 and F6
+    const char* result;
+  } cases[] = {{-61, "Error(s) encountered by Nuvoro."}, {-62, "References read in from Input file = 3"}};
+  for (const char* output : names) {
+    for (const auto& c : cases) {
+      std::filesystem::remove(dir.path("new.txt"));
+      name(appSettings.outputFileName, output);
+      snapshot();
+      headlessKey(-63);  // F5
+      headlessKey(-64);  // F6
+      headlessKey(c.key);
+      if (c.key == -62) {
+        headlessType("new.txt");
+        headlessKey(KeyEnter);
+      } else {
+        headlessKey('k');  // the Output Error notice after F3
+      }
+      keyAfterRun('k');
+      int bellsBefore = headlessBellCount();
+      runConversion();
+      const Frame& asked = frames.back();
+      EXPECT_EQ(asked.text(6, 3, 8 + static_cast<int>(std::strlen(output))), std::string("File: ") + output);
+      EXPECT_EQ(asked.text(7, 5, 64), "This is the Input file.  Please choose one of these options:");
+      EXPECT_EQ(asked.text(9, 13, 47), "F3=Abandon attempt to write to file");
+      EXPECT_EQ(asked.text(10, 13, 46), "F4=Provide a new name for the file");
+      EXPECT_EQ(asked.text(11, 13, 40), std::string(28, ' ')) << "no further choice";
+      EXPECT_EQ(asked.text(12, 10, 54), "Please press the function key of your choice:");
+      // One bell opens the dialog, one for each of F5 and F6, one more for
+      // the Output Error notice after F3.
+      EXPECT_EQ(headlessBellCount() - bellsBefore, c.key == -61 ? 4 : 3) << output << " " << c.key;
+      EXPECT_EQ(resultLine(), c.result) << output << " " << c.key;
+      EXPECT_EQ(dir.read("in.txt"), medlineInput) << output << " " << c.key;
+      EXPECT_EQ(dir.exists("new.txt"), c.key == -62) << output;
+      EXPECT_TRUE(headlessScriptDone()) << output << " " << c.key;
+    }
+  }
 }
 
-// The same holds for a new name given under F4 that turns out to be the
-// input: appending to it or replacing it is refused as if abandoned.
+// A new name given under F4 that turns out to be the input leads to the
+// same dialog: F5 and F6 are refused there too.
 TEST_F(ConversionRun, ANewNameThatIsTheInputIsNotWrittenInto) {
   for (int choice : {KeyF5, KeyF6}) {
     dir.write("out.txt", "first\r\n");
     headlessKey(KeyF4);
     headlessType(dir.path("in.txt").c_str());
     headlessKey(KeyEnter);
+    snapshot();
     headlessKey(choice);  // in the dialog shown again for the input's name
-    headlessKey('k');     // the Output Error notice
+    headlessKey(-61);
+    headlessKey('k');  // the Output Error notice
     headlessKey('k');
     runConversion();
+    EXPECT_EQ(frames.back().text(7, 5, 64), "This is the Input file.  Please choose one of these options:");
     EXPECT_EQ(resultLine(), "Error(s) encountered by Nuvoro.") << choice;
     EXPECT_EQ(dir.read("in.txt"), medlineInput) << choice;
     EXPECT_EQ(dir.read("out.txt"), "first\r\n") << choice;

@@ -171,10 +171,7 @@ class InjectedFaults : public UiTest {
     dir.write("direct.in", input);
     openStream(inputStream, "direct.in", OpenMode::ReadExisting);
     openStream(outputStream, "direct.out", OpenMode::WriteCreateOrEmpty);
-    if (appSettings.inputFormat == InputFormat::CommaDelimited)
-      readCommaDelimited();
-    else
-      readTaggedInput();
+    readInput();
     inputStream.close();
     outputStream.close();
     return dir.read("direct.out");

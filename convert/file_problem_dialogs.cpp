@@ -1,4 +1,6 @@
-#include "convert/kvtio.h"
+// KVTIO, the file-problem dialogs: the input that cannot be found and the
+// output that is already there.
+#include "convert/file_problem_dialogs.h"
 
 #include <new>
 
@@ -30,7 +32,7 @@ static void askNewName(char* fileName, int promptRow) {
             fileNameSize - 1);
 }
 
-int fileNotFound(const char* message, char* fileName, const char* const labels[10]) {
+int fileNotFound(const char* message, char* fileName, const char* const labels[10], int refusedKeys) {
   int row = cursorRow();
   int column = cursorColumn();
   uint8_t* saved = new (std::nothrow) uint8_t[videoBytes];
@@ -62,7 +64,10 @@ int fileNotFound(const char* message, char* fileName, const char* const labels[1
       beep(uiBeep);
       if (key == 3) result = 0;
     } else if (functionKey >= 1 && functionKey <= 9) {
-      if (labels[functionKey - 1][0] == '\0') continue;
+      if (labels[functionKey - 1][0] == '\0') {
+        if (refusedKeys & (1 << (functionKey - 1))) beep(uiBeep);
+        continue;
+      }
       if (functionKey == 4) askNewName(fileName, promptRow);
       result = functionKey;
     } else {
@@ -98,20 +103,27 @@ static bool openExisting(TextStream& stream, char* fileName, OpenMode mode) {
   return streamGood(stream);
 }
 
+// The download being read offers no F5 or F6: appending to it would feed
+// the run its own output, replacing it would destroy it.
+static const char* const inputAsOutputLabels[10] = {"", "", outputLabels[2], outputLabels[3], "", "", "", "",
+                                                    "", ""};
+constexpr int appendAndReplaceKeys = (1 << 4) | (1 << 5);  // F5 and F6
+
 int checkOutputFile(TextStream& stream, char* fileName, OpenMode baseMode) {
-  if (!fileExists(fileName)) {
+  bool isInput = sameFile(appSettings.inputFileName, fileName);
+  if (!isInput && !fileExists(fileName)) {
     // The file is created only if it is still missing; a failure shows in
     // the stream and ends the run with the error line.
     openStream(stream, fileName, baseMode);
     return 0;
   }
   for (;;) {
-    int choice = fileNotFound("This file already exists.  Please choose one of these options:", fileName,
-                              outputLabels);
-    // The name shown may by now be the download being read (a new name under
-    // F4, or one moved beside the program): appending to it would feed the
-    // run its own output, replacing it would destroy it.
-    if ((choice == 5 || choice == 6) && sameFile(appSettings.inputFileName, fileName)) choice = 3;
+    // Asked again on every turn: a new name under F4 may be the input.
+    int choice =
+        isInput ? fileNotFound("This is the Input file.  Please choose one of these options:", fileName,
+                               inputAsOutputLabels, appendAndReplaceKeys)
+                : fileNotFound("This file already exists.  Please choose one of these options:", fileName,
+                               outputLabels);
     switch (choice) {
       case 0:  // Ctrl+C: abandoned like F3; no file is touched
       case 3:
@@ -127,5 +139,6 @@ int checkOutputFile(TextStream& stream, char* fileName, OpenMode baseMode) {
         if (openExisting(stream, fileName, OpenMode::WriteCreateOrEmpty)) return 6;
         break;
     }
+    isInput = sameFile(appSettings.inputFileName, fileName);
   }
 }
