@@ -97,7 +97,8 @@ Line colonText(const Line& line) {
 bool isEricMark(const Line& line) {
   if (startsWith(line, "DEM:") || startsWith(line, "IDM:")) return true;
   Line number = colonText(line);
-  return startsWith(line, "AN:") && (startsWith(number, "EJ") || startsWith(number, "ED")) && isDigit(at(number, 2));
+  return startsWith(line, "AN:") && (startsWith(number, "EJ") || startsWith(number, "ED")) &&
+         isDigit(at(number, 2));
 }
 
 // What only PsycLit writes: key phrases, population and age group lines,
@@ -248,7 +249,9 @@ bool isHeaderTable(const unsigned char* text, size_t length, size_t p) {
 DetectedFormat readable(InputFormat format) {
   return {Detection::Readable, format, false, inputFormatNames[static_cast<int>(format)]};
 }
-DetectedFormat foreign(const char* name) { return {Detection::Foreign, InputFormat::CommaDelimited, false, name}; }
+DetectedFormat foreign(const char* name) {
+  return {Detection::Foreign, InputFormat::CommaDelimited, false, name};
+}
 }  // namespace
 
 DetectedFormat detectFormat(const unsigned char* text, size_t length) {
@@ -303,8 +306,14 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
 void describeDetection(const DetectedFormat& detected, char* text, size_t size) {
   if (size == 0) return;
   switch (detected.result) {
-    case Detection::Readable: std::snprintf(text, size, "%s", detected.name); break;
-    case Detection::Foreign: std::snprintf(text, size, "looks like %s, which Nuvoro does not read", detected.name); break;
-    case Detection::Unknown: std::snprintf(text, size, "not recognised"); break;
+    case Detection::Readable:
+      std::snprintf(text, size, "%s", detected.name);
+      break;
+    case Detection::Foreign:
+      std::snprintf(text, size, "looks like %s, which Nuvoro does not read", detected.name);
+      break;
+    case Detection::Unknown:
+      std::snprintf(text, size, "not recognised");
+      break;
   }
 }

@@ -8,22 +8,11 @@
 #include <thread>
 
 #include "platform/text_stream.h"
+#include "tests/platform/utf16_fixture.h"
 
 namespace {
 void spill(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-// Text as UTF-16 bytes, written out by hand so that the fixture does not
-// depend on the converter under test.
-std::string utf16(const std::u16string& text, bool littleEndian) {
-  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
-  for (char16_t unit : text) {
-    char low = static_cast<char>(unit & 0xFF);
-    char high = static_cast<char>(unit >> 8);
-    bytes += littleEndian ? std::string{low, high} : std::string{high, low};
-  }
-  return bytes;
 }
 
 class InputText : public ::testing::Test {
@@ -67,20 +56,46 @@ TEST_F(InputText, EncodingsArriveAsUtf8) {
     std::string text;
   } cases[] = {
       {"bytes pass unchanged by default", "M\xFCller\r\n", nullptr, "M\xFCller\n"},
-      {"UTF-16 little endian", utf16(u"AU  - M\u00FCller\r\n\u20AC", true), nullptr, "AU  - M\xC3\xBCller\n\xE2\x82\xAC"},
-      {"UTF-16 big endian", utf16(u"AU  - M\u00FCller\r\n\u20AC", false), nullptr, "AU  - M\xC3\xBCller\n\xE2\x82\xAC"},
-      {"a pair of surrogates", utf16(u"a\U0001F600b", true), nullptr, "a\xF0\x9F\x98\x80" "b"},
+      {"UTF-16 little endian", utf16(u"AU  - M\u00FCller\r\n\u20AC", true), nullptr,
+       "AU  - M\xC3\xBCller\n\xE2\x82\xAC"},
+      {"UTF-16 big endian", utf16(u"AU  - M\u00FCller\r\n\u20AC", false), nullptr,
+       "AU  - M\xC3\xBCller\n\xE2\x82\xAC"},
+      {"a pair of surrogates", utf16(u"a\U0001F600b", true), nullptr,
+       "a\xF0\x9F\x98\x80"
+       "b"},
       {"UTF-16 whatever encoding was set", utf16(u"\u00E9", true), "latin1", "\xC3\xA9"},
-      {"a lone surrogate and a cut last unit", utf16(u"a\xD800" "b", true) + "c", nullptr,
-       "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
-      {"Ctrl+Z in UTF-16 ends the text", utf16(u"ab\x1A" "cd", true), nullptr, "ab"},
-      {"a byte 26 inside a UTF-16 character does not", utf16(u"a\u011Ab", true), nullptr, "a\xC4\x9A" "b"},
+      {"a lone surrogate and a cut last unit",
+       utf16(u"a\xD800"
+             "b",
+             true) +
+           "c",
+       nullptr,
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"},
+      {"Ctrl+Z in UTF-16 ends the text",
+       utf16(u"ab\x1A"
+             "cd",
+             true),
+       nullptr, "ab"},
+      {"a byte 26 inside a UTF-16 character does not", utf16(u"a\u011Ab", true), nullptr,
+       "a\xC4\x9A"
+       "b"},
       {"latin1", "M\xFCller \xE9t\xE9\n", "latin1", "M\xC3\xBCller \xC3\xA9t\xC3\xA9\n"},
       {"names in any case", "\xE9", "LATIN1", "\xC3\xA9"},
       {"cp1252 quotes and euro", "\x93q\x94 \x80", "cp1252", "\xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC"},
-      {"cp1252 bytes that stand for nothing", "a\x81" "b", "cp1252", "a\xEF\xBF\xBD" "b"},
+      {"cp1252 bytes that stand for nothing",
+       "a\x81"
+       "b",
+       "cp1252",
+       "a\xEF\xBF\xBD"
+       "b"},
       {"cp437 letters and box lines", "\x81\xC9\xCD", "cp437", "\xC3\xBC\xE2\x95\x94\xE2\x95\x90"},
-      {"utf-8 replaces what is not UTF-8", "a\xFF" "b\xC3", "utf-8", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"utf-8 replaces what is not UTF-8",
+       "a\xFF"
+       "b\xC3",
+       "utf-8",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"},
       {"a UTF-8 byte-order mark is skipped", "\xEF\xBB\xBFPMID- 1\n", nullptr, "PMID- 1\n"},
       {"also before a named encoding", "\xEF\xBB\xBF\xE9", "latin1", "\xC3\xA9"},
       {"but only at the very start", "a\xEF\xBB\xBF", nullptr, "a\xEF\xBB\xBF"},
@@ -97,7 +112,8 @@ TEST_F(InputText, EncodingsArriveAsUtf8) {
 
 TEST_F(InputText, UnknownEncodingNamesAreRefused) {
   ASSERT_TRUE(stream.setInputEncoding("latin1"));
-  for (const char* name : {"utf-16", "ebcdic", "latin", "cp1251"}) EXPECT_FALSE(stream.setInputEncoding(name)) << name;
+  for (const char* name : {"utf-16", "ebcdic", "latin", "cp1251"})
+    EXPECT_FALSE(stream.setInputEncoding(name)) << name;
   // The setting before stays.
   openOn("\xE9", "latin1");
   stream.close();
@@ -115,7 +131,8 @@ TEST_F(InputText, CharactersCutBetweenBufferLoads) {
     const char* encoding;
     std::string text;
   } cases[] = {
-      {"a surrogate pair over the first read", utf16(std::u16string(load / 2 - 2, u'a') + u"\U0001F600x", true), nullptr,
+      {"a surrogate pair over the first read",
+       utf16(std::u16string(load / 2 - 2, u'a') + u"\U0001F600x", true), nullptr,
        std::string(load / 2 - 2, 'a') + "\xF0\x9F\x98\x80x"},
       {"a UTF-8 euro over the first read", std::string(load - 1, 'a') + "\xE2\x82\xAC", "utf-8",
        std::string(load - 1, 'a') + "\xE2\x82\xAC"},
@@ -151,7 +168,10 @@ TEST_F(InputText, CrLineEndsAreToldFromTheFirst64KiB) {
       {"CR LF across the first load is one line end", std::string(streamBufferSize - 1, 'x') + "\r\nend\r",
        std::string(999, 'x') + "|end|"},
       {"in UTF-16 too", utf16(u"a\rb\r", true), "a|b|"},
-      {"after a byte-order mark too", "\xEF\xBB\xBF" "a\rb", "a|b|"},
+      {"after a byte-order mark too",
+       "\xEF\xBB\xBF"
+       "a\rb",
+       "a|b|"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
