@@ -39,8 +39,7 @@ void findMountPoint(const char* path, char* mountPoint, size_t size) {
     char cwd[pathBufferSize];
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
     // A path too long to spell out lies, as far as we can tell, on the root.
-    if (std::snprintf(absolute, sizeof absolute, "%s/%s", cwd, path) >= static_cast<int>(sizeof absolute))
-      return;
+    if (std::snprintf(absolute, sizeof absolute, "%s/%s", cwd, path) >= static_cast<int>(sizeof absolute)) return;
   }
   FILE* mounts = std::fopen("/proc/self/mounts", "r");
   if (!mounts) return;
@@ -50,8 +49,8 @@ void findMountPoint(const char* path, char* mountPoint, size_t size) {
     char point[pathBufferSize];
     if (std::sscanf(line, "%*s %4095s", point) != 1) continue;
     size_t length = std::strlen(point);
-    bool leads =
-        std::strncmp(absolute, point, length) == 0 && (absolute[length] == '/' || absolute[length] == '\0');
+    bool leads = std::strncmp(absolute, point, length) == 0 &&
+                 (absolute[length] == '/' || absolute[length] == '\0');
     if (leads && length > best) {
       best = length;
       copyCut(mountPoint, size, point);
@@ -79,19 +78,12 @@ bool describeCriticalError(int error, bool writing, int descriptor, const char* 
     return true;
   }
   switch (error) {
-    case EROFS:
-      report.errorCode = WriteProtect;
-      break;
+    case EROFS: report.errorCode = WriteProtect; break;
     case ENXIO:
     case ENODEV:
-    case ENOMEDIUM:
-      report.errorCode = DriveNotReady;
-      break;
-    case EIO:
-      report.errorCode = writing ? WriteFault : ReadFault;
-      break;
-    default:
-      return false;
+    case ENOMEDIUM: report.errorCode = DriveNotReady; break;
+    case EIO: report.errorCode = writing ? WriteFault : ReadFault; break;
+    default: return false;
   }
   findMountPoint(path, report.mountPoint, sizeof report.mountPoint);
   return true;
@@ -145,18 +137,10 @@ void TextStream::open(const char* name, OpenMode mode) {
   }
   int flags = O_RDONLY;
   switch (mode) {
-    case OpenMode::ReadExisting:
-      flags = O_RDONLY;
-      break;
-    case OpenMode::WriteCreateOrEmpty:
-      flags = O_WRONLY | O_CREAT | O_TRUNC;
-      break;
-    case OpenMode::WriteExclusive:
-      flags = O_WRONLY | O_CREAT | O_EXCL;
-      break;
-    case OpenMode::WriteAppend:
-      flags = O_WRONLY | O_CREAT | O_APPEND;
-      break;
+    case OpenMode::ReadExisting: flags = O_RDONLY; break;
+    case OpenMode::WriteCreateOrEmpty: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenMode::WriteExclusive: flags = O_WRONLY | O_CREAT | O_EXCL; break;
+    case OpenMode::WriteAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
   }
   copyCut(path, sizeof path, name);
   int error = 0;
@@ -494,8 +478,7 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
     size_t limit = available < room - kept ? available : room - kept;
     void* found = std::memchr(start, static_cast<unsigned char>(delimiter), limit);
     size_t span = found ? static_cast<size_t>(static_cast<unsigned char*>(found) - start) : limit;
-    if (void* cr = std::memchr(start, '\r', span))
-      span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
+    if (void* cr = std::memchr(start, '\r', span)) span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
     std::memcpy(text + kept, start, span);
     kept += span;
     readPos += span;
