@@ -101,6 +101,19 @@ TEST_F(InputText, EncodingsArriveAsUtf8) {
       {"but only at the very start", "a\xEF\xBB\xBF", nullptr, "a\xEF\xBB\xBF"},
       {"a mark's first bytes alone are text", "\xEF\xBB", nullptr, "\xEF\xBB"},
       {"nothing at all", "", "latin1", ""},
+      // A character whose bytes lie on both sides of a buffer load, on the
+      // way in and on the way out.
+      {"a surrogate pair over the first read",
+       utf16(std::u16string(streamBufferSize / 2 - 2, u'a') + u"\U0001F600x", true), nullptr,
+       std::string(streamBufferSize / 2 - 2, 'a') + "\xF0\x9F\x98\x80x"},
+      {"a UTF-8 euro over the first read", std::string(streamBufferSize - 1, 'a') + "\xE2\x82\xAC", "utf-8",
+       std::string(streamBufferSize - 1, 'a') + "\xE2\x82\xAC"},
+      {"latin1 that doubles past the buffer", std::string(streamBufferSize, '\xE9') + "\n", "latin1",
+       [] {
+         std::string text;
+         for (size_t i = 0; i < streamBufferSize; ++i) text += "\xC3\xA9";
+         return text + "\n";
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,36 +132,6 @@ TEST_F(InputText, UnknownEncodingNamesAreRefused) {
   stream.close();
   stream.open(path.c_str(), OpenMode::ReadExisting);
   EXPECT_EQ(readAll(), "\xC3\xA9");
-}
-
-// A character whose bytes lie on both sides of a buffer load, on the way in
-// and on the way out.
-TEST_F(InputText, CharactersCutBetweenBufferLoads) {
-  const size_t load = streamBufferSize;
-  struct Case {
-    const char* what;
-    std::string bytes;
-    const char* encoding;
-    std::string text;
-  } cases[] = {
-      {"a surrogate pair over the first read",
-       utf16(std::u16string(load / 2 - 2, u'a') + u"\U0001F600x", true), nullptr,
-       std::string(load / 2 - 2, 'a') + "\xF0\x9F\x98\x80x"},
-      {"a UTF-8 euro over the first read", std::string(load - 1, 'a') + "\xE2\x82\xAC", "utf-8",
-       std::string(load - 1, 'a') + "\xE2\x82\xAC"},
-      {"latin1 that doubles past the buffer", std::string(load, '\xE9') + "\n", "latin1",
-       [] {
-         std::string text;
-         for (size_t i = 0; i < streamBufferSize; ++i) text += "\xC3\xA9";
-         return text + "\n";
-       }()},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    openOn(c.bytes, c.encoding);
-    EXPECT_EQ(readAll(), c.text);
-    stream.close();
-  }
 }
 
 TEST_F(InputText, CrLineEndsAreToldFromTheFirst64KiB) {
