@@ -207,9 +207,9 @@ CommaStart readCommaStart(const unsigned char* text, size_t length, size_t p) {
   return result;
 }
 
-// A table with its column names in the first row: at least two named
-// columns, and a next row (when the window holds one) of two fields or more
-// (exports often end a row with one comma more than the header has).
+// Reads one row of a table, quoted fields as spreadsheets write them, and
+// gives its number of fields; named tells whether each holds a name (not
+// empty, not a number).
 size_t csvRecordFields(const unsigned char* text, size_t length, size_t& p, bool& named) {
   size_t fields = 0;
   named = true;
@@ -237,6 +237,9 @@ size_t csvRecordFields(const unsigned char* text, size_t length, size_t& p, bool
   return fields;
 }
 
+// A table with its column names in the first row: at least two named
+// columns, and a next row (when the window holds one) of two fields or more
+// (exports often end a row with one comma more than the header has).
 bool isHeaderTable(const unsigned char* text, size_t length, size_t p) {
   bool named = false;
   size_t columns = csvRecordFields(text, length, p, named);
