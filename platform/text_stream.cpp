@@ -93,10 +93,10 @@ void TextStream::open(const char* name, OpenMode mode) {
   writing = mode != OpenMode::ReadExisting;
   standard = false;
   mayWait = !known || !S_ISREG(info.st_mode);
-  endSeen = false;
   marks = 0;
   lastError = 0;
-  readPos = readEnd = writeEnd = 0;
+  writeEnd = 0;
+  resetReading();
 }
 
 void TextStream::openStandard(bool forWriting) {
@@ -110,10 +110,10 @@ void TextStream::openStandard(bool forWriting) {
   standard = true;
   struct stat info;
   mayWait = fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode);
-  endSeen = false;
   marks = 0;
   lastError = 0;
-  readPos = readEnd = writeEnd = 0;
+  writeEnd = 0;
+  resetReading();
 }
 
 void TextStream::close() {
@@ -131,7 +131,8 @@ void TextStream::close() {
     closed = false;
   }
   descriptor = -1;
-  readPos = readEnd = writeEnd = 0;
+  writeEnd = 0;
+  resetReading();
   if (closed) {
     marks = 0;
     lastError = 0;
@@ -143,6 +144,7 @@ void TextStream::close() {
 // At program exit what is still buffered goes out as it can: no critical
 // error can be answered once the screen has been handed back.
 TextStream::~TextStream() {
+  closeDecoder(decoder);
   if (!isOpen()) return;
   if (writing && writeEnd > 0 && ::write(descriptor, buffer, writeEnd) < 0) writeEnd = 0;
   if (!standard) ::close(descriptor);
@@ -164,30 +166,177 @@ void TextStream::awaitInput() {
   }
 }
 
-bool TextStream::refill() {
-  if (!isOpen() || writing || endSeen || (marks & (BadMark | HardMark))) return false;
+void TextStream::resetReading() {
+  closeDecoder(decoder);
+  decoder = nullptr;
   readPos = readEnd = 0;
+  endSeen = sourceEnded = started = crLineEnds = crBeforeChunk = false;
+}
+
+bool TextStream::setInputEncoding(const char* name) {
+  TextEncoding named;
+  if (!encodingNamed(name, named)) return false;
+  inputEncoding = named;
+  return true;
+}
+
+bool TextStream::readable() const {
+  return isOpen() && !writing && !endSeen && !(marks & (BadMark | HardMark));
+}
+
+bool TextStream::readSource(unsigned char* data, size_t room, size_t& got) {
+  got = 0;
+  if (sourceEnded) return false;
   awaitInput();
   int error = 0;
-  ssize_t got = systemRead(descriptor, buffer, sizeof buffer, path, error);
-  if (got < 0) {
+  ssize_t count = systemRead(descriptor, data, room, path, error);
+  if (count < 0) {
     // A read the system refused is no end of file: it stays a hard failure.
     setFailure(error);
     marks |= HardMark;
-    endSeen = true;
+    sourceEnded = endSeen = true;
     return false;
   }
-  if (got == 0) {
-    endSeen = true;
+  if (count == 0) {
+    sourceEnded = true;
     return false;
   }
-  readEnd = static_cast<size_t>(got);
-  if (void* stop = std::memchr(buffer, ctrlZ, readEnd)) {
+  got = static_cast<size_t>(count);
+  return true;
+}
+
+void TextStream::endAtCtrlZ(size_t from) {
+  if (void* stop = std::memchr(buffer + from, ctrlZ, readEnd - from)) {
     readEnd = static_cast<size_t>(static_cast<unsigned char*>(stop) - buffer);
     endSeen = true;
   }
+}
+
+void TextStream::markCrLineEnds(size_t from) {
+  if (from == readEnd) return;
+  bool endsWithCr = buffer[readEnd - 1] == '\r';
+  size_t scan = from;
+  if (crBeforeChunk && buffer[from] == '\n') buffer[scan++] = '\r';
+  unsigned char* end = buffer + readEnd;
+  for (unsigned char* p = buffer + scan; p < end;) {
+    p = static_cast<unsigned char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    if (!p) break;
+    if (p + 1 < end && p[1] == '\n') {
+      p += 2;  // CR LF: the CR is dropped as in any file
+      continue;
+    }
+    *p++ = '\n';
+  }
+  crBeforeChunk = endsWithCr;
+}
+
+bool TextStream::fetch() {
+  size_t from = readEnd;
+  if (from == sizeof buffer) return false;
+  size_t got = 0;
+  if (!decoder) {
+    if (readSource(buffer + readEnd, sizeof buffer - readEnd, got))
+      readEnd += got;
+    else
+      endSeen = true;
+  } else {
+    // Decode until something comes out: a character may be cut between reads.
+    for (;;) {
+      readEnd += decodeText(decoder, buffer + readEnd, sizeof buffer - readEnd, sourceEnded);
+      if (readEnd > from || endSeen) break;
+      size_t room = 0;
+      unsigned char* space = decoderSpace(decoder, room);
+      if (room == 0 || sizeof buffer - readEnd < 4) break;  // nothing fits before the buffer is taken
+      if (sourceEnded) {
+        endSeen = true;
+        break;
+      }
+      if (readSource(space, room, got)) decoderFilled(decoder, got);
+    }
+  }
+  endAtCtrlZ(from);
+  if (crLineEnds) markCrLineEnds(from);
+  return readEnd > from;
+}
+
+namespace {
+// The first bytes of data could still become a byte-order mark.
+bool mayBeginMark(const unsigned char* data, size_t length) {
+  static const unsigned char* const marks[] = {reinterpret_cast<const unsigned char*>("\xEF\xBB\xBF"),
+                                               reinterpret_cast<const unsigned char*>("\xFF\xFE"),
+                                               reinterpret_cast<const unsigned char*>("\xFE\xFF")};
+  for (const unsigned char* mark : marks)
+    if (length < std::strlen(reinterpret_cast<const char*>(mark)) && std::memcmp(data, mark, length) == 0)
+      return true;
+  return false;
+}
+}  // namespace
+
+bool TextStream::start() {
+  started = true;
+  readPos = readEnd = 0;
+  size_t got = 0;
+  while (mayBeginMark(buffer, readEnd) && readSource(buffer + readEnd, sizeof buffer - readEnd, got))
+    readEnd += got;
+  TextEncoding encoding = inputEncoding;
+  size_t mark = 0;
+  if (readEnd >= 3 && std::memcmp(buffer, "\xEF\xBB\xBF", 3) == 0) {
+    mark = 3;
+  } else if (readEnd >= 2 && std::memcmp(buffer, "\xFF\xFE", 2) == 0) {
+    // A UTF-16 file is read as the text it stands for, whatever was set.
+    encoding = TextEncoding::Utf16Le;
+    mark = 2;
+  } else if (readEnd >= 2 && std::memcmp(buffer, "\xFE\xFF", 2) == 0) {
+    encoding = TextEncoding::Utf16Be;
+    mark = 2;
+  }
+  if (encoding == TextEncoding::Bytes) {
+    readPos = mark;
+    endAtCtrlZ(mark);
+  } else {
+    decoder = openDecoder(encoding);
+    if (!decoder) {
+      setFailure(ENOMEM);
+      marks |= HardMark;
+      endSeen = true;
+      return false;
+    }
+    size_t room = 0;
+    std::memcpy(decoderSpace(decoder, room), buffer + mark, readEnd - mark);
+    decoderFilled(decoder, readEnd - mark);
+    readEnd = 0;
+  }
+  // The kind of line ends is known once a LF has come, or the first 64 KiB
+  // have been read without one.
+  while (!endSeen && readEnd < sizeof buffer && !std::memchr(buffer, '\n', readEnd) && fetch()) {
+  }
+  crLineEnds = !std::memchr(buffer, '\n', readEnd) && std::memchr(buffer, '\r', readEnd);
+  if (crLineEnds) markCrLineEnds(readPos);
+  zeroInBuffer = std::memchr(buffer + readPos, '\0', readEnd - readPos) != nullptr;
+  return readEnd > readPos;
+}
+
+bool TextStream::refill() {
+  if (!readable()) return false;
+  if (!started) return start();
+  readPos = readEnd = 0;
+  fetch();
   zeroInBuffer = std::memchr(buffer, '\0', readEnd) != nullptr;
   return readEnd > 0;
+}
+
+const unsigned char* TextStream::lookAhead(size_t& length) {
+  if (readable() && !started) start();
+  if (readPos > 0) {
+    std::memmove(buffer, buffer + readPos, readEnd - readPos);
+    readEnd -= readPos;
+    readPos = 0;
+  }
+  while (readable() && readEnd < sizeof buffer && fetch()) {
+  }
+  zeroInBuffer = std::memchr(buffer, '\0', readEnd) != nullptr;
+  length = readEnd;
+  return buffer;
 }
 
 int TextStream::getSlow() {

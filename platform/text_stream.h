@@ -2,10 +2,17 @@
 // The program's text-mode file streams: what the DOS run-time library gave
 // the engine and the help viewer. Text mode: writing stores each line end as
 // CR LF; reading drops every CR, and byte 26 (Ctrl+Z) ends the file.
+//
+// What reading delivers: a UTF-8 byte-order mark at the very start is
+// skipped; a file that starts with a UTF-16 byte-order mark, and any input
+// with an input encoding set, arrives as UTF-8. A file whose first 64 KiB
+// (up to a Ctrl+Z) hold a CR and no LF has CR line ends: there CR, LF and
+// CR LF each end a line.
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/paths.h"
+#include "platform/text_decoder.h"
 
 enum class OpenMode : uint8_t {
   ReadExisting,        // read; the file must exist
@@ -44,6 +51,15 @@ class TextStream {
   // Clears the failed-operation and bad marks, keeps a hard failure, and
   // leaves the end-of-file mark set.
   void resetToEndOfFile();
+
+  // The encoding that the next open for reading converts from: "utf-8",
+  // "latin1", "cp1252" or "cp437"; null or "" passes bytes unchanged. False,
+  // and the setting kept, for any other name.
+  bool setInputEncoding(const char* name);
+  // The text still to be read as the reads will deliver it (CRs not yet
+  // dropped), up to the buffer's 64 KiB, read ahead without taking any of
+  // it; length gets its size (0 at the end, or for a stream not reading).
+  const unsigned char* lookAhead(size_t& length);
 
   // The next character, or -1 at the end (end-of-file and failed-operation
   // marks).
@@ -90,6 +106,18 @@ class TextStream {
   int getSlow();
   bool refill();
   void awaitInput();
+  bool readable() const;
+  // The first fill: byte-order marks, the decoder, the kind of line ends.
+  bool start();
+  // Appends at readEnd what one read brings; false when nothing came.
+  bool fetch();
+  // One system read into data; false at the end of the file or a failure.
+  bool readSource(unsigned char* data, size_t room, size_t& got);
+  void endAtCtrlZ(size_t from);
+  // In a file with CR line ends, turns the CRs appended from here on into
+  // line ends; the LF of a CR LF is dropped instead.
+  void markCrLineEnds(size_t from);
+  void resetReading();
   // Writes the buffer out; a refused write leaves its rest in the buffer.
   bool writeOut();
   void setFailure(int error);
@@ -98,7 +126,13 @@ class TextStream {
   bool writing = false;
   bool standard = false;  // standard input or output: not closed by close()
   bool mayWait = false;   // a pipe or a device: a read may wait for its writer
-  bool endSeen = false;   // the file ended, or a Ctrl+Z was read
+  bool endSeen = false;   // no more text: the file ended, or a Ctrl+Z was read
+  bool sourceEnded = false;  // the system has no more bytes (the decoder may still hold some)
+  bool started = false;      // the first fill has been made
+  bool crLineEnds = false;
+  bool crBeforeChunk = false;  // the last byte appended was a CR of a CR-line-end file
+  TextEncoding inputEncoding = TextEncoding::Bytes;
+  TextDecoder* decoder = nullptr;
   bool zeroInBuffer = false;  // what was read holds a zero byte: lines are cut there
   uint8_t marks = 0;
   int lastError = 0;
