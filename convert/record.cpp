@@ -6,6 +6,7 @@
 #include "convert/writers.h"
 
 ReferenceRecord reference;
+bool authorsClosed = false;
 
 const TagSet tagTable[5] = {
     {"", "", "", "", ""},
@@ -15,7 +16,8 @@ const TagSet tagTable[5] = {
     {"AU:", "TI:", "JN:", "DE:", ""},
 };
 
-const char* const inputFormatNames[6] = {"Comma-delimited", "BRS/Colleague", "ERIC", "MEDLINE", "PsycLit", ""};
+const char* const inputFormatNames[6] = {"Comma-delimited", "BRS/Colleague", "ERIC",
+                                         "MEDLINE",         "PsycLit",       ""};
 const char* const outputFormatNames[3] = {"Comma-delimited", "MEDLINE", ""};
 
 char scratchLine[scratchLineSize];
@@ -28,6 +30,7 @@ void clearReference() {
   reference.pages[0] = '\0';
   reference.year[0] = '\0';
   reference.keywords[0] = '\0';
+  authorsClosed = false;
 }
 
 namespace {

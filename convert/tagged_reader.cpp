@@ -19,12 +19,17 @@ namespace {
 // one more.
 constexpr int lineCapacity = 1000;
 constexpr int lineBufferSize = lineCapacity + 1;
+constexpr int lineLimit = lineCapacity - 1;
 constexpr int authorsLimit = authorsSize - 1;
 constexpr int titleLimit = titleSize - 1;
 // The tagged readers leave room for a last "; " below the keyword limit.
 constexpr int keywordsAppendLimit = 997;
 
 InputFormat format() { return appSettings.inputFormat; }
+
+// The last keyword line ended with the "; " that a wrapped MEDLINE heading
+// takes back.
+bool keywordSeparatorAdded = false;
 
 // Removes every character c from text in one pass.
 void removeAll(char* text, char c) {
@@ -116,7 +121,8 @@ void cleanBrsKeywords(char* text) {
 }
 
 using FieldHandler = int (*)(char* line);
-const FieldHandler fieldHandlers[] = {addAuthors, addTitle, addKeywords, parseSource};
+// The source has a way of its own: its lines are joined first.
+const FieldHandler fieldHandlers[] = {addAuthors, addTitle, addKeywords};
 
 // The first three characters decide; an empty tag matches no line.
 bool carriesTag(const char* line, const char* tag) {
@@ -139,11 +145,15 @@ int addAuthors(char* line) {
   char* text = line + textStart(line);
   switch (format()) {
     case InputFormat::Medline:
-      // One author a line, left out whole when it does not fit.
+      // One author a line, left out whole when it does not fit; after that
+      // no later one is added, so the field keeps the first authors in order.
+      if (authorsClosed) break;
       if (size_t length = std::strlen(reference.authors), textLength = std::strlen(text);
           length + textLength + 2 <= static_cast<size_t>(authorsLimit)) {
         std::memcpy(reference.authors + length, text, textLength);
         std::memcpy(reference.authors + length + textLength, ", ", 3);
+      } else {
+        authorsClosed = true;
       }
       break;
     case InputFormat::Eric:
@@ -166,18 +176,55 @@ int addTitle(char* line) {
 }
 
 int addKeywords(char* line) {
-  if (format() != InputFormat::Medline) replaceAll(line, '-', ' ');
+  int length = static_cast<int>(std::strlen(reference.keywords));
+  if (format() != InputFormat::Medline) {
+    replaceAll(line, '-', ' ');
+  } else if (line[0] == ' ' && keywordSeparatorAdded && length >= 2) {
+    // A MEDLINE line names one heading: a wrapped one continues, its "; "
+    // becomes one blank.
+    reference.keywords[--length - 1] = ' ';
+    reference.keywords[length] = '\0';
+  }
   char* text = line + textStart(line);
   if (format() == InputFormat::BrsColleague) cleanBrsKeywords(text);
-  int length = static_cast<int>(std::strlen(reference.keywords));
   length += copyBounded(reference.keywords + length, keywordsAppendLimit - length, text, nullptr);
-  if (length <= keywordsAppendLimit) std::memcpy(reference.keywords + length, "; ", 3);
+  keywordSeparatorAdded = length <= keywordsAppendLimit;
+  if (keywordSeparatorAdded) std::memcpy(reference.keywords + length, "; ", 3);
   return KeywordsField;
 }
 
+namespace {
+// A source line and its continuation lines are one source, parsed once when
+// it ends: the joined line holds at most 999 characters.
+struct PendingSource {
+  char* line;
+  bool pending;
+};
+
+void startSource(PendingSource& source, const char* line) {
+  source.line[0] = '\0';
+  copyBounded(source.line, lineLimit, line, nullptr);
+  source.pending = true;
+}
+
+void joinSource(PendingSource& source, const char* continuation) {
+  const char* text = continuation + textStart(continuation);
+  if (text[0] == '\0') return;
+  copyBounded(source.line, lineLimit, " ", nullptr);
+  copyBounded(source.line, lineLimit, text, nullptr);
+}
+
+void endSource(PendingSource& source) {
+  if (!source.pending) return;
+  source.pending = false;
+  parseSource(source.line);
+}
+}  // namespace
+
 int readTaggedInput() {
-  char* line = new (std::nothrow) char[lineBufferSize];
+  char* line = new (std::nothrow) char[2 * lineBufferSize];
   if (!line) return 0;
+  PendingSource source = {line + lineBufferSize, false};
   clearReference();
   const TagSet& tags = tagTable[static_cast<int>(format())];
   int count = 0;
@@ -193,11 +240,13 @@ int readTaggedInput() {
       blankSeen = true;
     }
     if (!streamGood(inputStream)) {
+      endSource(source);
       if (inReference) finishReference(count);
       break;
     }
     if (blankSeen && inReference) {
       inReference = false;
+      endSource(source);
       finishReference(count);
       showProgress(19, 2, count);
       if (pollKeyOrClick() == KeyEsc && confirm("input") == 1) break;
@@ -212,14 +261,23 @@ int readTaggedInput() {
       field = KeywordsField;
     else if (carriesTag(line, tags.sourceTag))
       field = SourceField;
-    if (field != NoField) {
-      lastField = fieldHandlers[field](line);
-      inReference = true;
-    } else if (inReference && line[0] == ' ' && line[1] == ' ' && line[2] == ' ') {
-      if (lastField != NoField) lastField = fieldHandlers[lastField](line);
+    bool continuation = field == NoField && inReference && line[0] == ' ' && line[1] == ' ' && line[2] == ' ';
+    if (continuation && lastField == SourceField) {
+      joinSource(source, line);
     } else {
-      lastField = NoField;
+      endSource(source);
+      if (field == SourceField) {
+        startSource(source, line);
+        lastField = SourceField;
+      } else if (field != NoField) {
+        lastField = fieldHandlers[field](line);
+      } else if (!continuation) {
+        lastField = NoField;
+      } else if (lastField != NoField) {
+        lastField = fieldHandlers[lastField](line);
+      }
     }
+    if (field != NoField) inReference = true;
     blankSeen = line[0] == '\0';
   }
   delete[] line;
