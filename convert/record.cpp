@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "convert/app_settings.h"
+#include "convert/cut_report.h"
 #include "convert/writers.h"
 
 ReferenceRecord reference;
@@ -31,6 +32,7 @@ void clearReference() {
   reference.year[0] = '\0';
   reference.keywords[0] = '\0';
   authorsClosed = false;
+  clearReferenceCuts();
 }
 
 namespace {
@@ -62,6 +64,7 @@ void finishReference(int& count) {
   trimTrailingSpaces(reference.keywords);
   writeReference();
   ++count;
+  endReferenceCuts(count);
   clearReference();
 }
 

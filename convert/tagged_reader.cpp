@@ -5,6 +5,7 @@
 
 #include "convert/app_settings.h"
 #include "convert/char_class.h"
+#include "convert/cut_report.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "convert/record.h"
@@ -44,8 +45,11 @@ void replaceAll(char* text, char from, char to) {
     if (*text == from) *text = to;
 }
 
-// Appends text to field while the field holds fewer than limit characters.
-void appendBounded(char* field, int limit, const char* text) { copyBounded(field, limit, text, nullptr); }
+// Appends text to field while the field holds fewer than limit characters;
+// a text that does not fit whole is a cut of that kind.
+void appendBounded(char* field, int limit, const char* text, CutKind kind) {
+  if (text[copyBounded(field, limit, text, nullptr)] != '\0') noteCut(kind, limit);
+}
 
 // ERIC and PsycLit names: "Smith,-John;" becomes "Smith J,".
 void cleanEricAuthors(char* text) {
@@ -132,9 +136,14 @@ bool carriesTag(const char* line, const char* tag) {
 // Reads one line, trailing spaces and tabs removed; -1 at the end. Like
 // every text here the line ends at its first zero byte, for the blank-line
 // test as for the handlers.
-int readTaggedLine(char* line) {
-  int length = inputStream.readLine(line, lineCapacity);
-  if (length < 0) return -1;
+// cut tells whether the line was longer than the handlers take.
+int readTaggedLine(char* line, bool& cut) {
+  const char* whole = nullptr;
+  size_t wholeLength = 0;
+  if (!inputStream.nextLine(whole, wholeLength)) return -1;
+  ++cutReportLine;
+  int length = inputStream.keepLine(whole, wholeLength, line, lineCapacity);
+  cut = wholeLength > static_cast<size_t>(lineLimit);
   while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
   line[length] = '\0';
   return length;
@@ -147,31 +156,31 @@ int addAuthors(char* line) {
     case InputFormat::Medline:
       // One author a line, left out whole when it does not fit; after that
       // no later one is added, so the field keeps the first authors in order.
-      if (authorsClosed) break;
       if (size_t length = std::strlen(reference.authors), textLength = std::strlen(text);
-          length + textLength + 2 <= static_cast<size_t>(authorsLimit)) {
+          !authorsClosed && length + textLength + 2 <= static_cast<size_t>(authorsLimit)) {
         std::memcpy(reference.authors + length, text, textLength);
         std::memcpy(reference.authors + length + textLength, ", ", 3);
-      } else {
+      } else if (line[0] != ' ') {
         authorsClosed = true;
+        noteAuthorLeftOut();
       }
       break;
     case InputFormat::Eric:
     case InputFormat::PsycLit:
       cleanEricAuthors(text);
-      appendBounded(reference.authors, authorsLimit, text);
+      appendBounded(reference.authors, authorsLimit, text, CutKind::Authors);
       break;
     default:
       cleanBrsAuthors(text);
-      appendBounded(reference.authors, authorsLimit, text);
+      appendBounded(reference.authors, authorsLimit, text, CutKind::Authors);
       break;
   }
   return AuthorsField;
 }
 
 int addTitle(char* line) {
-  appendBounded(reference.title, titleLimit, line + textStart(line));
-  appendBounded(reference.title, titleLimit, " ");
+  appendBounded(reference.title, titleLimit, line + textStart(line), CutKind::Title);
+  copyBounded(reference.title, titleLimit, " ", nullptr);
   return TitleField;
 }
 
@@ -187,7 +196,9 @@ int addKeywords(char* line) {
   }
   char* text = line + textStart(line);
   if (format() == InputFormat::BrsColleague) cleanBrsKeywords(text);
-  length += copyBounded(reference.keywords + length, keywordsAppendLimit - length, text, nullptr);
+  int taken = copyBounded(reference.keywords + length, keywordsAppendLimit - length, text, nullptr);
+  if (text[taken] != '\0') noteCut(CutKind::Keywords, keywordsAppendLimit);
+  length += taken;
   keywordSeparatorAdded = length <= keywordsAppendLimit;
   if (keywordSeparatorAdded) std::memcpy(reference.keywords + length, "; ", 3);
   return KeywordsField;
@@ -199,32 +210,39 @@ namespace {
 struct PendingSource {
   char* line;
   bool pending;
+  long lineNumber;  // of the tagged source line, for the report of cuts
 };
 
 void startSource(PendingSource& source, const char* line) {
   source.line[0] = '\0';
   copyBounded(source.line, lineLimit, line, nullptr);
   source.pending = true;
+  source.lineNumber = cutReportLine;
 }
 
 void joinSource(PendingSource& source, const char* continuation) {
   const char* text = continuation + textStart(continuation);
   if (text[0] == '\0') return;
   copyBounded(source.line, lineLimit, " ", nullptr);
-  copyBounded(source.line, lineLimit, text, nullptr);
+  if (text[copyBounded(source.line, lineLimit, text, nullptr)] != '\0')
+    noteCut(CutKind::JoinedSource, lineLimit);
 }
 
 void endSource(PendingSource& source) {
   if (!source.pending) return;
   source.pending = false;
+  long lineNumber = cutReportLine;
+  cutReportLine = source.lineNumber;
   parseSource(source.line);
+  cutReportLine = lineNumber;
 }
 }  // namespace
 
 int readTaggedInput() {
   char* line = new (std::nothrow) char[2 * lineBufferSize];
   if (!line) return 0;
-  PendingSource source = {line + lineBufferSize, false};
+  PendingSource source = {line + lineBufferSize, false, 0};
+  startCutReport();
   clearReference();
   const TagSet& tags = tagTable[static_cast<int>(format())];
   int count = 0;
@@ -234,9 +252,10 @@ int readTaggedInput() {
   while (streamGood(inputStream)) {
     // A last line without a line end is still a line; the input has ended
     // only when a read obtains nothing.
-    int length = readTaggedLine(line);
+    bool lineCut = false;
+    int length = readTaggedLine(line, lineCut);
     while (length == 0 && streamGood(inputStream)) {
-      length = readTaggedLine(line);
+      length = readTaggedLine(line, lineCut);
       blankSeen = true;
     }
     if (!streamGood(inputStream)) {
@@ -251,6 +270,8 @@ int readTaggedInput() {
       showProgress(19, 2, count);
       if (pollKeyOrClick() == KeyEsc && confirm("input") == 1) break;
     }
+    // Noted only now: the line may be the first of the next reference.
+    if (lineCut) noteCut(CutKind::Line, lineLimit);
     if (format() == InputFormat::BrsColleague) removeAll(line, '*');
     int field = NoField;
     if (carriesTag(line, tags.authorTag))
