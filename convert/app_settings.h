@@ -5,7 +5,7 @@
 #include <cstdint>
 
 enum class InputFormat : uint8_t { CommaDelimited = 0, BrsColleague = 1, Eric = 2, Medline = 3, PsycLit = 4 };
-enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1 };
+enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bibtex = 3, Table = 4 };
 
 constexpr int fileNameSize = 80;   // up to 79 characters
 constexpr int separatorSize = 3;   // up to 2 characters

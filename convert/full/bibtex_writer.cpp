@@ -1,0 +1,149 @@
+#include <cstring>
+
+#include "convert/char_class.h"
+#include "convert/full/full_writers.h"
+
+namespace {
+// The entry type by the item's type, in ItemType order.
+const char* const bibtexTypes[] = {"@article", "@book", "@incollection", "@misc"};
+
+ByteBuffer bibtexKey;
+
+// The characters TeX treats as special are escaped; every other byte,
+// UTF-8 included, stands as it is.
+void appendEscaped(TextView text) {
+  for (size_t i = 0; i < text.length; ++i) {
+    char c = text.text[i];
+    switch (c) {
+      case '#': case '$': case '%': case '&': case '_': case '{': case '}':
+        appendText(fullOutputLine, "\\");
+        append(fullOutputLine, &c, 1);
+        break;
+      case '~': appendText(fullOutputLine, "\\textasciitilde{}"); break;
+      case '^': appendText(fullOutputLine, "\\textasciicircum{}"); break;
+      case '\\': appendText(fullOutputLine, "\\textbackslash{}"); break;
+      default: append(fullOutputLine, &c, 1); break;
+    }
+  }
+}
+
+void openField(const char* name) {
+  appendText(fullOutputLine, "  ");
+  appendText(fullOutputLine, name);
+  appendText(fullOutputLine, " = {");
+}
+
+void closeField() { appendText(fullOutputLine, "},\n"); }
+
+void bibtexField(const char* name, TextView value) {
+  if (value.length == 0) return;
+  openField(name);
+  appendEscaped(value);
+  closeField();
+}
+
+void firstField(const char* name, ItemField field) { bibtexField(name, firstValue(field)); }
+
+// Names joined with " and "; a corporate author in braces, so that it is
+// not taken apart into a surname and given names.
+void namesField(const char* name, ItemField field) {
+  if (valueCount(field) == 0) return;
+  openField(name);
+  for (size_t i = 0; i < valueCount(field); ++i) {
+    const ItemValue& value = itemValue(field, i);
+    if (i > 0) appendText(fullOutputLine, " and ");
+    if (value.corporate) appendText(fullOutputLine, "{");
+    appendEscaped(valueText(value));
+    if (value.corporate) appendText(fullOutputLine, "}");
+  }
+  closeField();
+}
+
+// MeSH headings then keywords, joined with "; " (headings hold commas).
+void keywordsField() {
+  if (valueCount(MeshField) + valueCount(KeywordField) == 0) return;
+  openField("keywords");
+  const ItemField fields[] = {MeshField, KeywordField};
+  bool first = true;
+  for (ItemField field : fields)
+    for (size_t i = 0; i < valueCount(field); ++i) {
+      if (!first) appendText(fullOutputLine, "; ");
+      first = false;
+      appendEscaped(valueText(itemValue(field, i)));
+    }
+  closeField();
+}
+
+void pagesField() {
+  TextView first = firstValue(StartPageField);
+  TextView end = firstValue(EndPageField);
+  if (first.length + end.length == 0) return;
+  openField("pages");
+  appendEscaped(first);
+  if (end.length > 0) {
+    appendText(fullOutputLine, "--");
+    appendEscaped(end);
+  }
+  closeField();
+}
+
+// Lower-case ASCII letters and digits of text, up to its first blank when
+// oneWord; nothing else goes into a key.
+void appendKeyPart(TextView text, bool oneWord) {
+  size_t i = 0;
+  while (oneWord && i < text.length && !isDigit(static_cast<unsigned char>(text.text[i])) &&
+         !((text.text[i] | 0x20) >= 'a' && (text.text[i] | 0x20) <= 'z'))
+    ++i;
+  for (; i < text.length; ++i) {
+    unsigned char c = static_cast<unsigned char>(text.text[i]);
+    if (oneWord && (isBlank(c) || c == '-' || c == ':' || c == ',' || c == '.')) break;
+    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c | 0x20);
+    if (isDigit(c) || isLower(c)) append(bibtexKey, reinterpret_cast<const char*>(&c), 1);
+  }
+}
+
+// The first author's surname, the year and the first word of the title:
+// "lawrenson2019genome".
+void makeKey() {
+  bibtexKey.count = 0;
+  TextView author = firstValue(AuthorField);
+  const char* comma = static_cast<const char*>(std::memchr(author.text, ',', author.length));
+  if (comma) author.length = static_cast<size_t>(comma - author.text);
+  appendKeyPart(author, false);
+  appendKeyPart(firstValue(YearField), false);
+  appendKeyPart(firstValue(TitleField), true);
+  if (bibtexKey.count == 0) appendText(bibtexKey, "ref");
+  makeBibtexKeyUnique(bibtexKey);
+}
+}  // namespace
+
+void writeBibtexReference() {
+  makeKey();
+  appendText(fullOutputLine, bibtexTypes[static_cast<int>(fullItem.type)]);
+  appendText(fullOutputLine, "{");
+  append(fullOutputLine, bibtexKey.data, bibtexKey.count);
+  appendText(fullOutputLine, ",\n");
+  namesField("author", AuthorField);
+  namesField("editor", EditorField);
+  firstField("title", TitleField);
+  if (fullItem.type == ItemType::Chapter)
+    firstField("booktitle", BookTitleField);
+  else
+    firstField("journal", JournalField);
+  firstField("year", YearField);
+  firstField("volume", VolumeField);
+  firstField("number", IssueField);
+  pagesField();
+  firstField("edition", EditionField);
+  firstField("publisher", PublisherField);
+  firstField("address", PlaceField);
+  firstField("doi", DoiField);
+  firstField("pmid", PmidField);
+  firstField("pmcid", PmcidField);
+  firstField("issn", IssnField);
+  firstField("isbn", IsbnField);
+  firstField("abstract", AbstractField);
+  keywordsField();
+  firstField("language", LanguageField);
+  appendText(fullOutputLine, "}\n\n");
+}
