@@ -181,4 +181,254 @@ TEST_F(FullOutput, PubMedReferencesByteForByte) {
     EXPECT_EQ(convertFull(InputFormat::Medline, c.format, pubmedDownload), crlf(c.expected))
         << static_cast<int>(c.format);
 }
+
+TEST_F(FullOutput, OtherTaggedFormatsAsRis) {
+  struct Case {
+    InputFormat format;
+    const char* download;
+    const char* expected;
+  } cases[] = {
+      {InputFormat::Eric,
+       "AN: EJ340123\n"
+       "AU: Smith,-John; Jones,-Mary-Ann; And-Others\n"
+       "TI: Teaching Reading in the\n"
+       "   Primary School.\n"
+       "JN: Journal-of-Reading; v30 n2 p112-18 Nov 1986\n"
+       "DE: Reading-Instruction; Reading-Comprehension\n"
+       "DEM: *Reading-Skills\n"
+       "ID: Whole-Language-Approach\n"
+       "AB: An abstract.\n"
+       "LA: English\n"
+       "DT: Journal-Articles (080); Opinion-Papers (120)\n",
+       "TY  - JOUR\nAU  - Smith, John\nAU  - Jones, Mary Ann\nTI  - Teaching Reading in the Primary School.\n"
+       "T2  - Journal of Reading\nPY  - 1986\nVL  - 30\nIS  - 2\nSP  - 112\nEP  - 118\nAB  - An abstract.\n"
+       "KW  - Reading Instruction\nKW  - Reading Comprehension\nKW  - *Reading Skills\n"
+       "KW  - Whole Language Approach\nAN  - EJ340123\nLA  - English\nER  - \n\n"},
+      {InputFormat::PsycLit,
+       "AU: Brown,-K.-L.; Green,-Tom\n"
+       "IN: Univ of Somewhere, Dept of Psychology\n"
+       "TI: Memory and mood.\n"
+       "JN: Journal-of-Applied-Psychology; 1987 Feb Vol 72(1) 54-59\n"
+       "IS: 00219010\n"
+       "DE: Memory-; Emotional-States\n"
+       "KP: mood congruent recall\n"
+       "AN: 74-12345\n"
+       "PY: 1987\n",
+       "TY  - JOUR\nAU  - Brown, K. L.\nAU  - Green, Tom\nTI  - Memory and mood.\n"
+       "T2  - Journal of Applied Psychology\nPY  - 1987\nVL  - 72\nIS  - 1\nSP  - 54\nEP  - 59\n"
+       "KW  - Memory\nKW  - Emotional States\nKW  - mood congruent recall\nAN  - 74-12345\nSN  - 00219010\n"
+       "AD  - Univ of Somewhere, Dept of Psychology\nER  - \n\n"},
+      {InputFormat::BrsColleague,
+       "AN  87123456.\n"
+       "AU  Smith-J. Jones-MA.\n"
+       "IN  Dept of Medicine, Univ Hospital.\n"
+       "TI  Heart failure in the\n"
+       "   elderly.\n"
+       "SO  Arch-Intern-Med. 1987 Feb. 147(2). P 300-5 (Review)\n"
+       "MJ  HEART-FAILURE-CONGESTIVE.  AGED.\n"
+       "MN  HUMAN.\n"
+       "AB  Abstract text.\n"
+       "LG  EN.\n",
+       "TY  - JOUR\nAU  - Smith, J\nAU  - Jones, MA\nTI  - Heart failure in the elderly.\nT2  - Arch Intern Med\n"
+       "PY  - 1987\nVL  - 147\nIS  - 2\nSP  - 300\nEP  - 305\nAB  - Abstract text.\n"
+       "KW  - HEART FAILURE CONGESTIVE\nKW  - AGED\nKW  - HUMAN\nAN  - 87123456.\nLA  - EN.\n"
+       "AD  - Dept of Medicine, Univ Hospital.\nER  - \n\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convertFull(c.format, OutputFormat::Ris, c.download), crlf(c.expected)) << c.download;
+}
+
+// The ten comma-delimited fields, split on the input separators.
+TEST_F(FullOutput, CommaDelimitedFieldsAsRis) {
+  struct Case {
+    const char* authorSep;
+    const char* keywordSep;
+    const char* authors;
+    const char* keywords;
+    const char* expectedNames;
+  } cases[] = {
+      {"; ", "; ", "Smith, J.; Jones, B.", "Heat; Enzymes", "AU  - Smith, J.\nAU  - Jones, B.\n"},
+      {"&", "/", "Smith JA&Jones B", "Heat/Enzymes", "AU  - Smith JA\nAU  - Jones B\n"},
+      {"", "/", "Smith JA; Jones B", "Heat/Enzymes", "AU  - Smith JA; Jones B\n"},
+  };
+  for (const Case& c : cases) {
+    std::strcpy(appSettings.inAuthorSep, c.authorSep);
+    std::strcpy(appSettings.inKeywordSep, c.keywordSep);
+    std::string out = temporaryPath("comma_out");
+    openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
+    beginFullOutput(OutputFormat::Ris, false);
+    fullRecordClear();
+    const char* fields[] = {c.authors, "A title", "J Biol", "1990", "12", "3", "1-9", "x", "y", c.keywords, "z"};
+    for (int field = 0; field < 11; ++field) fullRecordField(field, fields[field], std::strlen(fields[field]));
+    writeFullReference(OutputFormat::Ris);
+    endFullOutput();
+    outputStream.close();
+    std::string expected = std::string("TY  - JOUR\n") + c.expectedNames +
+                           "TI  - A title\nT2  - J Biol\nPY  - 1990\nVL  - 12\nIS  - 3\nSP  - 1\nEP  - 9\n"
+                           "KW  - Heat\nKW  - Enzymes\nER  - \n\n";
+    EXPECT_EQ(readFile(out), crlf(expected)) << c.authors;
+    std::remove(out.c_str());
+  }
+}
+
+// What single tags make of the item, seen in the RIS lines between TY and ER.
+TEST_F(FullOutput, TagsToItemFields) {
+  struct Case {
+    const char* lines;
+    const char* expected;
+  } cases[] = {
+      {"TI  - T\nPG  - 123-30\n", "TY  - GEN\nTI  - T\nSP  - 123\nEP  - 130\n"},
+      {"TI  - T\nPG  - 1199-203\n", "TY  - GEN\nTI  - T\nSP  - 1199\nEP  - 1203\n"},
+      {"TI  - T\nPG  - 99-101\n", "TY  - GEN\nTI  - T\nSP  - 99\nEP  - 101\n"},
+      {"TI  - T\nPG  - S12-S15\n", "TY  - GEN\nTI  - T\nSP  - S12\nEP  - S15\n"},
+      {"TI  - T\nPG  - e1234\n", "TY  - GEN\nTI  - T\nSP  - e1234\n"},
+      {"AU  - SmithJA\nAU  - de la Cruz MT\n", "TY  - GEN\nAU  - SmithJA\nAU  - de la Cruz, MT\n"},
+      // Full names win over initials; a corporate author keeps its place.
+      {"AU  - Smith J\nCN  - Study Group\nFAU - Smith, John\n",
+       "TY  - GEN\nAU  - Study Group\nAU  - Smith, John\n"},
+      {"AU  - Smith J\nCN  - Study Group\n", "TY  - GEN\nAU  - Smith, J\nAU  - Study Group\n"},
+      {"AID - S0140-6736(19)30001-1 [pii]\n", "TY  - GEN\n"},
+      {"LID - 10.1/a [doi]\nAID - 10.1/a [doi]\n", "TY  - GEN\nDO  - 10.1/a\n"},
+      {"DP  - Spring 1987\n", "TY  - GEN\nPY  - 1987\n"},
+      {"DP  - 87 Jan\n", "TY  - GEN\n"},
+      {"IS  - 1234-5678 (Electronic)\nISBN- 978-0-12-345678-9\n",
+       "TY  - GEN\nSN  - 1234-5678\nSN  - 978-0-12-345678-9\n"},
+      {"TA  - J Biol\n", "TY  - JOUR\nT2  - J Biol\nJ2  - J Biol\n"},
+      {"JT  - Journal of Biology\nPL  - England\n", "TY  - JOUR\nT2  - Journal of Biology\n"},
+      {"BTI - A Book\nPB  - Press\nPL  - Bethesda (MD)\nEN  - 2nd ed\n",
+       "TY  - BOOK\nTI  - A Book\nET  - 2nd ed\nPB  - Press\nCY  - Bethesda (MD)\n"},
+      {"TI  - A Chapter\nBTI - A Book\nFED - Roe, Jane\n",
+       "TY  - CHAP\nA2  - Roe, Jane\nTI  - A Chapter\nT2  - A Book\n"},
+      {"XYZ - unknown\nTT  - not mapped\n", "TY  - GEN\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Ris, c.lines), crlf(std::string(c.expected) + "ER  - \n\n"))
+        << c.lines;
+}
+
+std::string bibtexFieldOf(const std::string& output, const std::string& name) {
+  size_t start = output.find("  " + name + " = {");
+  if (start == std::string::npos) return "(none)";
+  start += name.size() + 6;
+  return output.substr(start, output.find("},\r\n", start) - start);
+}
+
+TEST_F(FullOutput, BibtexEscapesTexSpecials) {
+  struct Case {
+    const char* title;
+    const char* written;
+  } cases[] = {
+      {"a#b$c%d&e_f", "a\\#b\\$c\\%d\\&e\\_f"},
+      {"{x} ~y^ \\z", "\\{x\\} \\textasciitilde{}y\\textasciicircum{} \\textbackslash{}z"},
+      {"Caf\xC3\xA9 \"quoted\"", "Caf\xC3\xA9 \"quoted\""},
+  };
+  for (const Case& c : cases) {
+    std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex, std::string("TI  - ") + c.title);
+    EXPECT_EQ(bibtexFieldOf(output, "title"), c.written) << c.title;
+  }
+  std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex, "FAU - O'Brien_Smith, A&B\nCN  - R&D {Group}\n");
+  EXPECT_EQ(bibtexFieldOf(output, "author"), "O'Brien\\_Smith, A\\&B and {R\\&D \\{Group\\}}");
+}
+
+// The key of each entry: what stands between "{" and "," on its "@" line.
+std::vector<std::string> bibtexKeys(const std::string& output) {
+  std::vector<std::string> keys;
+  for (size_t line = 0; line < output.size(); line = output.find('\n', line) + 1) {
+    if (output[line] == '@') {
+      size_t open = output.find('{', line);
+      keys.push_back(output.substr(open + 1, output.find(',', open) - open - 1));
+    }
+    if (output.find('\n', line) == std::string::npos) break;
+  }
+  return keys;
+}
+
+TEST_F(FullOutput, BibtexKeysUniqueInTheFile) {
+  struct Case {
+    std::vector<const char*> references;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {{"FAU - Lawrenson, Kate\nDP  - 2019\nTI  - Genome-wide study",
+        "FAU - Lawrenson, K\nDP  - 2019 May\nTI  - Genome scans", "FAU - Lawrenson, Kate\nDP  - 2019\nTI  - Genome"},
+       {"lawrenson2019genome", "lawrenson2019genomea", "lawrenson2019genomeb"}},
+      // A base key that looks like a suffixed one is not given twice.
+      {{"AU  - Smith J\nDP  - 2019\nTI  - A", "AU  - Smith J\nDP  - 2019", "AU  - Smith J\nDP  - 2019"},
+       {"smith2019a", "smith2019", "smith2019b"}},
+      {{"FAU - M\xC3\xBCller, J\nTI  - \"The\" \xC3\x9C" "ber-study", "PMID- 1", "CN  - WHO Group\nTI  - 3D"},
+       {"mllerthe", "ref", "whogroup3d"}},
+  };
+  for (const Case& c : cases) {
+    std::string download;
+    for (const char* reference : c.references) download += std::string(reference) + "\n\n";
+    EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, download)), c.keys) << download;
+  }
+  std::string many;
+  for (int i = 0; i < 28; ++i) many += "AU  - Doe J\nDP  - 2000\nTI  - Same\n\n";
+  std::vector<std::string> keys = bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, many));
+  ASSERT_EQ(keys.size(), 28u);
+  EXPECT_EQ(keys[26], "doe2000samez");
+  EXPECT_EQ(keys[27], "doe2000sameaa");
+  // A new run starts a new file: its keys begin again.
+  EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, many)).front(), "doe2000same");
+}
+
+TEST_F(FullOutput, TableHeaderOnceAndByteOrderMark) {
+  const std::string header =
+      "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
+      "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\r\n";
+  const std::string row = "Generic,,T,,,,,,,,,,,,,,,,,\r\n";
+  struct Case {
+    bool bom;
+    const char* existing;  // null: a new file
+    std::string expected;
+  } cases[] = {
+      {false, nullptr, header + row},
+      {true, nullptr, "\xEF\xBB\xBF" + header + row},
+      {false, "", header + row},
+      {true, "", "\xEF\xBB\xBF" + header + row},
+      {true, "old\r\n", "old\r\n" + row},
+  };
+  for (const Case& c : cases) {
+    fullOutputBom = c.bom;
+    std::string existing = c.existing ? c.existing : "";
+    EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Table, "TI  - T\n", c.existing ? &existing : nullptr),
+              c.expected)
+        << c.bom << " " << (c.existing ? c.existing : "(new)");
+  }
+  fullOutputBom = false;
+}
+
+// Lines of any length are kept whole, and the record's memory stops growing
+// once the largest reference has been seen.
+TEST_F(FullOutput, LongLinesWholeAndMemoryFlat) {
+  std::string abstract(20000, 'a');
+  for (size_t i = 0; i < abstract.size(); i += 100) abstract[i] = ' ';
+  std::string out = temporaryPath("long_out");
+  openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
+  beginFullOutput(OutputFormat::Ris, false);
+  size_t textCapacity = 0;
+  size_t entryCapacity = 0;
+  for (int reference = 0; reference < 50; ++reference) {
+    fullRecordClear();
+    std::string line = "AB  - " + abstract;
+    fullRecordTagLine(InputFormat::Medline, line.data(), line.size());
+    fullRecordContinuation("      tail", 10);
+    for (int author = 0; author < 40; ++author) fullRecordTagLine(InputFormat::Medline, "AU  - Smith J", 13);
+    writeFullReference(OutputFormat::Ris);
+    if (reference == 0) {
+      textCapacity = fullRecord.text.capacity + fullItem.text.capacity;
+      entryCapacity = fullRecord.entries.capacity + fullItem.values.capacity;
+    }
+  }
+  EXPECT_EQ(fullRecord.text.capacity + fullItem.text.capacity, textCapacity);
+  EXPECT_EQ(fullRecord.entries.capacity + fullItem.values.capacity, entryCapacity);
+  endFullOutput();
+  outputStream.close();
+  std::string written = readFile(out);
+  std::remove(out.c_str());
+  std::string expectedLine = "AB  - " + abstract.substr(1) + " tail\r\n";
+  EXPECT_NE(written.find(expectedLine), std::string::npos);
+  EXPECT_EQ(written.size(), 50 * (std::string("TY  - GEN\r\nER  - \r\n\r\n").size() + expectedLine.size() +
+                                  40 * std::string("AU  - Smith, J\r\n").size()));
+}
 }  // namespace
