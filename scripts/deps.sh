@@ -14,6 +14,7 @@ if [ "${1:-}" = "--tests" ]; then
   [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   have_cmd tmux || need+=(tmux)
   have_cmd python3 || need+=(python3)
+  have_cmd ris2xml || need+=(bibutils)
 fi
 
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <initializer_list>
 
 #include "convert/char_class.h"
 #include "convert/full/full_writers.h"
@@ -44,6 +45,19 @@ void bibtexField(const char* name, TextView value) {
 
 void firstField(const char* name, ItemField field) { bibtexField(name, firstValue(field)); }
 
+// Every value of the fields, in turn, joined with separator.
+void joinedField(const char* name, std::initializer_list<ItemField> fields, const char* separator) {
+  bool first = true;
+  for (ItemField field : fields)
+    for (size_t i = 0; i < valueCount(field); ++i) {
+      if (first) openField(name);
+      if (!first) appendText(fullOutputLine, separator);
+      first = false;
+      appendEscaped(valueText(itemValue(field, i)));
+    }
+  if (!first) closeField();
+}
+
 // Names joined with " and "; a corporate author in braces, so that it is
 // not taken apart into a surname and given names.
 void namesField(const char* name, ItemField field) {
@@ -56,21 +70,6 @@ void namesField(const char* name, ItemField field) {
     appendEscaped(valueText(value));
     if (value.corporate) appendText(fullOutputLine, "}");
   }
-  closeField();
-}
-
-// MeSH headings then keywords, joined with "; " (headings hold commas).
-void keywordsField() {
-  if (valueCount(MeshField) + valueCount(KeywordField) == 0) return;
-  openField("keywords");
-  const ItemField fields[] = {MeshField, KeywordField};
-  bool first = true;
-  for (ItemField field : fields)
-    for (size_t i = 0; i < valueCount(field); ++i) {
-      if (!first) appendText(fullOutputLine, "; ");
-      first = false;
-      appendEscaped(valueText(itemValue(field, i)));
-    }
   closeField();
 }
 
@@ -142,8 +141,9 @@ void writeBibtexReference() {
   firstField("pmcid", PmcidField);
   firstField("issn", IssnField);
   firstField("isbn", IsbnField);
-  firstField("abstract", AbstractField);
-  keywordsField();
+  joinedField("abstract", {AbstractField}, " ");
+  // MeSH headings hold commas: the keywords are joined with semicolons.
+  joinedField("keywords", {MeshField, KeywordField}, "; ");
   firstField("language", LanguageField);
   appendText(fullOutputLine, "}\n\n");
 }

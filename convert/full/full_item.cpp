@@ -183,6 +183,12 @@ void takeBrsAuthors(ItemField field, const char* text, size_t length) {
   });
 }
 
+// Older MEDLINE downloads hold several headings in one line: "Adult ; Aged".
+void takeHeadings(ItemField field, const char* text, size_t length) {
+  forEachPiece(text, length, ";",
+               [field](const char* piece, size_t pieceLength) { addValue(field, piece, pieceLength); });
+}
+
 void takeKeywordList(ItemField field, const char* text, size_t length) {
   forEachPiece(text, length, ";", [field](const char* piece, size_t pieceLength) {
     addWithBlanks(field, piece, pieceLength);
@@ -247,7 +253,7 @@ const TagMapping tagMappings[] = {
     {M | B, "PT", PublicationTypeField, takeAsIs},
     {E | P, "DT", PublicationTypeField, takeKeywordList},
     {M | E | P | B, "AB", AbstractField, takeAsIs},
-    {M, "MH", MeshField, takeAsIs},
+    {M, "MH", MeshField, takeHeadings},
     {M, "OT", KeywordField, takeAsIs},
     {E | P, "DE", KeywordField, takeKeywordList},
     {E, "DEM", KeywordField, takeKeywordList},

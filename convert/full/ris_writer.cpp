@@ -35,7 +35,7 @@ void writeRisReference() {
   risFirst("SP", StartPageField);
   risFirst("EP", EndPageField);
   risFirst("ET", EditionField);
-  risFirst("AB", AbstractField);
+  risEach("AB", AbstractField);
   risEach("KW", MeshField);
   risEach("KW", KeywordField);
   risFirst("DO", DoiField);

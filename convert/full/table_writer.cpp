@@ -41,14 +41,14 @@ void cell(TextView text) {
 
 void firstCell(ItemField field) { cell(firstValue(field)); }
 
-// All values of the field in one cell, joined with "; "; the cell is
+// All values of the field in one cell, joined with separator; the cell is
 // quoted when any of them needs it.
-void joinedCell(ItemField field) {
+void joinedCell(ItemField field, const char* separator = "; ") {
   bool quoted = false;
   for (size_t i = 0; i < valueCount(field); ++i) quoted = quoted || needsQuotes(valueText(itemValue(field, i)));
   openCell(quoted);
   for (size_t i = 0; i < valueCount(field); ++i) {
-    if (i > 0) appendText(fullOutputLine, "; ");
+    if (i > 0) appendText(fullOutputLine, separator);
     appendPart(valueText(itemValue(field, i)), quoted);
   }
   closeCell(quoted);
@@ -90,7 +90,7 @@ void writeTableRow() {
   joinedCell(PublicationTypeField);
   joinedCell(KeywordField);
   joinedCell(MeshField);
-  firstCell(AbstractField);
+  joinedCell(AbstractField, " ");
   joinedCell(AffiliationField);
   appendPubmedUrl(fullOutputLine);
   appendText(fullOutputLine, "\n");
