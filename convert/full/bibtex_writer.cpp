@@ -16,14 +16,28 @@ void appendEscaped(TextView text) {
   for (size_t i = 0; i < text.length; ++i) {
     char c = text.text[i];
     switch (c) {
-      case '#': case '$': case '%': case '&': case '_': case '{': case '}':
+      case '#':
+      case '$':
+      case '%':
+      case '&':
+      case '_':
+      case '{':
+      case '}':
         appendText(fullOutputLine, "\\");
         append(fullOutputLine, &c, 1);
         break;
-      case '~': appendText(fullOutputLine, "\\textasciitilde{}"); break;
-      case '^': appendText(fullOutputLine, "\\textasciicircum{}"); break;
-      case '\\': appendText(fullOutputLine, "\\textbackslash{}"); break;
-      default: append(fullOutputLine, &c, 1); break;
+      case '~':
+        appendText(fullOutputLine, "\\textasciitilde{}");
+        break;
+      case '^':
+        appendText(fullOutputLine, "\\textasciicircum{}");
+        break;
+      case '\\':
+        appendText(fullOutputLine, "\\textbackslash{}");
+        break;
+      default:
+        append(fullOutputLine, &c, 1);
+        break;
     }
   }
 }

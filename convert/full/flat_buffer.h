@@ -47,4 +47,6 @@ void release(FlatArray<T>& array) {
 
 using ByteBuffer = FlatArray<char>;
 
-inline bool appendText(ByteBuffer& buffer, const char* text) { return append(buffer, text, std::strlen(text)); }
+inline bool appendText(ByteBuffer& buffer, const char* text) {
+  return append(buffer, text, std::strlen(text));
+}

@@ -18,8 +18,8 @@ void addValue(ItemField field, const char* text, size_t length, bool corporate =
   bool derived = !(record.data && text >= record.data && text < record.data + record.count);
   size_t offset = derived ? fullItem.text.count : static_cast<size_t>(text - record.data);
   if (derived && !append(fullItem.text, text, length)) return;
-  push(fullItem.values, ItemValue{field, corporate, derived, static_cast<uint32_t>(offset),
-                                  static_cast<uint32_t>(length)});
+  push(fullItem.values,
+       ItemValue{field, corporate, derived, static_cast<uint32_t>(offset), static_cast<uint32_t>(length)});
 }
 
 // A text made of pieces is built at the end of the item's text; the value
@@ -153,7 +153,8 @@ void addWithBlanks(ItemField field, const char* text, size_t length) {
   for (size_t i = 0; i < length; ++i) {
     char c = text[i] == '-' ? ' ' : text[i];
     // A hyphen beside a blank makes no second blank.
-    if (c == ' ' && fullItem.text.count > start && fullItem.text.data[fullItem.text.count - 1] == ' ') continue;
+    if (c == ' ' && fullItem.text.count > start && fullItem.text.data[fullItem.text.count - 1] == ' ')
+      continue;
     addPiece(&c, 1);
   }
   addDerived(field, start);
@@ -163,7 +164,8 @@ void addWithBlanks(ItemField field, const char* text, size_t length) {
 void takeEricAuthors(ItemField field, const char* text, size_t length) {
   forEachPiece(text, length, ";", [field](const char* piece, size_t pieceLength) {
     while (pieceLength > 0 && *piece == ' ') ++piece, --pieceLength;
-    if (pieceLength >= 10 && std::memcmp(piece, "And", 3) == 0 && std::memcmp(piece + 4, "Others", 6) == 0) return;
+    if (pieceLength >= 10 && std::memcmp(piece, "And", 3) == 0 && std::memcmp(piece + 4, "Others", 6) == 0)
+      return;
     addWithBlanks(field, piece, pieceLength);
   });
 }
@@ -190,16 +192,14 @@ void takeHeadings(ItemField field, const char* text, size_t length) {
 }
 
 void takeKeywordList(ItemField field, const char* text, size_t length) {
-  forEachPiece(text, length, ";", [field](const char* piece, size_t pieceLength) {
-    addWithBlanks(field, piece, pieceLength);
-  });
+  forEachPiece(text, length, ";",
+               [field](const char* piece, size_t pieceLength) { addWithBlanks(field, piece, pieceLength); });
 }
 
 // "READING.  WRITING.": a full stop ends each heading.
 void takeBrsKeywords(ItemField field, const char* text, size_t length) {
-  forEachPiece(text, length, ".", [field](const char* piece, size_t pieceLength) {
-    addWithBlanks(field, piece, pieceLength);
-  });
+  forEachPiece(text, length, ".",
+               [field](const char* piece, size_t pieceLength) { addWithBlanks(field, piece, pieceLength); });
 }
 
 void takeCommaAuthors(ItemField field, const char* text, size_t length) {

@@ -77,7 +77,7 @@ struct FullItem {
   ItemType type;
   ByteBuffer text;  // texts made from the record: "Smith, JA", split keywords, end pages
   FlatArray<ItemValue> values;
-  FlatArray<ItemValue> sorted;          // the values grouped by field, in reading order
+  FlatArray<ItemValue> sorted;         // the values grouped by field, in reading order
   uint32_t start[itemFieldCount + 1];  // field f has sorted values start[f] to start[f + 1]
 };
 

@@ -45,10 +45,12 @@ void storeEntry(const char* tag, size_t tagLength, const char* text, size_t leng
   while (tagLength > 0 && isBlank(static_cast<unsigned char>(tag[tagLength - 1]))) --tagLength;
   while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
   FullEntry entry{};
-  copyBounded(entry.tag, static_cast<int>(tagLength < fullTagSize ? tagLength : fullTagSize - 1), tag, nullptr);
+  copyBounded(entry.tag, static_cast<int>(tagLength < fullTagSize ? tagLength : fullTagSize - 1), tag,
+              nullptr);
   entry.offset = static_cast<uint32_t>(fullRecord.text.count);
   entry.length = static_cast<uint32_t>(length);
-  if (reserveMore(fullRecord.entries, 1) && append(fullRecord.text, text, length)) push(fullRecord.entries, entry);
+  if (reserveMore(fullRecord.entries, 1) && append(fullRecord.text, text, length))
+    push(fullRecord.entries, entry);
 }
 }  // namespace
 
@@ -64,7 +66,9 @@ void fullRecordTagLine(InputFormat format, const char* line, size_t length) {
   // MEDLINE text follows "- ", BRS/Colleague text the blanks, hyphens or
   // colons after the two letters.
   if (format == InputFormat::BrsColleague)
-    while (start < length && (line[start] == '-' || line[start] == ':' || isBlank(static_cast<unsigned char>(line[start])))) ++start;
+    while (start < length &&
+           (line[start] == '-' || line[start] == ':' || isBlank(static_cast<unsigned char>(line[start]))))
+      ++start;
   start = skipBlanks(line, length, start);
   storeEntry(line, split.tagLength, line + start, length - start);
 }

@@ -13,7 +13,8 @@ constexpr char tableHeader[] =
 
 bool needsQuotes(TextView text) {
   for (size_t i = 0; i < text.length; ++i)
-    if (text.text[i] == ',' || text.text[i] == '"' || text.text[i] == '\r' || text.text[i] == '\n') return true;
+    if (text.text[i] == ',' || text.text[i] == '"' || text.text[i] == '\r' || text.text[i] == '\n')
+      return true;
   return false;
 }
 
@@ -45,7 +46,8 @@ void firstCell(ItemField field) { cell(firstValue(field)); }
 // quoted when any of them needs it.
 void joinedCell(ItemField field, const char* separator = "; ") {
   bool quoted = false;
-  for (size_t i = 0; i < valueCount(field); ++i) quoted = quoted || needsQuotes(valueText(itemValue(field, i)));
+  for (size_t i = 0; i < valueCount(field); ++i)
+    quoted = quoted || needsQuotes(valueText(itemValue(field, i)));
   openCell(quoted);
   for (size_t i = 0; i < valueCount(field); ++i) {
     if (i > 0) appendText(fullOutputLine, separator);

@@ -229,7 +229,8 @@ TEST_F(FullOutput, OtherTaggedFormatsAsRis) {
        "MN  HUMAN.\n"
        "AB  Abstract text.\n"
        "LG  EN.\n",
-       "TY  - JOUR\nAU  - Smith, J\nAU  - Jones, MA\nTI  - Heart failure in the elderly.\nT2  - Arch Intern Med\n"
+       "TY  - JOUR\nAU  - Smith, J\nAU  - Jones, MA\nTI  - Heart failure in the elderly.\nT2  - Arch Intern "
+       "Med\n"
        "PY  - 1987\nVL  - 147\nIS  - 2\nSP  - 300\nEP  - 305\nAB  - Abstract text.\n"
        "KW  - HEART FAILURE CONGESTIVE\nKW  - AGED\nKW  - HUMAN\nAN  - 87123456.\nLA  - EN.\n"
        "AD  - Dept of Medicine, Univ Hospital.\nER  - \n\n"},
@@ -258,8 +259,10 @@ TEST_F(FullOutput, CommaDelimitedFieldsAsRis) {
     openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
     beginFullOutput(OutputFormat::Ris, false);
     fullRecordClear();
-    const char* fields[] = {c.authors, "A title", "J Biol", "1990", "12", "3", "1-9", "x", "y", c.keywords, "z"};
-    for (int field = 0; field < 11; ++field) fullRecordField(field, fields[field], std::strlen(fields[field]));
+    const char* fields[] = {c.authors, "A title", "J Biol", "1990",     "12", "3",
+                            "1-9",     "x",       "y",      c.keywords, "z"};
+    for (int field = 0; field < 11; ++field)
+      fullRecordField(field, fields[field], std::strlen(fields[field]));
     writeFullReference(OutputFormat::Ris);
     endFullOutput();
     outputStream.close();
@@ -302,7 +305,8 @@ TEST_F(FullOutput, TagsToItemFields) {
       {"XYZ - unknown\nTT  - not mapped\n", "TY  - GEN\n"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Ris, c.lines), crlf(std::string(c.expected) + "ER  - \n\n"))
+    EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Ris, c.lines),
+              crlf(std::string(c.expected) + "ER  - \n\n"))
         << c.lines;
 }
 
@@ -323,10 +327,12 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
       {"Caf\xC3\xA9 \"quoted\"", "Caf\xC3\xA9 \"quoted\""},
   };
   for (const Case& c : cases) {
-    std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex, std::string("TI  - ") + c.title);
+    std::string output =
+        convertFull(InputFormat::Medline, OutputFormat::Bibtex, std::string("TI  - ") + c.title);
     EXPECT_EQ(bibtexFieldOf(output, "title"), c.written) << c.title;
   }
-  std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex, "FAU - O'Brien_Smith, A&B\nCN  - R&D {Group}\n");
+  std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex,
+                                   "FAU - O'Brien_Smith, A&B\nCN  - R&D {Group}\n");
   EXPECT_EQ(bibtexFieldOf(output, "author"), "O'Brien\\_Smith, A\\&B and {R\\&D \\{Group\\}}");
 }
 
@@ -349,18 +355,22 @@ TEST_F(FullOutput, BibtexKeysUniqueInTheFile) {
     std::vector<std::string> keys;
   } cases[] = {
       {{"FAU - Lawrenson, Kate\nDP  - 2019\nTI  - Genome-wide study",
-        "FAU - Lawrenson, K\nDP  - 2019 May\nTI  - Genome scans", "FAU - Lawrenson, Kate\nDP  - 2019\nTI  - Genome"},
+        "FAU - Lawrenson, K\nDP  - 2019 May\nTI  - Genome scans",
+        "FAU - Lawrenson, Kate\nDP  - 2019\nTI  - Genome"},
        {"lawrenson2019genome", "lawrenson2019genomea", "lawrenson2019genomeb"}},
       // A base key that looks like a suffixed one is not given twice.
       {{"AU  - Smith J\nDP  - 2019\nTI  - A", "AU  - Smith J\nDP  - 2019", "AU  - Smith J\nDP  - 2019"},
        {"smith2019a", "smith2019", "smith2019b"}},
-      {{"FAU - M\xC3\xBCller, J\nTI  - \"The\" \xC3\x9C" "ber-study", "PMID- 1", "CN  - WHO Group\nTI  - 3D"},
+      {{"FAU - M\xC3\xBCller, J\nTI  - \"The\" \xC3\x9C"
+        "ber-study",
+        "PMID- 1", "CN  - WHO Group\nTI  - 3D"},
        {"mllerthe", "ref", "whogroup3d"}},
   };
   for (const Case& c : cases) {
     std::string download;
     for (const char* reference : c.references) download += std::string(reference) + "\n\n";
-    EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, download)), c.keys) << download;
+    EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, download)), c.keys)
+        << download;
   }
   std::string many;
   for (int i = 0; i < 28; ++i) many += "AU  - Doe J\nDP  - 2000\nTI  - Same\n\n";
@@ -382,17 +392,16 @@ TEST_F(FullOutput, TableHeaderOnceAndByteOrderMark) {
     const char* existing;  // null: a new file
     std::string expected;
   } cases[] = {
-      {false, nullptr, header + row},
-      {true, nullptr, "\xEF\xBB\xBF" + header + row},
-      {false, "", header + row},
-      {true, "", "\xEF\xBB\xBF" + header + row},
+      {false, nullptr, header + row},     {true, nullptr, "\xEF\xBB\xBF" + header + row},
+      {false, "", header + row},          {true, "", "\xEF\xBB\xBF" + header + row},
       {true, "old\r\n", "old\r\n" + row},
   };
   for (const Case& c : cases) {
     fullOutputBom = c.bom;
     std::string existing = c.existing ? c.existing : "";
-    EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Table, "TI  - T\n", c.existing ? &existing : nullptr),
-              c.expected)
+    EXPECT_EQ(
+        convertFull(InputFormat::Medline, OutputFormat::Table, "TI  - T\n", c.existing ? &existing : nullptr),
+        c.expected)
         << c.bom << " " << (c.existing ? c.existing : "(new)");
   }
   fullOutputBom = false;
