@@ -11,35 +11,52 @@ const char* const bibtexTypes[] = {"@article", "@book", "@incollection", "@misc"
 ByteBuffer bibtexKey;
 
 // The characters TeX treats as special are escaped; every other byte,
-// UTF-8 included, stands as it is.
-void appendEscaped(TextView text) {
-  for (size_t i = 0; i < text.length; ++i) {
-    char c = text.text[i];
-    switch (c) {
-      case '#':
-      case '$':
-      case '%':
-      case '&':
-      case '_':
-      case '{':
-      case '}':
-        appendText(fullOutputLine, "\\");
-        append(fullOutputLine, &c, 1);
-        break;
-      case '~':
-        appendText(fullOutputLine, "\\textasciitilde{}");
-        break;
-      case '^':
-        appendText(fullOutputLine, "\\textasciicircum{}");
-        break;
-      case '\\':
-        appendText(fullOutputLine, "\\textbackslash{}");
-        break;
-      default:
-        append(fullOutputLine, &c, 1);
-        break;
-    }
+// UTF-8 included, stands as it is, copied in runs.
+const char* texEscape(unsigned char c) {
+  switch (c) {
+    case '#':
+      return "\\#";
+    case '$':
+      return "\\$";
+    case '%':
+      return "\\%";
+    case '&':
+      return "\\&";
+    case '_':
+      return "\\_";
+    case '{':
+      return "\\{";
+    case '}':
+      return "\\}";
+    case '~':
+      return "\\textasciitilde{}";
+    case '^':
+      return "\\textasciicircum{}";
+    case '\\':
+      return "\\textbackslash{}";
+    default:
+      return nullptr;
   }
+}
+
+struct TexSpecials {
+  bool special[256] = {};
+  constexpr TexSpecials() {
+    for (unsigned char c : "#$%&_{}~^\\") special[c] = c != '\0';
+  }
+};
+constexpr TexSpecials texSpecials;
+
+void appendEscaped(TextView text) {
+  size_t run = 0;
+  for (size_t i = 0; i < text.length; ++i) {
+    if (!texSpecials.special[static_cast<unsigned char>(text.text[i])]) continue;
+    const char* escaped = texEscape(static_cast<unsigned char>(text.text[i]));
+    append(fullOutputLine, text.text + run, i - run);
+    appendText(fullOutputLine, escaped);
+    run = i + 1;
+  }
+  append(fullOutputLine, text.text + run, text.length - run);
 }
 
 void openField(const char* name) {

@@ -289,10 +289,35 @@ uint64_t tagWord(const char* tag) {
 }
 static_assert(fullTagSize == sizeof(uint64_t));
 
-const TagMapping* findMapping(uint8_t format, const char* tag) {
+// Each format's tags in a small open-addressing table, built on first use,
+// so that a line costs one or two word compares rather than a pass over
+// the mappings.
+constexpr int tagSlotCount = 128;
+constexpr int formatCount = 5;
+uint8_t tagSlots[formatCount][tagSlotCount];  // mapping index + 1; 0: empty
+bool tagSlotsBuilt[formatCount];
+
+size_t tagSlot(uint64_t word) { return static_cast<size_t>((word * 0x9E3779B97F4A7C15ull) >> 57); }
+
+void buildTagSlots(int format) {
+  constexpr size_t mappingCount = sizeof tagMappings / sizeof tagMappings[0];
+  static_assert(mappingCount < tagSlotCount / 2 && mappingCount < 255);
+  for (size_t m = 0; m < mappingCount; ++m) {
+    if (!(tagMappings[m].formats & (1 << format))) continue;
+    size_t slot = tagSlot(tagWord(tagMappings[m].tag));
+    while (tagSlots[format][slot]) slot = (slot + 1) % tagSlotCount;
+    tagSlots[format][slot] = static_cast<uint8_t>(m + 1);
+  }
+  tagSlotsBuilt[format] = true;
+}
+
+const TagMapping* findMapping(int format, const char* tag) {
+  if (!tagSlotsBuilt[format]) buildTagSlots(format);
   uint64_t word = tagWord(tag);
-  for (const TagMapping& mapping : tagMappings)
-    if ((mapping.formats & format) && tagWord(mapping.tag) == word) return &mapping;
+  for (size_t slot = tagSlot(word); tagSlots[format][slot]; slot = (slot + 1) % tagSlotCount) {
+    const TagMapping& mapping = tagMappings[tagSlots[format][slot] - 1];
+    if (tagWord(mapping.tag) == word) return &mapping;
+  }
   return nullptr;
 }
 
@@ -372,7 +397,7 @@ void sortValues() {
 void buildFullItem() {
   fullItem.text.count = 0;
   fullItem.values.count = 0;
-  uint8_t format = static_cast<uint8_t>(1 << static_cast<int>(fullRecord.format));
+  int format = static_cast<int>(fullRecord.format);
   for (size_t i = 0; i < fullRecord.entries.count; ++i) {
     const FullEntry& entry = fullRecord.entries.data[i];
     if (const TagMapping* mapping = findMapping(format, entry.tag))

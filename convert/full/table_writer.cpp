@@ -20,11 +20,13 @@ bool needsQuotes(TextView text) {
 
 // A text inside a cell: quotes doubled when the cell is quoted.
 void appendPart(TextView text, bool quoted) {
-  if (!quoted) return appendView(fullOutputLine, text);
-  for (size_t i = 0; i < text.length; ++i) {
-    if (text.text[i] == '"') appendText(fullOutputLine, "\"");
-    append(fullOutputLine, text.text + i, 1);
+  size_t run = 0;
+  for (size_t i = 0; quoted && i < text.length; ++i) {
+    if (text.text[i] != '"') continue;
+    append(fullOutputLine, text.text + run, i + 1 - run);
+    run = i;  // the quote is written again with the next run
   }
+  append(fullOutputLine, text.text + run, text.length - run);
 }
 
 void openCell(bool quoted) {
