@@ -8,6 +8,17 @@
 FullItem fullItem;
 
 namespace {
+// How many values each field holds, and how many of them are corporate
+// authors, kept as values are added and retagged.
+uint32_t fieldCounts[itemFieldCount];
+uint32_t corporateCounts[itemFieldCount];
+
+void pushValue(const ItemValue& value) {
+  if (!push(fullItem.values, value)) return;
+  ++fieldCounts[value.field];
+  if (value.corporate) ++corporateCounts[value.field];
+}
+
 void addValue(ItemField field, const char* text, size_t length, bool corporate = false) {
   while (length > 0 && isBlank(static_cast<unsigned char>(*text))) ++text, --length;
   while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
@@ -18,8 +29,8 @@ void addValue(ItemField field, const char* text, size_t length, bool corporate =
   bool derived = !(record.data && text >= record.data && text < record.data + record.count);
   size_t offset = derived ? fullItem.text.count : static_cast<size_t>(text - record.data);
   if (derived && !append(fullItem.text, text, length)) return;
-  push(fullItem.values,
-       ItemValue{field, corporate, derived, static_cast<uint32_t>(offset), static_cast<uint32_t>(length)});
+  pushValue(
+      ItemValue{field, corporate, derived, static_cast<uint32_t>(offset), static_cast<uint32_t>(length)});
 }
 
 // A text made of pieces is built at the end of the item's text; the value
@@ -37,8 +48,7 @@ void addDerived(ItemField field, size_t start) {
     return;
   }
   fullItem.text.count = end;
-  push(fullItem.values,
-       ItemValue{field, false, true, static_cast<uint32_t>(first), static_cast<uint32_t>(end - first)});
+  pushValue(ItemValue{field, false, true, static_cast<uint32_t>(first), static_cast<uint32_t>(end - first)});
 }
 
 using Take = void (*)(ItemField field, const char* text, size_t length);
@@ -321,23 +331,20 @@ const TagMapping* findMapping(int format, const char* tag) {
   return nullptr;
 }
 
-bool hasValue(ItemField field) {
-  for (size_t i = 0; i < fullItem.values.count; ++i)
-    if (fullItem.values.data[i].field == field) return true;
-  return false;
-}
+bool hasValue(ItemField field) { return fieldCounts[field] > 0; }
 
 void retag(ItemField from, ItemField to) {
+  if (fieldCounts[from] == 0) return;
   for (size_t i = 0; i < fullItem.values.count; ++i)
     if (fullItem.values.data[i].field == from) fullItem.values.data[i].field = to;
+  fieldCounts[to] += fieldCounts[from];
+  corporateCounts[to] += corporateCounts[from];
+  fieldCounts[from] = corporateCounts[from] = 0;
 }
 
 // Full names where the download has any, else the names from initials.
 void chooseNames(ItemField full, ItemField fromInitials) {
-  bool fullNames = false;
-  for (size_t i = 0; i < fullItem.values.count; ++i)
-    if (fullItem.values.data[i].field == full && !fullItem.values.data[i].corporate) fullNames = true;
-  if (fullNames) return retag(fromInitials, DroppedField);
+  if (fieldCounts[full] > corporateCounts[full]) return retag(fromInitials, DroppedField);
   retag(full, DroppedField);
   retag(fromInitials, full);
 }
@@ -350,7 +357,7 @@ void fillFromSource() {
       if (fullItem.values.data[i].field == AbbreviationField) {
         ItemValue journal = fullItem.values.data[i];
         journal.field = JournalField;
-        push(fullItem.values, journal);
+        pushValue(journal);
         break;
       }
     if (!hasValue(JournalField)) addValue(JournalField, reference.source, std::strlen(reference.source));
@@ -378,9 +385,8 @@ ItemType chooseType() {
 // Groups the values by field, keeping their order inside each field.
 void sortValues() {
   uint32_t* start = fullItem.start;
-  std::memset(start, 0, sizeof fullItem.start);
-  for (size_t i = 0; i < fullItem.values.count; ++i) ++start[fullItem.values.data[i].field + 1];
-  for (int f = 0; f < itemFieldCount; ++f) start[f + 1] += start[f];
+  start[0] = 0;
+  for (int f = 0; f < itemFieldCount; ++f) start[f + 1] = start[f] + fieldCounts[f];
   fullItem.sorted.count = 0;
   if (!reserveMore(fullItem.sorted, fullItem.values.count)) {
     std::memset(start, 0, sizeof fullItem.start);
@@ -397,6 +403,8 @@ void sortValues() {
 void buildFullItem() {
   fullItem.text.count = 0;
   fullItem.values.count = 0;
+  std::memset(fieldCounts, 0, sizeof fieldCounts);
+  std::memset(corporateCounts, 0, sizeof corporateCounts);
   int format = static_cast<int>(fullRecord.format);
   for (size_t i = 0; i < fullRecord.entries.count; ++i) {
     const FullEntry& entry = fullRecord.entries.data[i];

@@ -11,22 +11,24 @@ constexpr char tableHeader[] =
     "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
     "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\n";
 
+bool holds(TextView text, char c) { return std::memchr(text.text, c, text.length) != nullptr; }
+
 bool needsQuotes(TextView text) {
-  for (size_t i = 0; i < text.length; ++i)
-    if (text.text[i] == ',' || text.text[i] == '"' || text.text[i] == '\r' || text.text[i] == '\n')
-      return true;
-  return false;
+  return holds(text, ',') || holds(text, '"') || holds(text, '\n') || holds(text, '\r');
 }
 
-// A text inside a cell: quotes doubled when the cell is quoted.
+// A text inside a cell: quotes doubled when the cell is quoted. Each
+// quote ends one run and starts the next, so it is written twice.
 void appendPart(TextView text, bool quoted) {
-  size_t run = 0;
-  for (size_t i = 0; quoted && i < text.length; ++i) {
-    if (text.text[i] != '"') continue;
-    append(fullOutputLine, text.text + run, i + 1 - run);
-    run = i;  // the quote is written again with the next run
+  const char* run = text.text;
+  const char* end = text.text + text.length;
+  const char* from = run;
+  for (const char* quote; quoted && (quote = static_cast<const char*>(std::memchr(from, '"', end - from)));) {
+    append(fullOutputLine, run, static_cast<size_t>(quote + 1 - run));
+    run = quote;
+    from = quote + 1;
   }
-  append(fullOutputLine, text.text + run, text.length - run);
+  append(fullOutputLine, run, static_cast<size_t>(end - run));
 }
 
 void openCell(bool quoted) {
