@@ -2,6 +2,8 @@
 
 #include "convert/app_settings.h"
 #include "convert/cut_report.h"
+#include "convert/full/flat_buffer.h"
+#include "convert/full/full_record.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "convert/record.h"
@@ -107,34 +109,50 @@ void storeField(int field, const char* text) {
 // The fields that the record keeps.
 bool isStored(int field) { return field <= 6 || field == 9; }
 
+// The field whole, of any length, for the full record.
+ByteBuffer wholeField;
+
+void appendFieldText(const char* text, size_t length) {
+  size_t from = wholeField.count;
+  if (!append(wholeField, text, length)) return;
+  for (size_t i = from; i < wholeField.count; ++i)
+    if (wholeField.data[i] == '\n') wholeField.data[i] = ' ';
+}
+
 // Reads one field's text into scratchLine, cut at 999 characters; the rest
 // of a longer field up to its closing quote is skipped, so that the later
-// fields keep their places. Returns the line ends read; whole is false when
-// the field was cut.
-long readFieldText(bool& whole) {
+// fields keep their places (and kept in wholeField when keepWhole). Line
+// ends become blanks. Returns the line ends read; whole is false when the
+// field was cut.
+long readFieldText(bool& whole, bool keepWhole) {
   whole = true;
   long lineEnds = 0;
   int length = inputStream.readUntil(scratchLine, fieldCapacity, '"');
   if (length < 0) return 0;
   char rest[fieldCapacity];
+  wholeField.count = 0;
   while (length == fieldCapacity - 1 && inputStream.peek() >= 0 && inputStream.peek() != '"') {
+    if (whole && keepWhole) appendFieldText(scratchLine, static_cast<size_t>(length));
     whole = false;
-    inputStream.readUntil(rest, fieldCapacity, '"');
+    int restLength = inputStream.readUntil(rest, fieldCapacity, '"');
     for (const char* c = rest; (c = std::strchr(c, '\n')); ++c) ++lineEnds;
+    if (keepWhole && restLength > 0) appendFieldText(rest, static_cast<size_t>(restLength));
   }
   for (char* c = scratchLine; (c = std::strchr(c, '\n')); ++c) {
     *c = ' ';
     ++lineEnds;
   }
+  if (keepWhole && whole) appendFieldText(scratchLine, static_cast<size_t>(length));
   return lineEnds;
 }
 
-void emitReference(int& count) {
+void emitReference(int& count, bool feedFull) {
   writeReference();
   ++count;
   endReferenceCuts(count);
   showProgress(19, 2, count);
   clearReference();
+  if (feedFull) fullRecordClear();
 }
 }  // namespace
 
@@ -144,8 +162,10 @@ int readCommaDelimited() {
   int current = -1;
   bool stored = false;  // an opening quote of the reference under way was found
   long lineEnds = 0;    // read so far, for the report of what was cut
-  startCutReport();
+  const bool feedFull = fullRecordOutput();
+  startCutReport(!feedFull);
   clearReference();
+  if (feedFull) fullRecordClear();
   while (streamGood(inputStream) && streamGood(outputStream)) {
     // Everything before the opening quote, line ends included, is skipped.
     if (current != '"') {
@@ -156,11 +176,12 @@ int readCommaDelimited() {
     }
     cutReportLine = lineEnds + 1;
     bool whole = true;
-    lineEnds += readFieldText(whole);
+    lineEnds += readFieldText(whole, feedFull);
     if (current == '"') {
       stored = true;
       if (!whole && isStored(field)) noteCutField(field + 1);
       storeField(field, scratchLine);
+      if (feedFull) fullRecordField(field, wholeField.data ? wholeField.data : "", wholeField.count);
     }
     current = -1;
     if (field < 10) ++field;
@@ -175,10 +196,11 @@ int readCommaDelimited() {
     if (current == '\n') {
       field = 0;
       stored = false;
-      emitReference(count);
+      emitReference(count, feedFull);
     }
   }
   // A reference cut short by the end of the input is written all the same.
-  if (stored && streamGood(outputStream)) emitReference(count);
+  if (stored && streamGood(outputStream)) emitReference(count, feedFull);
+  release(wholeField);
   return count;
 }

@@ -6,6 +6,7 @@
 #include "convert/app_settings.h"
 #include "convert/char_class.h"
 #include "convert/cut_report.h"
+#include "convert/full/full_record.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "convert/record.h"
@@ -133,20 +134,38 @@ bool carriesTag(const char* line, const char* tag) {
   return tag[0] != '\0' && line[0] == tag[0] && line[1] == tag[1] && line[2] == tag[2];
 }
 
+// A line as the download holds it, of any length, in the stream's buffer
+// until the next read.
+struct WholeLine {
+  const char* text;
+  size_t length;
+};
+
 // Reads one line, trailing spaces and tabs removed; -1 at the end. Like
 // every text here the line ends at its first zero byte, for the blank-line
-// test as for the handlers.
-// cut tells whether the line was longer than the handlers take.
-int readTaggedLine(char* line, bool& cut) {
-  const char* whole = nullptr;
-  size_t wholeLength = 0;
-  if (!inputStream.nextLine(whole, wholeLength)) return -1;
+// test as for the handlers. whole gets the line uncut.
+int readTaggedLine(char* line, WholeLine& whole) {
+  if (!inputStream.nextLine(whole.text, whole.length)) return -1;
   ++cutReportLine;
-  int length = inputStream.keepLine(whole, wholeLength, line, lineCapacity);
-  cut = wholeLength > static_cast<size_t>(lineLimit);
+  int length = inputStream.keepLine(whole.text, whole.length, line, lineCapacity);
   while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
   line[length] = '\0';
   return length;
+}
+
+bool isContinuation(const char* line) { return line[0] == ' ' && line[1] == ' ' && line[2] == ' '; }
+
+// Every line of a reference goes to the full record whole, tag lines of any
+// tag as well as their continuation lines. The lines before the first
+// tagged one (PubMed's PMID line) belong to the reference they precede.
+void feedFullRecord(WholeLine whole, bool startsReference) {
+  if (startsReference) fullRecordClear();
+  while (whole.length > 0 && (whole.text[whole.length - 1] == ' ' || whole.text[whole.length - 1] == '\t'))
+    --whole.length;
+  if (whole.length >= 3 && isContinuation(whole.text))
+    fullRecordContinuation(whole.text, whole.length);
+  else
+    fullRecordTagLine(format(), whole.text, whole.length);
 }
 }  // namespace
 
@@ -242,7 +261,8 @@ int readTaggedInput() {
   char* line = new (std::nothrow) char[2 * lineBufferSize];
   if (!line) return 0;
   PendingSource source = {line + lineBufferSize, false, 0};
-  startCutReport();
+  const bool feedFull = fullRecordOutput();
+  startCutReport(!feedFull);
   clearReference();
   const TagSet& tags = tagTable[static_cast<int>(format())];
   int count = 0;
@@ -252,10 +272,10 @@ int readTaggedInput() {
   while (streamGood(inputStream)) {
     // A last line without a line end is still a line; the input has ended
     // only when a read obtains nothing.
-    bool lineCut = false;
-    int length = readTaggedLine(line, lineCut);
+    WholeLine whole = {"", 0};
+    int length = readTaggedLine(line, whole);
     while (length == 0 && streamGood(inputStream)) {
-      length = readTaggedLine(line, lineCut);
+      length = readTaggedLine(line, whole);
       blankSeen = true;
     }
     if (!streamGood(inputStream)) {
@@ -271,8 +291,9 @@ int readTaggedInput() {
       if (pollKeyOrClick() == KeyEsc && confirm("input") == 1) break;
     }
     // Noted only now: the line may be the first of the next reference.
-    if (lineCut) noteCut(CutKind::Line, lineLimit);
+    if (whole.length > static_cast<size_t>(lineLimit)) noteCut(CutKind::Line, lineLimit);
     if (format() == InputFormat::BrsColleague) removeAll(line, '*');
+    if (feedFull && line[0] != '\0') feedFullRecord(whole, blankSeen);
     int field = NoField;
     if (carriesTag(line, tags.authorTag))
       field = AuthorsField;
@@ -282,7 +303,7 @@ int readTaggedInput() {
       field = KeywordsField;
     else if (carriesTag(line, tags.sourceTag))
       field = SourceField;
-    bool continuation = field == NoField && inReference && line[0] == ' ' && line[1] == ' ' && line[2] == ' ';
+    bool continuation = field == NoField && inReference && isContinuation(line);
     if (continuation && lastField == SourceField) {
       joinSource(source, line);
     } else {
