@@ -182,9 +182,12 @@ int addAuthors(char* line) {
           !authorsClosed && length + textLength + 2 <= static_cast<size_t>(authorsLimit)) {
         std::memcpy(reference.authors + length, text, textLength);
         std::memcpy(reference.authors + length + textLength, ", ", 3);
-      } else if (line[0] != ' ') {
+      } else {
         authorsClosed = true;
-        noteAuthorLeftOut();
+        if (line[0] != ' ')
+          noteAuthorLeftOut();
+        else
+          noteCut(CutKind::Authors, authorsLimit);
       }
       break;
     case InputFormat::Eric:
