@@ -50,27 +50,14 @@ TEST_F(CommaReader, VolumeAndIssue) {
 
 TEST_F(CommaReader, InputSeparatorsBecomeTheRecordsOwn) {
   use(InputFormat::CommaDelimited, OutputFormat::Medline);
-  struct Case {
-    const char* authorSep;
-    const char* keywordSep;
-    const char* authors;
-    const char* keywords;
-    const char* au;
-    const char* mh;
-  } cases[] = {
-      {"; ", "; ", "Smith JA; Jones B", "Enzymes; Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n",
-       "MH  - Enzymes\r\nMH  - Heat\r\n"},
-      {",", ";", "Smith JA,Jones B", "Enzymes;Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n",
-       "MH  - Enzymes\r\nMH  - Heat\r\n"},
-      {"/", "/", "Smith JA/Jones B", "Enzymes/ Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n",
-       "MH  - Enzymes\r\nMH  - Heat\r\n"},
-      {"", "", "Smith JA; Jones B", "Enzymes, Heat", "AU  - Smith JA; Jones B\r\n",
-       "MH  - Enzymes, Heat\r\n"},
+  struct Case { const char* authorSep; const char* keywordSep; const char* authors; const char* keywords; const char* au; const char* mh; } cases[] = {
+      {"; ", "; ", "Smith JA; Jones B", "Enzymes; Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {",", ";", "Smith JA,Jones B", "Enzymes;Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {"/", "/", "Smith JA/Jones B", "Enzymes/ Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {"", "", "Smith JA; Jones B", "Enzymes, Heat", "AU  - Smith JA; Jones B\r\n", "MH  - Enzymes, Heat\r\n"},
       // The separator's first character alone is text.
-      {"; ", "; ", "Smith;Jones B; Brown", "Enzymes; Heat", "AU  - Smith;Jones B\r\nAU  - Brown\r\n",
-       "MH  - Enzymes\r\nMH  - Heat\r\n"},
-      {"ab", "; ", "XaYabZa", "Enzymes; Heat", "AU  - XaY\r\nAU  - Za\r\n",
-       "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {"; ", "; ", "Smith;Jones B; Brown", "Enzymes; Heat", "AU  - Smith;Jones B\r\nAU  - Brown\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {"ab", "; ", "XaYabZa", "Enzymes; Heat", "AU  - XaY\r\nAU  - Za\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
   };
   for (const Case& c : cases) {
     std::strcpy(appSettings.inAuthorSep, c.authorSep);
