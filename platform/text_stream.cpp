@@ -388,6 +388,7 @@ size_t TextStream::dropLineCrs(unsigned char* end) {
 }
 
 void TextStream::keepPiece(const unsigned char* piece, size_t length, size_t& kept) {
+  if (length == 0) return;
   if (kept + length > sideSize) {
     size_t size = sideSize ? sideSize : streamBufferSize;
     while (size < kept + length) size *= 2;
