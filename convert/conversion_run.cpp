@@ -8,7 +8,9 @@
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "platform/console.h"
+#include "platform/ending_signals.h"
 #include "platform/paths.h"
+#include "platform/program.h"
 #include "platform/text_stream.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -111,7 +113,8 @@ static void showResults(int count, bool hadInput) {
   bool outputOpen = outputStream.isOpen();
   // What is still buffered must reach the file before the run may call it good.
   if (outputOpen) outputStream.flush();
-  bool failed = streamFailed(inputStream) || streamFailed(outputStream);
+  // An output deleted during the run holds the references nowhere.
+  bool failed = streamFailed(inputStream) || streamFailed(outputStream) || !outputStream.stillNamed();
   inputStream.close();
   outputStream.close();
   if (outputOpen && streamFailed(outputStream)) failed = true;
@@ -134,10 +137,14 @@ void runConversion() {
   // An output that could not be opened gets nothing: the run reads no input
   // for it and ends with the error line.
   if (openConversionFiles() != -1 && outputStream.isOpen()) {
+    holdEndingSignals();
     hadInput = inputStream.peek() >= 0;
     count = readInput();
   }
   showResults(count, hadInput);
+  // A signal during the run ends the program once the output is closed.
+  if (int signalNumber = heldEndingSignal()) platformExit(128 + signalNumber);
+  releaseEndingSignals();
   putText(22, 10, "Press any key to continue.", panelAttr());
   setCursor(22, 36);
   getKey();

@@ -2,6 +2,7 @@
 // format and the writer of each output format, indexed by the format.
 #include "convert/app_settings.h"
 #include "convert/readers.h"
+#include "convert/run_stop.h"
 #include "convert/writers.h"
 
 namespace {
@@ -19,6 +20,11 @@ void (*const writers[])() = {
 };
 }  // namespace
 
-int readInput() { return readers[static_cast<int>(appSettings.inputFormat)](); }
+int readInput() {
+  beginStoppableRun();
+  int count = readers[static_cast<int>(appSettings.inputFormat)]();
+  endStoppableRun();
+  return count;
+}
 
 void writeReference() { writers[static_cast<int>(appSettings.outputFormat)](); }

@@ -8,11 +8,10 @@
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "convert/record.h"
+#include "convert/run_stop.h"
 #include "convert/source_parser.h"
 #include "convert/text_start.h"
 #include "platform/text_stream.h"
-#include "ui/input.h"
-#include "ui/popup.h"
 
 namespace {
 // Lines of up to 999 characters; the ERIC and PsycLit author handler adds
@@ -193,14 +192,14 @@ int readTaggedInput() {
       blankSeen = true;
     }
     if (!streamGood(inputStream)) {
-      if (inReference) finishReference(count);
+      if (inReference && !runStopped()) finishReference(count);
       break;
     }
     if (blankSeen && inReference) {
       inReference = false;
       finishReference(count);
       showProgress(19, 2, count);
-      if (pollKeyOrClick() == KeyEsc && confirm("input") == 1) break;
+      if (stopWanted()) break;
     }
     if (format() == InputFormat::BrsColleague) removeAll(line, '*');
     int field = NoField;

@@ -60,6 +60,10 @@ class TextStream {
   // dropped), up to the buffer's 64 KiB, read ahead without taking any of
   // it; length gets its size (0 at the end, or for a stream not reading).
   const unsigned char* lookAhead(size_t& length);
+  // Asked before each further buffer of input (64 KiB at most) is read, so
+  // that a long run can be stopped where no reference ends: true ends the
+  // input there, as its end would. Null asks nothing.
+  void setReadHook(bool (*hook)()) { readHook = hook; }
 
   // The next character, or -1 at the end (end-of-file and failed-operation
   // marks).
@@ -97,6 +101,10 @@ class TextStream {
     write(&c, 1);
   }
 
+  // The open file still has a name: false once it was deleted (or the
+  // directory it was in) while open, when what was written is nowhere.
+  bool stillNamed() const;
+
   // The system's reason for the last failure, for messages ("" when none).
   const char* errorText() const;
 
@@ -131,6 +139,7 @@ class TextStream {
   bool started = false;      // the first fill has been made
   bool crLineEnds = false;
   bool crBeforeChunk = false;  // the last byte appended was a CR of a CR-line-end file
+  bool (*readHook)() = nullptr;
   TextEncoding inputEncoding = TextEncoding::Bytes;
   TextDecoder* decoder = nullptr;
   bool zeroInBuffer = false;  // what was read holds a zero byte: lines are cut there
@@ -158,3 +167,11 @@ bool streamFailed(const TextStream& stream);
 enum class StreamCall : uint8_t { Open, Read, Write };
 using StreamFaultHook = int (*)(StreamCall call, const char* path);
 void setStreamFaultHook(StreamFaultHook hook);
+
+// Opening a FIFO waits for its other end. While a wait hook is set the wait
+// is one the user can end: the hook is called about every 50 ms with the
+// milliseconds it may wait for a key, and returns true when the user ended
+// the wait (the open then fails, "Operation canceled"); once a wait is over,
+// however it ended, it is called with -1. Without a hook the open simply waits.
+using StreamWaitHook = bool (*)(int waitMs);
+void setStreamWaitHook(StreamWaitHook hook);

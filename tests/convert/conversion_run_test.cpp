@@ -23,7 +23,7 @@ const char* const medlineInput =
 const char* const commaInput =
     "\"Smith JA\",\"A title\",\"J Test\",\"1990\",\"12\",\"\",\"45-9\",\"\",\"\",\"Kw\"\r\n";
 
-// The tagged reader looks for Esc after every reference and takes whatever
+// The readers look for Esc after every reference and take whatever
 // key it finds, so the key for "Press any key" comes after pointer moves
 // enough for its looks; the moves left over pass in the wait.
 void keyAfterRun(int key) {
@@ -132,7 +132,7 @@ TEST_F(ConversionRun, CommaDelimitedInputAsksAboutBlankLinesFirst) {
     std::vector<uint8_t> before = screenCopy();
     snapshot();
     headlessKey(a.key);
-    headlessKey('k');
+    keyAfterRun('k');
     runConversion();
     EXPECT_EQ(appSettings.blankLineSeparated, a.blankLines) << a.key;
     EXPECT_TRUE(headlessScriptDone()) << a.key;
