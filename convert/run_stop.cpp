@@ -20,4 +20,4 @@ bool stopWanted() {
   return stopped;
 }
 
-bool runStopped() { return stopped; }
+bool runStopped() { return stopped || heldEndingSignal(); }

@@ -1,0 +1,96 @@
+"""Nothing hung, nothing lost: an open that waits for the other end of a FIFO
+can be ended with Esc, an input without an end can be stopped, and a signal
+during a run keeps exactly the references finished before it."""
+
+import os
+import signal
+import threading
+import time
+import unittest
+
+import harness
+import run_menu
+
+REFERENCE = ("PMID- {0}\nTI  - A study of item {0} in readers.\nAU  - Smith JA\n"
+             "SO  - J Test Stud 1990 May;12(3):45-9.\n\n")
+
+
+class HeldRuns(unittest.TestCase):
+    def test_esc_ends_the_wait_for_a_fifo_writer_and_what_was_typed_is_dropped(self):
+        with run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
+            os.mkfifo(os.path.join(cwd, "pipe.med"))
+            run_menu.name_files(s, "pipe.med", "out.txt")
+            run_menu.choose_formats(s, "medline", "csv")
+            run_menu.go(s)
+            # The panel cleared by Go is on the screen while the open waits.
+            s.wait_gone(run_menu.MAIN)
+            # F8 typed during the wait would leave the dialog below at once.
+            s.key("F8")
+            s.key("Escape")
+            s.wait_for("The Input file you specified can't be found.")
+            time.sleep(0.3)
+            self.assertIsNotNone(s.screen().find("File Problem Detected"))
+            s.key("F8")
+            run_menu.results(s)
+            run_menu.back_to_menu(s)
+            run_menu.quit(s)
+
+    def test_esc_stops_an_input_without_references(self):
+        for fmt, blank_lines in (("medline", None), ("csv", False)):
+            with self.subTest(fmt=fmt), run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
+                run_menu.name_files(s, "/dev/zero", "out.txt")
+                run_menu.choose_formats(s, fmt, "csv")
+                run_menu.go(s, blank_lines)
+                s.key("Escape")
+                s.wait_for("Terminate input? (y/n) n")
+                s.type("y")
+                self.assertEqual(run_menu.results(s), "References read in from Input file = 0")
+                self.assertEqual(run_menu.read(cwd, "out.txt"), b"")
+                run_menu.back_to_menu(s)
+                run_menu.quit(s)
+
+    def test_sigterm_during_a_slow_fifo_keeps_the_finished_references(self):
+        with run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
+            fifo = os.path.join(cwd, "slow.med")
+            os.mkfifo(fifo)
+            run_menu.name_files(s, "slow.med", "part.txt")
+            run_menu.choose_formats(s, "medline", "csv")
+            stop = threading.Event()
+
+            def feed():
+                try:
+                    with open(fifo, "w") as pipe:
+                        number = 1
+                        while not stop.is_set():
+                            pipe.write(REFERENCE.format(number))
+                            # Half of the next one: the signal finds it under way.
+                            pipe.write("PMID- x\nTI  - Half a refer")
+                            pipe.flush()
+                            time.sleep(0.1)
+                            pipe.write("ence.\nAU  - Brown C\n\n")
+                            number += 1
+                except BrokenPipeError:
+                    pass  # the program has ended
+
+            feeder = threading.Thread(target=feed, daemon=True)
+            feeder.start()
+            run_menu.go(s)
+            s.wait_until(lambda sc: sc.text(19, 32, 8).strip().isdigit()
+                         and int(sc.text(19, 32, 8)) >= 3, "three references")
+            s.signal(signal.SIGTERM)
+            self.assertEqual(s.wait_exit(), 128 + signal.SIGTERM)
+            stop.set()
+            self.assertEqual(harness.terminal_restored(s), [])
+            part = run_menu.read(cwd, "part.txt")
+            count = part.count(b"\r\n")
+            self.assertGreaterEqual(count, 1)
+            feeder.join(timeout=5)
+            whole = "".join(REFERENCE.format(i + 1) + "PMID- x\nTI  - Half a reference.\nAU  - Brown C\n\n"
+                            for i in range(count))
+            run_menu.write(cwd, "whole.med", whole)
+            expected = run_menu.convert(cwd, "medline", "csv", "whole.med", "whole.txt")
+            self.assertEqual(part, b"\r\n".join(expected.split(b"\r\n")[:count]) + b"\r\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
