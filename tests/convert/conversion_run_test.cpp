@@ -284,6 +284,24 @@ TEST_F(ConversionRun, AFullDiskEndsWithTheErrorLine) {
   EXPECT_EQ(dir.read("in.txt"), medlineInput);
 }
 
+// The output's name goes while the run reads (its directory removed, say):
+// the references are nowhere, and the run must not call them written.
+std::string outputToDelete;
+int deleteOutputOnRead(StreamCall call, const char*) {
+  if (call == StreamCall::Read) std::filesystem::remove(outputToDelete);
+  return 0;
+}
+
+TEST_F(ConversionRun, AnOutputDeletedDuringTheRunEndsWithTheErrorLine) {
+  outputToDelete = dir.path("out.txt");
+  setStreamFaultHook(deleteOutputOnRead);
+  keyAfterRun('k');
+  runConversion();
+  setStreamFaultHook(nullptr);
+  EXPECT_EQ(resultLine(), "Error(s) encountered by Nuvoro.");
+  EXPECT_FALSE(std::filesystem::exists(outputToDelete));
+}
+
 TEST_F(ConversionRun, AnOutputThatCannotBeCreatedEndsWithTheErrorLine) {
   name(appSettings.outputFileName, "no/such/dir/out.txt");
   headlessKey('k');

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -252,3 +256,105 @@ TEST_F(Streams, AFailingCharacterDeviceIsADeviceError) {
   EXPECT_TRUE(streamFailed(stream));
 }
 }  // namespace
+
+namespace {
+int readHookCalls = 0;
+int readHookStopsAt = 0;
+bool countedReadHook() { return ++readHookCalls == readHookStopsAt; }
+}  // namespace
+
+// However long the input, and though no line ends in it, the hook is asked
+// before every further buffer; true ends the input where it stands.
+TEST_F(Streams, TheReadHookIsAskedEveryBufferAndCanEndTheInput) {
+  spill(path, std::string(5 * streamBufferSize, 'z'));
+  const struct {
+    int stopsAt;
+    size_t read;
+    int calls;
+  } cases[] = {{0, 5 * streamBufferSize, 5}, {2, 2 * streamBufferSize, 2}, {1, streamBufferSize, 1}};
+  for (const auto& c : cases) {
+    readHookCalls = 0;
+    readHookStopsAt = c.stopsAt;
+    openStream(stream, path.c_str(), OpenMode::ReadExisting);
+    stream.setReadHook(countedReadHook);
+    size_t read = 0;
+    while (stream.get() >= 0) ++read;
+    stream.setReadHook(nullptr);
+    EXPECT_EQ(read, c.read) << c.stopsAt;
+    EXPECT_EQ(readHookCalls, c.calls) << c.stopsAt;
+    EXPECT_EQ(stream.state() & HardMark, 0) << c.stopsAt;
+    stream.close();
+  }
+}
+
+namespace {
+// The wait hook of a FIFO test: counts its calls and opens the other end on
+// call number otherEndAt, or gives up on call number giveUpAt.
+struct FifoWait {
+  const char* path = nullptr;
+  bool forWriting = false;
+  int calls = 0;
+  int otherEndAt = 0;
+  int giveUpAt = 0;
+  int otherEnd = -1;
+  bool overSeen = false;
+} fifoWait;
+
+bool fifoWaitHook(int waitMs) {
+  if (waitMs < 0) {
+    fifoWait.overSeen = true;
+    return false;
+  }
+  ++fifoWait.calls;
+  if (fifoWait.calls == fifoWait.otherEndAt) {
+    // A writer for the stream that reads, and a reader for the one that writes.
+    fifoWait.otherEnd = ::open(fifoWait.path, fifoWait.forWriting ? O_RDONLY | O_NONBLOCK : O_WRONLY | O_NONBLOCK);
+    if (!fifoWait.forWriting && fifoWait.otherEnd >= 0 && ::write(fifoWait.otherEnd, "x\n", 2) != 2) return true;
+  }
+  return fifoWait.calls == fifoWait.giveUpAt;
+}
+}  // namespace
+
+TEST_F(Streams, AFifoWaitsForItsOtherEndInAWaitTheHookCanEnd) {
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  setStreamWaitHook(fifoWaitHook);
+  const struct {
+    OpenMode mode;
+    int otherEndAt;
+    int giveUpAt;
+  } cases[] = {{OpenMode::ReadExisting, 0, 3},
+               {OpenMode::WriteAppend, 0, 3},
+               {OpenMode::ReadExisting, 2, 0},
+               {OpenMode::WriteCreateOrEmpty, 2, 0}};
+  for (const auto& c : cases) {
+    fifoWait = FifoWait{path.c_str(), c.mode != OpenMode::ReadExisting, 0, c.otherEndAt, c.giveUpAt};
+    openStream(stream, path.c_str(), c.mode);
+    bool opened = c.giveUpAt == 0;
+    EXPECT_EQ(streamGood(stream), opened) << c.giveUpAt;
+    EXPECT_EQ(fifoWait.calls, opened ? c.otherEndAt : c.giveUpAt);
+    EXPECT_TRUE(fifoWait.overSeen);
+    if (!opened) {
+      EXPECT_STREQ(stream.errorText(), std::strerror(ECANCELED));
+    } else if (!fifoWait.forWriting) {
+      EXPECT_EQ(stream.get(), 'x');
+    }
+    if (opened && fifoWait.forWriting) {
+      stream.writeText("y\n");
+      stream.flush();
+      char got[4] = {};
+      EXPECT_EQ(::read(fifoWait.otherEnd, got, sizeof got), 3);
+      EXPECT_STREQ(got, "y\r\n");
+    }
+    if (stream.isOpen()) stream.close();
+    if (fifoWait.otherEnd >= 0) ::close(fifoWait.otherEnd);
+  }
+  setStreamWaitHook(nullptr);
+}
+
+TEST_F(Streams, AnOutputDeletedWhileOpenHasNoNameLeft) {
+  openStream(stream, path.c_str(), OpenMode::WriteCreateOrEmpty);
+  stream.writeText("kept\n");
+  EXPECT_TRUE(stream.stillNamed());
+  std::remove(path.c_str());
+  EXPECT_FALSE(stream.stillNamed());
+}
