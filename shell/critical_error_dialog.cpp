@@ -24,6 +24,19 @@ static const char criticalErrorTitles[3][17] = {" Disk Error ", " Printer Error 
 // The window's inside from the message column to the frame.
 static constexpr int messageWidth = 45;
 
+// A place too long for the window keeps both its ends with "..." between
+// them: the code page has no ellipsis character.
+static void shortenInMiddle(const char* text, int width, char* shortened) {
+  int length = static_cast<int>(std::strlen(text));
+  if (length <= width || width < 5) {
+    std::strcpy(shortened, text);
+    return;
+  }
+  int head = (width - 3) / 2;
+  int tail = width - 3 - head;
+  std::snprintf(shortened, static_cast<size_t>(width) + 1, "%.*s...%s", head, text, text + length - tail);
+}
+
 int criticalErrorHandler(const CriticalError& error) {
   char message[320];
   int kind = 0;
@@ -34,8 +47,11 @@ int criticalErrorHandler(const CriticalError& error) {
     // Codes above 15 come from no table of ours; they read as a general failure.
     int code = error.errorCode >= 0 && error.errorCode <= 15 ? error.errorCode : 12;
     // Linux has no drive letters: the mount point stands where the drive was.
-    std::snprintf(message, sizeof message, "%s on drive '%s'.", criticalErrorMessages[code],
-                  error.mountPoint);
+    int room = messageWidth - static_cast<int>(std::strlen(criticalErrorMessages[code])) -
+               static_cast<int>(sizeof " on drive ''.") + 1;
+    char place[sizeof error.mountPoint];
+    shortenInMiddle(error.mountPoint, room, place);
+    std::snprintf(message, sizeof message, "%s on drive '%s'.", criticalErrorMessages[code], place);
   }
   int answer = criticalErrorDialog(message, kind);
   if (answer == CriticalAbort) {

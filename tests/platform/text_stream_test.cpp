@@ -358,3 +358,28 @@ TEST_F(Streams, AnOutputDeletedWhileOpenHasNoNameLeft) {
   std::remove(path.c_str());
   EXPECT_FALSE(stream.stillNamed());
 }
+
+// The disk named is the one the file is on, through links and "..".
+TEST_F(Streams, ACriticalErrorNamesTheMountPointOfTheResolvedPath) {
+  CriticalError report;
+  ASSERT_TRUE(describeCriticalError(EIO, false, -1, "/dev/shm/x", report));
+  if (std::strcmp(report.mountPoint, "/dev/shm") != 0) GTEST_SKIP() << "/dev/shm is no mount point here";
+  std::string link = path + "_link";
+  std::remove(link.c_str());
+  ASSERT_EQ(symlink("/dev/shm", link.c_str()), 0);
+  const struct {
+    std::string path;
+    const char* mountPoint;
+  } cases[] = {
+      {"/dev/shm/../../tmp/missing", "/"},
+      {"/tmp/../dev/shm/missing", "/dev/shm"},
+      {link + "/missing", "/dev/shm"},
+      {link, "/dev/shm"},
+      {"/tmp/no/such/directory/file", "/"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(describeCriticalError(EIO, true, -1, c.path.c_str(), report));
+    EXPECT_STREQ(report.mountPoint, c.mountPoint) << c.path;
+  }
+  std::remove(link.c_str());
+}
