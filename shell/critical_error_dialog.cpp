@@ -8,6 +8,7 @@
 #include "ui/input.h"
 #include "ui/popup.h"
 #include "ui/screen.h"
+#include "ui/str_edit.h"
 
 // The exit status when the user ends the program from the dialog.
 static constexpr int abortStatus = 3;
@@ -23,19 +24,6 @@ static const char criticalErrorTitles[3][17] = {" Disk Error ", " Printer Error 
 
 // The window's inside from the message column to the frame.
 static constexpr int messageWidth = 45;
-
-// A place too long for the window keeps both its ends with "..." between
-// them: the code page has no ellipsis character.
-static void shortenInMiddle(const char* text, int width, char* shortened) {
-  int length = static_cast<int>(std::strlen(text));
-  if (length <= width || width < 5) {
-    std::strcpy(shortened, text);
-    return;
-  }
-  int head = (width - 3) / 2;
-  int tail = width - 3 - head;
-  std::snprintf(shortened, static_cast<size_t>(width) + 1, "%.*s...%s", head, text, text + length - tail);
-}
 
 int criticalErrorHandler(const CriticalError& error) {
   char message[320];

@@ -395,6 +395,43 @@ TEST_F(ConversionRun, AFileBesideTheProgramIsNotTouchedUnasked) {
   EXPECT_EQ(dir.read("bin/refs"), "keep me\r\n");
 }
 
+// F5 and F6 on an output that cannot be opened where it is named: the file
+// goes beside the program, and the results say where. When it cannot be
+// written there either, the dialog shown again does not call the missing
+// file existing.
+TEST_F(ConversionRun, AnOutputWrittenBesideTheProgramIsReportedWithItsPath) {
+  std::filesystem::create_directory(dir.path("refs"));  // exists, cannot be written
+  name(appSettings.outputFileName, "refs");
+  for (int key : {KeyF5, KeyF6}) {
+    std::filesystem::create_directory(dir.path("bin"));
+    std::filesystem::remove(dir.path("bin/refs"));
+    name(appSettings.outputFileName, "refs");
+    headlessKey(key);
+    keyAfterRun('k');
+    runConversion();
+    EXPECT_EQ(resultLine(), "References read in from Input file = 3") << key;
+    EXPECT_EQ(headlessText(23, 5, 21), "Output written to") << key;
+    std::string moved = dir.path("bin/refs");
+    std::string shown = moved.size() <= 45 ? moved : moved.substr(0, 21) + "..." + moved.substr(moved.size() - 21);
+    EXPECT_EQ(headlessText(24, 5, 4 + static_cast<int>(shown.size())), shown) << key;
+    EXPECT_EQ(occurrences(dir.read("bin/refs"), "TI  - "), 3) << key;
+  }
+  // The program's directory is gone: the second try fails as well.
+  std::filesystem::remove_all(dir.path("bin"));
+  name(appSettings.outputFileName, "refs");
+  frames.clear();
+  headlessKey(KeyF6);
+  snapshot();
+  headlessKey(KeyF3);
+  snapshot();
+  headlessKey('k');
+  headlessKey('k');
+  runConversion();
+  EXPECT_EQ(frames.at(0).text(7, 5, 68), "This file can't be written.  Please choose one of these options:");
+  EXPECT_EQ(resultLine(), "Error(s) encountered by Nuvoro.");
+  EXPECT_EQ(headlessText(23, 5, 21), std::string(17, ' '));
+}
+
 class FileProblemDialog : public UiTest {};
 
 const char* const inputLabels[10] = {

@@ -1,8 +1,10 @@
 """Nothing hung, nothing lost: an open that waits for the other end of a FIFO
-can be ended with Esc, an input without an end can be stopped, and a signal
-during a run keeps exactly the references finished before it."""
+can be ended with Esc, an input without an end can be stopped, a signal
+during a run keeps exactly the references finished before it, and an output
+written beside the program is reported with its path."""
 
 import os
+import shutil
 import signal
 import threading
 import time
@@ -90,6 +92,31 @@ class HeldRuns(unittest.TestCase):
             run_menu.write(cwd, "whole.med", whole)
             expected = run_menu.convert(cwd, "medline", "csv", "whole.med", "whole.txt")
             self.assertEqual(part, b"\r\n".join(expected.split(b"\r\n")[:count]) + b"\r\n")
+
+    def test_an_output_written_beside_the_program_is_reported_with_its_path(self):
+        with run_menu.work_dir() as cwd:
+            # A copy of the program of its own, so that "beside the program" is ours.
+            os.mkdir(os.path.join(cwd, "bin"))
+            program = os.path.join(cwd, "bin", "nuvoro")
+            shutil.copy(harness.binary_path("nuvoro"), program)
+            run_menu.write(cwd, "in.med", run_menu.FIXTURES["medline"])
+            os.mkdir(os.path.join(cwd, "refs"))  # there, and no file can be written by that name
+            with harness.Session(program, cwd=cwd) as s:
+                harness.to_main_screen(s, "Enter")
+                run_menu.name_files(s, "in.med", "refs")
+                run_menu.choose_formats(s, "medline", "medline")
+                run_menu.go(s)
+                s.wait_for("This file already exists.")
+                s.key("F6")
+                self.assertEqual(run_menu.results(s), "References read in from Input file = 3")
+                screen = s.screen()
+                moved = os.path.join(os.path.realpath(cwd), "bin", "refs")
+                shown = moved if len(moved) <= 45 else moved[:21] + "..." + moved[-21:]
+                self.assertEqual(screen.text(23, 5, 17), "Output written to", screen)
+                self.assertEqual(screen.text(24, 5, len(shown)), shown, screen)
+                self.assertEqual(run_menu.read(cwd, "bin/refs").count(b"TI  - "), 3)
+                run_menu.back_to_menu(s)
+                run_menu.quit(s)
 
 
 if __name__ == "__main__":
