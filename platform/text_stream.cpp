@@ -88,17 +88,25 @@ int systemOpen(const char* path, int flags, int& error) {
   }
 }
 
+// A read fault answered with Try again reads again where it failed; a retry
+// that finds the end there has not read what failed, so the fault stands.
 ssize_t systemRead(int descriptor, unsigned char* data, size_t size, const char* path, int& error) {
+  int fault = 0;
   for (;;) {
     error = injectedError(StreamCall::Read, path);
     if (error == 0) {
       ssize_t got = ::read(descriptor, data, size);
-      if (got >= 0) return got;
+      if (got > 0 || (got == 0 && fault == 0)) return got;
+      if (got == 0) {
+        error = fault;
+        return -1;
+      }
       error = errno;
       // An ending signal ends the input where it stands.
       if (error == EINTR && heldEndingSignal()) return 0;
     }
     if (!retryAfter(error, false, descriptor, path)) return -1;
+    if (error != EINTR) fault = error;
   }
 }
 }  // namespace

@@ -383,3 +383,30 @@ TEST_F(Streams, ACriticalErrorNamesTheMountPointOfTheResolvedPath) {
   }
   std::remove(link.c_str());
 }
+
+// Try again after a read fault in the middle of a file goes on with the
+// bytes after the last ones delivered; a retry that finds the end of the
+// file there has not read what failed, and the fault stands.
+TEST_F(Streams, TryAgainAfterAReadFaultGoesOnWhereItFailed) {
+  std::string content;
+  for (int i = 0; content.size() < 3 * streamBufferSize; ++i) content += std::to_string(i) + "\n";
+  spill(path, content);
+  handlerAnswer = CriticalRetry;
+  const struct {
+    size_t faultAt;  // characters read before the fault
+    bool good;
+  } cases[] = {{streamBufferSize, true}, {2 * streamBufferSize + 7, true}, {content.size(), false}};
+  for (const auto& c : cases) {
+    handlerCalls = 0;
+    openStream(stream, path.c_str(), OpenMode::ReadExisting);
+    std::string read;
+    while (read.size() < c.faultAt) read += static_cast<char>(stream.get());
+    inject(StreamCall::Read, EIO);
+    for (int ch; (ch = stream.get()) >= 0;) read += static_cast<char>(ch);
+    EXPECT_EQ(read, content) << c.faultAt;
+    EXPECT_EQ(handlerCalls, 1) << c.faultAt;
+    stream.resetToEndOfFile();
+    EXPECT_EQ(streamGood(stream), c.good) << c.faultAt;
+    stream.close();
+  }
+}
