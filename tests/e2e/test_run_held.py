@@ -17,6 +17,15 @@ REFERENCE = ("PMID- {0}\nTI  - A study of item {0} in readers.\nAU  - Smith JA\n
              "SO  - J Test Stud 1990 May;12(3):45-9.\n\n")
 
 
+def own_program(cwd):
+    """A copy of the program and its help file in cwd/bin, so that what goes
+    "beside the program" stays in the test's directory."""
+    os.mkdir(os.path.join(cwd, "bin"))
+    for name in ("nuvoro", "Nuvoro.Hlp"):
+        shutil.copy(harness.binary_path(name), os.path.join(cwd, "bin", name))
+    return os.path.join(cwd, "bin", "nuvoro")
+
+
 class HeldRuns(unittest.TestCase):
     def test_esc_ends_the_wait_for_a_fifo_writer_and_what_was_typed_is_dropped(self):
         with run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
@@ -36,6 +45,36 @@ class HeldRuns(unittest.TestCase):
             run_menu.results(s)
             run_menu.back_to_menu(s)
             run_menu.quit(s)
+
+    def test_esc_ends_the_waits_for_a_fifo_reader_and_a_fifo_help_file(self):
+        with run_menu.work_dir() as cwd:
+            # A copy of the program of its own: what fails by its name goes beside it.
+            program = own_program(cwd)
+            run_menu.write(cwd, "in.med", run_menu.FIXTURES["medline"])
+            os.mkfifo(os.path.join(cwd, "out.fifo"))
+            os.mkfifo(os.path.join(cwd, "Nuvoro.Hlp"))
+            with harness.Session(program, cwd=cwd) as s:
+                harness.to_main_screen(s, "Enter")
+                # F1 on the bar: the FIFO in the current directory waits, Esc
+                # ends that, and the help file beside the program is shown.
+                s.key("F1")
+                s.wait_for(" Nuvoro Help ")
+                s.key("Escape")
+                s.wait_until(lambda sc: sc.text(5, 4, 10).strip() != "", "the topic")
+                s.key("Escape")
+                s.wait_gone(" Nuvoro Help ")
+                run_menu.name_files(s, "in.med", "out.fifo")
+                run_menu.choose_formats(s, "medline", "medline")
+                run_menu.go(s)
+                s.wait_for("This file already exists.")
+                s.key("F6")
+                s.wait_gone("This file already exists.")
+                s.key("Escape")
+                self.assertEqual(run_menu.results(s), "References read in from Input file = 3")
+                self.assertEqual(s.screen().text(23, 5, 17), "Output written to")
+                self.assertEqual(run_menu.read(cwd, "bin/out.fifo").count(b"TI  - "), 3)
+                run_menu.back_to_menu(s)
+                run_menu.quit(s)
 
     def test_esc_stops_an_input_without_references(self):
         for fmt, blank_lines in (("medline", None), ("csv", False)):
@@ -95,10 +134,7 @@ class HeldRuns(unittest.TestCase):
 
     def test_an_output_written_beside_the_program_is_reported_with_its_path(self):
         with run_menu.work_dir() as cwd:
-            # A copy of the program of its own, so that "beside the program" is ours.
-            os.mkdir(os.path.join(cwd, "bin"))
-            program = os.path.join(cwd, "bin", "nuvoro")
-            shutil.copy(harness.binary_path("nuvoro"), program)
+            program = own_program(cwd)
             run_menu.write(cwd, "in.med", run_menu.FIXTURES["medline"])
             os.mkdir(os.path.join(cwd, "refs"))  # there, and no file can be written by that name
             with harness.Session(program, cwd=cwd) as s:
