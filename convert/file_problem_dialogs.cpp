@@ -124,10 +124,14 @@ static const char* outputMessage(const char* fileName) {
 // Opens the output for the choice made in the dialog; true when it is open.
 static bool openChosen(TextStream& stream, char* fileName, OpenMode baseMode, int choice) {
   switch (choice) {
-    case 4: return !fileExists(fileName) && openWithRetry(stream, fileName, baseMode);
-    case 5: return openExisting(stream, fileName, OpenMode::WriteAppend);
-    case 6: return openExisting(stream, fileName, OpenMode::WriteCreateOrEmpty);
-    default: return false;
+    case 4:
+      return !fileExists(fileName) && openWithRetry(stream, fileName, baseMode);
+    case 5:
+      return openExisting(stream, fileName, OpenMode::WriteAppend);
+    case 6:
+      return openExisting(stream, fileName, OpenMode::WriteCreateOrEmpty);
+    default:
+      return false;
   }
 }
 
@@ -142,10 +146,10 @@ int checkOutputFile(TextStream& stream, char* fileName, OpenMode baseMode) {
   }
   for (;;) {
     // Asked again on every turn: a new name under F4 may be the input.
-    int choice =
-        isInput ? fileNotFound("This is the Input file.  Please choose one of these options:", fileName,
-                               inputAsOutputLabels, appendAndReplaceKeys)
-                : fileNotFound(outputMessage(fileName), fileName, outputLabels);
+    int choice = isInput
+                     ? fileNotFound("This is the Input file.  Please choose one of these options:", fileName,
+                                    inputAsOutputLabels, appendAndReplaceKeys)
+                     : fileNotFound(outputMessage(fileName), fileName, outputLabels);
     if (choice == 0 || choice == 3) {  // Ctrl+C: abandoned like F3; no file is touched
       stream.close();
       return -1;

@@ -412,7 +412,8 @@ TEST_F(ConversionRun, AnOutputWrittenBesideTheProgramIsReportedWithItsPath) {
     EXPECT_EQ(resultLine(), "References read in from Input file = 3") << key;
     EXPECT_EQ(headlessText(23, 5, 21), "Output written to") << key;
     std::string moved = dir.path("bin/refs");
-    std::string shown = moved.size() <= 45 ? moved : moved.substr(0, 21) + "..." + moved.substr(moved.size() - 21);
+    std::string shown =
+        moved.size() <= 45 ? moved : moved.substr(0, 21) + "..." + moved.substr(moved.size() - 21);
     EXPECT_EQ(headlessText(24, 5, 4 + static_cast<int>(shown.size())), shown) << key;
     EXPECT_EQ(occurrences(dir.read("bin/refs"), "TI  - "), 3) << key;
   }

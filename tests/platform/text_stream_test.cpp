@@ -1,8 +1,7 @@
 #include "platform/text_stream.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -308,8 +307,10 @@ bool fifoWaitHook(int waitMs) {
   ++fifoWait.calls;
   if (fifoWait.calls == fifoWait.otherEndAt) {
     // A writer for the stream that reads, and a reader for the one that writes.
-    fifoWait.otherEnd = ::open(fifoWait.path, fifoWait.forWriting ? O_RDONLY | O_NONBLOCK : O_WRONLY | O_NONBLOCK);
-    if (!fifoWait.forWriting && fifoWait.otherEnd >= 0 && ::write(fifoWait.otherEnd, "x\n", 2) != 2) return true;
+    fifoWait.otherEnd =
+        ::open(fifoWait.path, fifoWait.forWriting ? O_RDONLY | O_NONBLOCK : O_WRONLY | O_NONBLOCK);
+    if (!fifoWait.forWriting && fifoWait.otherEnd >= 0 && ::write(fifoWait.otherEnd, "x\n", 2) != 2)
+      return true;
   }
   return fifoWait.calls == fifoWait.giveUpAt;
 }
@@ -371,10 +372,8 @@ TEST_F(Streams, ACriticalErrorNamesTheMountPointOfTheResolvedPath) {
     std::string path;
     const char* mountPoint;
   } cases[] = {
-      {"/dev/shm/../../tmp/missing", "/"},
-      {"/tmp/../dev/shm/missing", "/dev/shm"},
-      {link + "/missing", "/dev/shm"},
-      {link, "/dev/shm"},
+      {"/dev/shm/../../tmp/missing", "/"},  {"/tmp/../dev/shm/missing", "/dev/shm"},
+      {link + "/missing", "/dev/shm"},      {link, "/dev/shm"},
       {"/tmp/no/such/directory/file", "/"},
   };
   for (const auto& c : cases) {

@@ -38,8 +38,10 @@ TEST_F(CriticalErrorDialog, AMountPointTooLongForTheWindowIsShortenedInTheMiddle
     const char* mountPoint;
     const char* message;
   } cases[] = {
-      {WriteProtect, "/srv/storage/very/long/mount/point/for/backups", "Write protect on drive '/srv/sto.../backups'."},
-      {ReadFault, "/srv/storage/very/long/mount/point/for/backups", "Read fault on drive '/srv/stor...or/backups'."},
+      {WriteProtect, "/srv/storage/very/long/mount/point/for/backups",
+       "Write protect on drive '/srv/sto.../backups'."},
+      {ReadFault, "/srv/storage/very/long/mount/point/for/backups",
+       "Read fault on drive '/srv/stor...or/backups'."},
       {WriteProtect, "/media/nineteen-chr", "Write protect on drive '/media/nineteen-chr'."},
   };
   for (const auto& c : cases) {

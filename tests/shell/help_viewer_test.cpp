@@ -273,7 +273,7 @@ TEST_F(HelpViewer, TheInstalledFileComesFirstThenTheCurrentDirectoryThenBesideTh
 // limit: a topic beyond it gets the message instead of a long wait.
 TEST_F(HelpViewer, AHugeHelpFileIsReadOnlyAsFarAsTheTopicAndTheLimit) {
   const struct {
-    long fillerBefore;  // bytes of other text before the topic
+    long fillerBefore;    // bytes of other text before the topic
     std::uintmax_t size;  // the file made this long (sparse) after it
     const char* row5;
     const char* row17;
