@@ -186,7 +186,9 @@ int showHelp(const char*) {
       "  0  converted\n"
       "  1  a file could not be read or written\n"
       "  2  a usage error\n"
-      "  3  nothing in a non-empty INPUT was recognised as its format");
+      "  3  nothing in a non-empty INPUT was recognised as its format\n"
+      "  128+n  stopped by signal n (SIGTERM, SIGINT, SIGHUP); OUTPUT holds the references\n"
+      "         finished before it");
   return converted;
 }
 
