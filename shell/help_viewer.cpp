@@ -32,21 +32,23 @@ void drawHelpLine(const char* line, int row) {
   }
 }
 
-// The characters taken from the help file since it was opened.
+// The characters taken from the help file (CRs not counted) since the topic
+// was first looked for.
 static long helpRead = 0;
 
 // The next piece of the help file into line (pieceLength + 1 bytes). A line
 // of exactly pieceLength characters leaves its line end for the next piece,
 // which comes out empty. -1 at the end of the file, with the stream failed;
 // a last line without a line end is still read whole and leaves it good.
-// Past helpFileLimit the file counts as ended.
+// Past helpFileLimit the file counts as ended, and nothing more is taken.
 static int readPiece(char* line) {
   int length = 0;
   while (length < pieceLength) {
-    int c = helpRead < helpFileLimit ? helpStream.peek() : -1;
+    bool withinLimit = helpRead < helpFileLimit;
+    int c = withinLimit ? helpStream.peek() : -1;
     if (c < 0) {
       if (length > 0) break;
-      helpStream.get();  // marks the end
+      if (withinLimit) helpStream.get();  // marks the end
       line[0] = '\0';
       return -1;
     }
@@ -160,6 +162,7 @@ static void scrollTopic(Topic& topic, int key) {
 
 bool runHelpViewer(int helpContext) {
   Topic topic;
+  // Not found: only a file that goes on past the limit is too large.
   if (!collectTopic(helpContext, topic)) return helpRead < helpFileLimit || helpStream.peek() < 0;
   redrawTopic(topic, false);
   mouse.pending = 0;
