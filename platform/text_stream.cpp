@@ -22,6 +22,7 @@ constexpr unsigned char ctrlZ = 26;
 StreamFaultHook faultHook = nullptr;
 StreamWaitHook waitHook = nullptr;
 constexpr int waitTickMs = 50;
+constexpr int readHookIntervalMs = 100;
 
 int injectedError(StreamCall call, const char* path) { return faultHook ? faultHook(call, path) : 0; }
 
@@ -218,18 +219,23 @@ const char* TextStream::errorText() const { return lastError ? std::strerror(las
 
 // While a pipe or a device keeps the reader waiting, the screen still shows
 // the work so far: a frame the send interval held back goes out when due.
-// An ending signal is waited for as well: it ends the input.
-void TextStream::awaitInput() {
-  if (!mayWait) return;
+// An ending signal is waited for as well, and the read hook is asked.
+bool TextStream::awaitInput() {
+  if (!mayWait) return true;
   for (;;) {
     int due = backendHeldFrameDueMs();
     int signals = endingSignalDescriptor();
-    if (due < 0 && signals < 0) return;
+    int wait = due >= 0 ? due : readHook ? readHookIntervalMs : -1;
+    if (wait < 0 && signals < 0) return true;
     pollfd waits[2] = {{descriptor, POLLIN, 0}, {signals, POLLIN, 0}};
-    int ready = poll(waits, 2, due);
-    if (heldEndingSignal() || (ready > 0 && waits[0].revents)) return;  // the read tells what came
-    if (ready < 0 && errno != EINTR) return;
-    if (ready == 0) backendPresent(true);
+    int ready = poll(waits, 2, wait);
+    if (heldEndingSignal()) return false;
+    if ((ready > 0 && waits[0].revents) || (ready < 0 && errno != EINTR)) return true;  // the read tells what came
+    if (ready != 0) continue;
+    if (due >= 0)
+      backendPresent(true);
+    else if (readHook && readHook())
+      return false;
   }
 }
 
@@ -254,8 +260,7 @@ bool TextStream::readable() const {
 bool TextStream::readSource(unsigned char* data, size_t room, size_t& got) {
   got = 0;
   if (sourceEnded) return false;
-  awaitInput();
-  if (heldEndingSignal()) {
+  if (!awaitInput() || heldEndingSignal()) {
     sourceEnded = true;
     return false;
   }

@@ -60,9 +60,10 @@ class TextStream {
   // dropped), up to the buffer's 64 KiB, read ahead without taking any of
   // it; length gets its size (0 at the end, or for a stream not reading).
   const unsigned char* lookAhead(size_t& length);
-  // Asked before each further buffer of input (64 KiB at most) is read, so
-  // that a long run can be stopped where no reference ends: true ends the
-  // input there, as its end would. Null asks nothing.
+  // Asked before each further buffer of input (64 KiB at most) is read, and
+  // every 100 ms while a pipe keeps the reader waiting, so that a run can be
+  // stopped where no reference ends: true ends the input there, as its end
+  // would. Null asks nothing.
   void setReadHook(bool (*hook)()) { readHook = hook; }
 
   // The next character, or -1 at the end (end-of-file and failed-operation
@@ -113,7 +114,9 @@ class TextStream {
  private:
   int getSlow();
   bool refill();
-  void awaitInput();
+  // False when the input is to end instead: an ending signal, or the read
+  // hook asked while waiting.
+  bool awaitInput();
   bool readable() const;
   // The first fill: byte-order marks, the decoder, the kind of line ends.
   bool start();

@@ -90,6 +90,34 @@ class HeldRuns(unittest.TestCase):
                 run_menu.back_to_menu(s)
                 run_menu.quit(s)
 
+    def test_esc_stops_a_run_whose_fifo_writer_has_stalled(self):
+        with run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
+            fifo = os.path.join(cwd, "stalled.med")
+            os.mkfifo(fifo)
+            run_menu.name_files(s, "stalled.med", "part.txt")
+            run_menu.choose_formats(s, "medline", "csv")
+            done = threading.Event()
+
+            def feed():
+                with open(fifo, "w") as pipe:
+                    pipe.write(REFERENCE.format(1) + REFERENCE.format(2) + "PMID- 3\nTI  - Never ")
+                    pipe.flush()
+                    done.wait(30)  # stalled, the pipe held open
+
+            feeder = threading.Thread(target=feed, daemon=True)
+            feeder.start()
+            run_menu.go(s)
+            s.wait_until(lambda sc: sc.text(19, 32, 8).strip() == "2", "two references")
+            s.key("Escape")
+            s.wait_for("Terminate input? (y/n) n")
+            s.type("y")
+            self.assertEqual(run_menu.results(s), "References read in from Input file = 2")
+            done.set()
+            feeder.join(timeout=5)
+            self.assertEqual(run_menu.read(cwd, "part.txt").count(b"\r\n"), 2)
+            run_menu.back_to_menu(s)
+            run_menu.quit(s)
+
     def test_sigterm_during_a_slow_fifo_keeps_the_finished_references(self):
         with run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
             fifo = os.path.join(cwd, "slow.med")

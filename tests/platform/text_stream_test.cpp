@@ -286,6 +286,25 @@ TEST_F(Streams, TheReadHookIsAskedEveryBufferAndCanEndTheInput) {
   }
 }
 
+// A pipe whose writer has stalled keeps asking the hook while it waits.
+TEST_F(Streams, AStalledPipeAsksTheReadHookWhileItWaits) {
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  int writer = ::open(path.c_str(), O_RDWR);  // a writer that never closes
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "a\n", 2), 2);
+  readHookCalls = 0;
+  readHookStopsAt = 2;
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  stream.setReadHook(countedReadHook);
+  EXPECT_EQ(stream.get(), 'a');
+  EXPECT_EQ(stream.get(), '\n');
+  EXPECT_EQ(stream.get(), -1);
+  stream.setReadHook(nullptr);
+  EXPECT_EQ(readHookCalls, 2);
+  EXPECT_EQ(stream.state() & HardMark, 0);
+  ::close(writer);
+}
+
 namespace {
 // The wait hook of a FIFO test: counts its calls and opens the other end on
 // call number otherEndAt, or gives up on call number giveUpAt.
