@@ -230,7 +230,8 @@ bool TextStream::awaitInput() {
     pollfd waits[2] = {{descriptor, POLLIN, 0}, {signals, POLLIN, 0}};
     int ready = poll(waits, 2, wait);
     if (heldEndingSignal()) return false;
-    if ((ready > 0 && waits[0].revents) || (ready < 0 && errno != EINTR)) return true;  // the read tells what came
+    // Something came, or the poll failed: the read tells which.
+    if ((ready > 0 && waits[0].revents) || (ready < 0 && errno != EINTR)) return true;
     if (ready != 0) continue;
     if (due >= 0)
       backendPresent(true);
