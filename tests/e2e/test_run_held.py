@@ -26,6 +26,35 @@ def own_program(cwd):
     return os.path.join(cwd, "bin", "nuvoro")
 
 
+def fifo_run(s, cwd, feed):
+    """Names a FIFO as the input of a MEDLINE run into part.txt, starts a
+    thread that feeds it with feed(pipe), and Go."""
+    fifo = os.path.join(cwd, "slow.med")
+    os.mkfifo(fifo)
+    run_menu.name_files(s, "slow.med", "part.txt")
+    run_menu.choose_formats(s, "medline", "csv")
+
+    def run():
+        try:
+            with open(fifo, "w") as pipe:
+                feed(pipe)
+        except BrokenPipeError:
+            pass  # the program has ended
+
+    feeder = threading.Thread(target=run, daemon=True)
+    feeder.start()
+    run_menu.go(s)
+    return feeder
+
+
+def stop_with_esc(s):
+    """Esc during the run, confirmed; the result line."""
+    s.key("Escape")
+    s.wait_for("Terminate input? (y/n) n")
+    s.type("y")
+    return run_menu.results(s)
+
+
 class HeldRuns(unittest.TestCase):
     def test_esc_ends_the_wait_for_a_fifo_writer_and_what_was_typed_is_dropped(self):
         with run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
@@ -82,36 +111,23 @@ class HeldRuns(unittest.TestCase):
                 run_menu.name_files(s, "/dev/zero", "out.txt")
                 run_menu.choose_formats(s, fmt, "csv")
                 run_menu.go(s, blank_lines)
-                s.key("Escape")
-                s.wait_for("Terminate input? (y/n) n")
-                s.type("y")
-                self.assertEqual(run_menu.results(s), "References read in from Input file = 0")
+                self.assertEqual(stop_with_esc(s), "References read in from Input file = 0")
                 self.assertEqual(run_menu.read(cwd, "out.txt"), b"")
                 run_menu.back_to_menu(s)
                 run_menu.quit(s)
 
     def test_esc_stops_a_run_whose_fifo_writer_has_stalled(self):
         with run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
-            fifo = os.path.join(cwd, "stalled.med")
-            os.mkfifo(fifo)
-            run_menu.name_files(s, "stalled.med", "part.txt")
-            run_menu.choose_formats(s, "medline", "csv")
             done = threading.Event()
 
-            def feed():
-                with open(fifo, "w") as pipe:
-                    pipe.write(REFERENCE.format(1) + REFERENCE.format(2) + "PMID- 3\nTI  - Never ")
-                    pipe.flush()
-                    done.wait(30)  # stalled, the pipe held open
+            def stall(pipe):
+                pipe.write(REFERENCE.format(1) + REFERENCE.format(2) + "PMID- 3\nTI  - Never ")
+                pipe.flush()
+                done.wait(30)  # stalled, the pipe held open
 
-            feeder = threading.Thread(target=feed, daemon=True)
-            feeder.start()
-            run_menu.go(s)
+            feeder = fifo_run(s, cwd, stall)
             s.wait_until(lambda sc: sc.text(19, 32, 8).strip() == "2", "two references")
-            s.key("Escape")
-            s.wait_for("Terminate input? (y/n) n")
-            s.type("y")
-            self.assertEqual(run_menu.results(s), "References read in from Input file = 2")
+            self.assertEqual(stop_with_esc(s), "References read in from Input file = 2")
             done.set()
             feeder.join(timeout=5)
             self.assertEqual(run_menu.read(cwd, "part.txt").count(b"\r\n"), 2)
@@ -120,30 +136,20 @@ class HeldRuns(unittest.TestCase):
 
     def test_sigterm_during_a_slow_fifo_keeps_the_finished_references(self):
         with run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
-            fifo = os.path.join(cwd, "slow.med")
-            os.mkfifo(fifo)
-            run_menu.name_files(s, "slow.med", "part.txt")
-            run_menu.choose_formats(s, "medline", "csv")
             stop = threading.Event()
 
-            def feed():
-                try:
-                    with open(fifo, "w") as pipe:
-                        number = 1
-                        while not stop.is_set():
-                            pipe.write(REFERENCE.format(number))
-                            # Half of the next one: the signal finds it under way.
-                            pipe.write("PMID- x\nTI  - Half a refer")
-                            pipe.flush()
-                            time.sleep(0.1)
-                            pipe.write("ence.\nAU  - Brown C\n\n")
-                            number += 1
-                except BrokenPipeError:
-                    pass  # the program has ended
+            def slowly(pipe):
+                number = 1
+                while not stop.is_set():
+                    pipe.write(REFERENCE.format(number))
+                    # Half of the next one: the signal finds it under way.
+                    pipe.write("PMID- x\nTI  - Half a refer")
+                    pipe.flush()
+                    time.sleep(0.1)
+                    pipe.write("ence.\nAU  - Brown C\n\n")
+                    number += 1
 
-            feeder = threading.Thread(target=feed, daemon=True)
-            feeder.start()
-            run_menu.go(s)
+            feeder = fifo_run(s, cwd, slowly)
             s.wait_until(lambda sc: sc.text(19, 32, 8).strip().isdigit()
                          and int(sc.text(19, 32, 8)) >= 3, "three references")
             s.signal(signal.SIGTERM)

@@ -31,28 +31,6 @@ CriticalError deviceError(const char* name) {
   return error;
 }
 
-// The window is 45 columns wide inside: a long mount point keeps both ends.
-TEST_F(CriticalErrorDialog, AMountPointTooLongForTheWindowIsShortenedInTheMiddle) {
-  const struct {
-    int code;
-    const char* mountPoint;
-    const char* message;
-  } cases[] = {
-      {WriteProtect, "/srv/storage/very/long/mount/point/for/backups",
-       "Write protect on drive '/srv/sto.../backups'."},
-      {ReadFault, "/srv/storage/very/long/mount/point/for/backups",
-       "Read fault on drive '/srv/stor...or/backups'."},
-      {WriteProtect, "/media/nineteen-chr", "Write protect on drive '/media/nineteen-chr'."},
-  };
-  for (const auto& c : cases) {
-    snapshot();
-    headlessKey('c');
-    criticalErrorHandler(diskError(c.code, c.mountPoint));
-    EXPECT_EQ(frames.back().text(12, 20, 64), c.message + std::string(45 - std::strlen(c.message), ' '))
-        << c.mountPoint;
-  }
-}
-
 TEST_F(CriticalErrorDialog, DiskErrorShowsItsTitleMessageAndOptionsAndRestoresTheScreen) {
   fillScreen();
   setCursor(3, 7);
@@ -93,6 +71,13 @@ TEST_F(CriticalErrorDialog, TitleAndMessageFollowTheKindOfFailure) {
       {diskError(DriveNotReady, "/mnt"), " Disk Error ", "Drive not ready on drive '/mnt'."},
       {diskError(ReadFault, "/"), " Disk Error ", "Read fault on drive '/'."},
       {diskError(40, "/"), " Disk Error ", "General failure on drive '/'."},
+      // The window is 45 columns wide inside: a long mount point keeps both ends.
+      {diskError(WriteProtect, "/srv/storage/very/long/mount/point/for/backups"), " Disk Error ",
+       "Write protect on drive '/srv/sto.../backups'."},
+      {diskError(ReadFault, "/srv/storage/very/long/mount/point/for/backups"), " Disk Error ",
+       "Read fault on drive '/srv/stor...or/backups'."},
+      {diskError(WriteProtect, "/media/nineteen-chr"), " Disk Error ",
+       "Write protect on drive '/media/nineteen-chr'."},
   };
   for (const auto& c : cases) {
     frames.clear();
