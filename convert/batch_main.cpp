@@ -10,6 +10,7 @@
 #include "convert/app_settings.h"
 #include "convert/readers.h"
 #include "convert/record.h"
+#include "platform/ending_signals.h"
 #include "platform/paths.h"
 #include "platform/text_stream.h"
 
@@ -185,7 +186,9 @@ int showHelp(const char*) {
       "  0  converted\n"
       "  1  a file could not be read or written\n"
       "  2  a usage error\n"
-      "  3  nothing in a non-empty INPUT was recognised as its format");
+      "  3  nothing in a non-empty INPUT was recognised as its format\n"
+      "  128+n  stopped by signal n (SIGTERM, SIGINT, SIGHUP); OUTPUT holds the references\n"
+      "         finished before it");
   return converted;
 }
 
@@ -292,11 +295,21 @@ int main(int argc, char** argv) {
   if (streamFailed(inputStream)) return fileError("cannot read", inputName(), inputStream.errorText());
   if (int refused = openOutput()) return refused;
 
+  holdEndingSignals();
   bool hadInput = inputStream.peek() >= 0;
   int count = readInput();
   bool readFailed = (inputStream.state() & HardMark) != 0;
+  outputStream.flush();
+  bool deleted = !outputStream.stillNamed();
   outputStream.close();
   if (streamFailed(outputStream)) return runFailed("write failed on", outputName(), outputStream.errorText());
+  if (deleted) return fileError("lost", outputName(), "it was deleted during the run");
+  // Stopped by a signal: what was finished is written, and the status says why.
+  if (int signalNumber = heldEndingSignal()) {
+    std::fprintf(stderr, "%s: stopped by signal %d after %d %s\n", programName, signalNumber, count,
+                 count == 1 ? "reference" : "references");
+    return 128 + signalNumber;
+  }
   if (readFailed) return runFailed("read failed on", inputName(), inputStream.errorText());
   if (count == 0 && hadInput) {
     std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName(),

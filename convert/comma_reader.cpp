@@ -8,6 +8,7 @@
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "convert/record.h"
+#include "convert/run_stop.h"
 #include "convert/writers.h"
 #include "platform/text_stream.h"
 
@@ -188,10 +189,12 @@ int readCommaDelimited() {
       field = 0;
       stored = false;
       emitReference(count, feedFull);
+      if (stopWanted()) break;
     }
   }
-  // A reference cut short by the end of the input is written all the same.
-  if (stored && streamGood(outputStream)) emitReference(count, feedFull);
+  // A reference cut short by the end of the input is written all the same,
+  // but not one cut short by a stop.
+  if (stored && streamGood(outputStream) && !runStopped()) emitReference(count, feedFull);
   release(wholeField);
   return count;
 }

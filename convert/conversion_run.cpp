@@ -8,10 +8,13 @@
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "platform/console.h"
+#include "platform/ending_signals.h"
 #include "platform/paths.h"
+#include "platform/program.h"
 #include "platform/text_stream.h"
 #include "ui/input.h"
 #include "ui/screen.h"
+#include "ui/str_edit.h"
 
 static void (*drawMainScreenHook)() = nullptr;
 
@@ -100,10 +103,21 @@ int openConversionFiles() {
   return -1;
 }
 
+// The output went beside the program: where it is, shortened in the middle
+// to the panel's width if need be.
+static void showMovedOutput() {
+  char place[sizeof appSettings.outputFileName];
+  shortenInMiddle(appSettings.outputFileName, 45, place);
+  putText(23, 5, "Output written to", panelAttr());
+  putText(24, 5, place, panelAttr());
+}
+
 // The results panel: the count, or the error line when a stream has failed.
 // An input that held something but gave no reference was most likely read
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
-static void showResults(int count, bool hadInput) {
+// An output written beside the program takes those rows first: the user
+// must learn where the references went.
+static void showResults(int count, bool hadInput, bool outputMoved) {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
   // The end of the input, or an input that never opened, is no error.
@@ -111,7 +125,8 @@ static void showResults(int count, bool hadInput) {
   bool outputOpen = outputStream.isOpen();
   // What is still buffered must reach the file before the run may call it good.
   if (outputOpen) outputStream.flush();
-  bool failed = streamFailed(inputStream) || streamFailed(outputStream);
+  // An output deleted during the run holds the references nowhere.
+  bool failed = streamFailed(inputStream) || streamFailed(outputStream) || !outputStream.stillNamed();
   inputStream.close();
   outputStream.close();
   if (outputOpen && streamFailed(outputStream)) failed = true;
@@ -120,24 +135,30 @@ static void showResults(int count, bool hadInput) {
   } else {
     putText(20, 5, "References read in from Input file =", panelAttr());
     writeNumber(20, 42, count, panelAttr());
-    if (count == 0 && hadInput) {
+    if (count == 0 && hadInput && !outputMoved) {
       putText(23, 5, "No references found:", panelAttr());
       putText(24, 5, "is the Input file type right?", panelAttr());
     }
   }
+  if (outputMoved) showMovedOutput();
 }
 
 void runConversion() {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   int count = 0;
   bool hadInput = false;
+  bool prepared = openConversionFiles() != -1;
   // An output that could not be opened gets nothing: the run reads no input
   // for it and ends with the error line.
-  if (openConversionFiles() != -1 && outputStream.isOpen()) {
+  if (prepared && outputStream.isOpen()) {
+    holdEndingSignals();
     hadInput = inputStream.peek() >= 0;
     count = readInput();
   }
-  showResults(count, hadInput);
+  showResults(count, hadInput, prepared && outputMovedBesideProgram());
+  // A signal during the run ends the program once the output is closed.
+  if (int signalNumber = heldEndingSignal()) platformExit(128 + signalNumber);
+  releaseEndingSignals();
   putText(22, 10, "Press any key to continue.", panelAttr());
   setCursor(22, 36);
   getKey();

@@ -2,6 +2,7 @@
 // output that is already there.
 #include "convert/file_problem_dialogs.h"
 
+#include <cstring>
 #include <new>
 
 #include "convert/app_settings.h"
@@ -109,7 +110,33 @@ static const char* const inputAsOutputLabels[10] = {"", "", outputLabels[2], out
                                                     "", ""};
 constexpr int appendAndReplaceKeys = (1 << 4) | (1 << 5);  // F5 and F6
 
+static bool movedBesideProgram = false;
+
+bool outputMovedBesideProgram() { return movedBesideProgram; }
+
+// After a retry beside the program has failed too, the name shown may be one
+// that does not exist: the dialog then says what went wrong instead.
+static const char* outputMessage(const char* fileName) {
+  return fileExists(fileName) ? "This file already exists.  Please choose one of these options:"
+                              : "This file can't be written.  Please choose one of these options:";
+}
+
+// Opens the output for the choice made in the dialog; true when it is open.
+static bool openChosen(TextStream& stream, char* fileName, OpenMode baseMode, int choice) {
+  switch (choice) {
+    case 4:
+      return !fileExists(fileName) && openWithRetry(stream, fileName, baseMode);
+    case 5:
+      return openExisting(stream, fileName, OpenMode::WriteAppend);
+    case 6:
+      return openExisting(stream, fileName, OpenMode::WriteCreateOrEmpty);
+    default:
+      return false;
+  }
+}
+
 int checkOutputFile(TextStream& stream, char* fileName, OpenMode baseMode) {
+  movedBesideProgram = false;
   bool isInput = sameFile(appSettings.inputFileName, fileName);
   if (!isInput && !fileExists(fileName)) {
     // The file is created only if it is still missing; a failure shows in
@@ -119,25 +146,19 @@ int checkOutputFile(TextStream& stream, char* fileName, OpenMode baseMode) {
   }
   for (;;) {
     // Asked again on every turn: a new name under F4 may be the input.
-    int choice =
-        isInput ? fileNotFound("This is the Input file.  Please choose one of these options:", fileName,
-                               inputAsOutputLabels, appendAndReplaceKeys)
-                : fileNotFound("This file already exists.  Please choose one of these options:", fileName,
-                               outputLabels);
-    switch (choice) {
-      case 0:  // Ctrl+C: abandoned like F3; no file is touched
-      case 3:
-        stream.close();
-        return -1;
-      case 4:
-        if (!fileExists(fileName) && openWithRetry(stream, fileName, baseMode)) return 4;
-        break;
-      case 5:
-        if (openExisting(stream, fileName, OpenMode::WriteAppend)) return 5;
-        break;
-      case 6:
-        if (openExisting(stream, fileName, OpenMode::WriteCreateOrEmpty)) return 6;
-        break;
+    int choice = isInput
+                     ? fileNotFound("This is the Input file.  Please choose one of these options:", fileName,
+                                    inputAsOutputLabels, appendAndReplaceKeys)
+                     : fileNotFound(outputMessage(fileName), fileName, outputLabels);
+    if (choice == 0 || choice == 3) {  // Ctrl+C: abandoned like F3; no file is touched
+      stream.close();
+      return -1;
+    }
+    char chosen[fileNameSize];
+    copyPath(chosen, sizeof chosen, fileName);
+    if (openChosen(stream, fileName, baseMode, choice)) {
+      movedBesideProgram = std::strcmp(chosen, fileName) != 0;
+      return choice;
     }
     isInput = sameFile(appSettings.inputFileName, fileName);
   }

@@ -17,3 +17,6 @@ int fileNotFound(const char* message, char* fileName, const char* const labels[1
 // -1: no output, the run must not start; otherwise 0, 4, 5 or 6, and stream
 // is what the run writes to.
 int checkOutputFile(TextStream& stream, char* fileName, OpenMode baseMode);
+// The last checkOutputFile opened its file beside the program because the
+// name chosen could not be opened: fileName holds the path it went to.
+bool outputMovedBesideProgram();

@@ -3,6 +3,7 @@
 #include "convert/app_settings.h"
 #include "convert/full/full_record.h"
 #include "convert/readers.h"
+#include "convert/run_stop.h"
 #include "convert/writers.h"
 
 namespace {
@@ -27,6 +28,11 @@ void (*const writers[])() = {
 
 bool fullRecordOutput() { return appSettings.outputFormat > OutputFormat::Medline; }
 
-int readInput() { return readers[static_cast<int>(appSettings.inputFormat)](); }
+int readInput() {
+  beginStoppableRun();
+  int count = readers[static_cast<int>(appSettings.inputFormat)]();
+  endStoppableRun();
+  return count;
+}
 
 void writeReference() { writers[static_cast<int>(appSettings.outputFormat)](); }

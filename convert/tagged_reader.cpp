@@ -11,11 +11,10 @@
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "convert/record.h"
+#include "convert/run_stop.h"
 #include "convert/source_parser.h"
 #include "convert/text_start.h"
 #include "platform/text_stream.h"
-#include "ui/input.h"
-#include "ui/popup.h"
 
 namespace {
 // Lines of up to 999 characters; the ERIC and PsycLit author handler adds
@@ -286,7 +285,7 @@ int readTaggedInput() {
     }
     if (!streamGood(inputStream)) {
       endSource(source);
-      if (inReference) finishReference(count);
+      if (inReference && !runStopped()) finishReference(count);
       break;
     }
     if (blankSeen && inReference) {
@@ -294,7 +293,7 @@ int readTaggedInput() {
       endSource(source);
       finishReference(count);
       showProgress(19, 2, count);
-      if (pollKeyOrClick() == KeyEsc && confirm("input") == 1) break;
+      if (stopWanted()) break;
     }
     // Noted only now: the line may be the first of the next reference.
     if (whole.length > static_cast<size_t>(lineLimit)) noteCut(CutKind::Line, lineLimit);

@@ -41,10 +41,12 @@ bool consoleKeyWaiting() {
   return queueCount > 0;
 }
 
-void consoleWaitInput() {
+void consoleWaitInput() { consoleWaitInputFor(-1); }
+
+void consoleWaitInputFor(int timeoutMs) {
   if (queueCount > 0) return;
   backendPresent(true);
-  backendPump(-1);
+  backendPump(timeoutMs);
 }
 
 int consoleReadKey() {

@@ -13,6 +13,8 @@ bool consoleKeyWaiting();
 // Sleeps in the kernel until a key byte is waiting or a mouse event has been
 // delivered to the handler. Returns at once when a byte is already waiting.
 void consoleWaitInput();
+// The same for at most timeoutMs milliseconds.
+void consoleWaitInputFor(int timeoutMs);
 // Sounds the bell (the BEL character).
 void consoleBell();
 // DOS standard output, for the start-up and fatal messages: before the

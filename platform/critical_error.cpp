@@ -1,10 +1,12 @@
 #include "platform/critical_error.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/paths.h"
@@ -12,19 +14,42 @@
 namespace {
 CriticalErrorHandler installedHandler = nullptr;
 
-// The file system a path lies on, by the longest mount point that leads to it.
+// The path as the system resolves it, links and ".." followed; a file not
+// there yet is resolved through its directory. False when neither resolves.
+bool resolvePath(const char* path, char* resolved) {
+  if (realpath(path, resolved)) return true;
+  char directory[PATH_MAX];
+  copyPath(directory, sizeof directory, path);
+  char* slash = std::strrchr(directory, '/');
+  const char* name = slash ? path + (slash - directory) + 1 : path;
+  if (!slash)
+    copyPath(directory, sizeof directory, ".");
+  else
+    slash[slash == directory ? 1 : 0] = '\0';
+  char real[PATH_MAX];
+  if (!realpath(directory, real)) return false;
+  const char* between = std::strcmp(real, "/") == 0 ? "" : "/";
+  return std::snprintf(resolved, PATH_MAX, "%s%s%s", real, between, name) < PATH_MAX;
+}
+
+// A path whose directory is not there either, taken as it is spelt. False
+// when it is too long to spell out.
+bool spellOut(const char* path, char* absolute) {
+  if (path[0] == '/') {
+    copyPath(absolute, PATH_MAX, path);
+    return true;
+  }
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
+  return std::snprintf(absolute, PATH_MAX, "%s/%s", cwd, path) < PATH_MAX;
+}
+
+// The file system a path lies on, by the longest mount point that leads to
+// it; the root when that cannot be told.
 void findMountPoint(const char* path, char* mountPoint, size_t size) {
   copyPath(mountPoint, size, "/");
-  char absolute[pathSize];
-  if (path[0] == '/') {
-    copyPath(absolute, sizeof absolute, path);
-  } else {
-    char cwd[pathSize];
-    if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
-    // A path too long to spell out lies, as far as we can tell, on the root.
-    if (std::snprintf(absolute, sizeof absolute, "%s/%s", cwd, path) >= static_cast<int>(sizeof absolute))
-      return;
-  }
+  char absolute[PATH_MAX];
+  if (!resolvePath(path, absolute) && !spellOut(path, absolute)) return;
   FILE* mounts = std::fopen("/proc/self/mounts", "r");
   if (!mounts) return;
   char line[2 * pathSize];

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/critical_error.h"
+#include "platform/ending_signals.h"
 
 TextStream inputStream;
 TextStream outputStream;
@@ -20,6 +21,9 @@ namespace {
 constexpr unsigned char ctrlZ = 26;
 
 StreamFaultHook faultHook = nullptr;
+StreamWaitHook waitHook = nullptr;
+constexpr int waitTickMs = 50;
+constexpr int readHookIntervalMs = 100;
 
 int injectedError(StreamCall call, const char* path) { return faultHook ? faultHook(call, path) : 0; }
 
@@ -31,33 +35,87 @@ bool retryAfter(int error, bool writing, int descriptor, const char* path) {
   return raiseCriticalError(report) == CriticalRetry;
 }
 
+bool isFifo(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+// A FIFO opened without waiting in open(): for writing, the open is made
+// again until a reader is there (ENXIO until then); for reading, it is
+// ready once a writer has written or come and gone. In between, the wait
+// hook waits for the user.
+int openFifo(const char* path, int flags, int& error) {
+  bool writing = (flags & O_ACCMODE) != O_RDONLY;
+  int descriptor = -1;
+  bool waited = false;
+  for (;;) {
+    if (descriptor < 0) {
+      descriptor = ::open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
+      if (descriptor < 0 && errno != ENXIO) {
+        error = errno;
+        break;
+      }
+    }
+    pollfd fifo = {descriptor, POLLIN, 0};
+    if (descriptor >= 0 && (writing || poll(&fifo, 1, 0) > 0)) break;
+    waited = true;
+    if (waitHook(waitTickMs)) {
+      if (descriptor >= 0) ::close(descriptor);
+      descriptor = -1;
+      error = ECANCELED;
+      break;
+    }
+  }
+  if (waited) waitHook(-1);
+  if (descriptor >= 0) fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  return descriptor;
+}
+
 int systemOpen(const char* path, int flags, int& error) {
   bool writing = (flags & O_ACCMODE) != O_RDONLY;
   for (;;) {
     error = injectedError(StreamCall::Open, path);
     if (error == 0) {
-      int descriptor = ::open(path, flags | O_CLOEXEC, 0666);
+      int descriptor = -1;
+      if (waitHook && isFifo(path)) {
+        descriptor = openFifo(path, flags, error);
+      } else {
+        descriptor = ::open(path, flags | O_CLOEXEC, 0666);
+        if (descriptor < 0) error = errno;
+      }
       if (descriptor >= 0) return descriptor;
-      error = errno;
+      if (error == ECANCELED) return -1;  // the user gave up the wait
     }
     if (!retryAfter(error, writing, -1, path)) return -1;
   }
 }
 
+// A read fault answered with Try again reads again where it failed; a retry
+// that finds the end there has not read what failed, so the fault stands.
 ssize_t systemRead(int descriptor, unsigned char* data, size_t size, const char* path, int& error) {
+  int fault = 0;
   for (;;) {
     error = injectedError(StreamCall::Read, path);
     if (error == 0) {
       ssize_t got = ::read(descriptor, data, size);
-      if (got >= 0) return got;
+      if (got > 0 || (got == 0 && fault == 0)) return got;
+      if (got == 0) {
+        error = fault;
+        return -1;
+      }
       error = errno;
+      // An ending signal ends the input where it stands.
+      if (error == EINTR && heldEndingSignal()) return 0;
     }
     if (!retryAfter(error, false, descriptor, path)) return -1;
+    if (error != EINTR) fault = error;
   }
 }
 }  // namespace
 
 void setStreamFaultHook(StreamFaultHook hook) { faultHook = hook; }
+
+void setStreamWaitHook(StreamWaitHook hook) { waitHook = hook; }
 
 void TextStream::setFailure(int error) {
   lastError = error;
@@ -154,17 +212,33 @@ TextStream::~TextStream() {
 
 void TextStream::resetToEndOfFile() { marks = static_cast<uint8_t>((marks & HardMark) | EofMark); }
 
+bool TextStream::stillNamed() const {
+  struct stat info;
+  return !isOpen() || fstat(descriptor, &info) != 0 || info.st_nlink > 0;
+}
+
 const char* TextStream::errorText() const { return lastError ? std::strerror(lastError) : ""; }
 
 // While a pipe or a device keeps the reader waiting, the screen still shows
 // the work so far: a frame the send interval held back goes out when due.
-void TextStream::awaitInput() {
-  if (!mayWait) return;
-  for (int due; (due = backendHeldFrameDueMs()) >= 0;) {
-    pollfd input = {descriptor, POLLIN, 0};
-    int ready = poll(&input, 1, due);
-    if (ready > 0 || (ready < 0 && errno != EINTR)) return;  // the read tells what came
-    if (ready == 0) backendPresent(true);
+// An ending signal is waited for as well, and the read hook is asked.
+bool TextStream::awaitInput() {
+  if (!mayWait) return true;
+  for (;;) {
+    int due = backendHeldFrameDueMs();
+    int signals = endingSignalDescriptor();
+    int wait = due >= 0 ? due : readHook ? readHookIntervalMs : -1;
+    if (wait < 0 && signals < 0) return true;
+    pollfd waits[2] = {{descriptor, POLLIN, 0}, {signals, POLLIN, 0}};
+    int ready = poll(waits, 2, wait);
+    if (heldEndingSignal()) return false;
+    // Something came, or the poll failed: the read tells which.
+    if ((ready > 0 && waits[0].revents) || (ready < 0 && errno != EINTR)) return true;
+    if (ready != 0) continue;
+    if (due >= 0)
+      backendPresent(true);
+    else if (readHook && readHook())
+      return false;
   }
 }
 
@@ -189,7 +263,10 @@ bool TextStream::readable() const {
 bool TextStream::readSource(unsigned char* data, size_t room, size_t& got) {
   got = 0;
   if (sourceEnded) return false;
-  awaitInput();
+  if (!awaitInput() || heldEndingSignal()) {
+    sourceEnded = true;
+    return false;
+  }
   int error = 0;
   ssize_t count = systemRead(descriptor, data, room, path, error);
   if (count < 0) {
@@ -322,6 +399,10 @@ bool TextStream::refill() {
   if (!readable()) return false;
   crKnown = false;
   if (!started) return start();
+  if (readHook && readHook()) {
+    endSeen = sourceEnded = true;
+    return false;
+  }
   readPos = readEnd = 0;
   fetch();
   zeroInBuffer = std::memchr(buffer, '\0', readEnd) != nullptr;

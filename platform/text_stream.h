@@ -60,6 +60,11 @@ class TextStream {
   // dropped), up to the buffer's 64 KiB, read ahead without taking any of
   // it; length gets its size (0 at the end, or for a stream not reading).
   const unsigned char* lookAhead(size_t& length);
+  // Asked before each further buffer of input (64 KiB at most) is read, and
+  // every 100 ms while a pipe keeps the reader waiting, so that a run can be
+  // stopped where no reference ends: true ends the input there, as its end
+  // would. Null asks nothing.
+  void setReadHook(bool (*hook)()) { readHook = hook; }
 
   // The next character, or -1 at the end (end-of-file and failed-operation
   // marks).
@@ -110,6 +115,10 @@ class TextStream {
     write(&c, 1);
   }
 
+  // The open file still has a name: false once it was deleted (or the
+  // directory it was in) while open, when what was written is nowhere.
+  bool stillNamed() const;
+
   // The system's reason for the last failure, for messages ("" when none).
   const char* errorText() const;
 
@@ -118,7 +127,9 @@ class TextStream {
  private:
   int getSlow();
   bool refill();
-  void awaitInput();
+  // False when the input is to end instead: an ending signal, or the read
+  // hook asked while waiting.
+  bool awaitInput();
   bool readable() const;
   // The first fill: byte-order marks, the decoder, the kind of line ends.
   bool start();
@@ -149,6 +160,7 @@ class TextStream {
   bool started = false;      // the first fill has been made
   bool crLineEnds = false;
   bool crBeforeChunk = false;  // the last byte appended was a CR of a CR-line-end file
+  bool (*readHook)() = nullptr;
   TextEncoding inputEncoding = TextEncoding::Bytes;
   TextDecoder* decoder = nullptr;
   bool zeroInBuffer = false;  // what was read holds a zero byte: lines are cut there
@@ -181,3 +193,11 @@ bool streamFailed(const TextStream& stream);
 enum class StreamCall : uint8_t { Open, Read, Write };
 using StreamFaultHook = int (*)(StreamCall call, const char* path);
 void setStreamFaultHook(StreamFaultHook hook);
+
+// Opening a FIFO waits for its other end. While a wait hook is set the wait
+// is one the user can end: the hook is called about every 50 ms with the
+// milliseconds it may wait for a key, and returns true when the user ended
+// the wait (the open then fails, "Operation canceled"); once a wait is over,
+// however it ended, it is called with -1. Without a hook the open simply waits.
+using StreamWaitHook = bool (*)(int waitMs);
+void setStreamWaitHook(StreamWaitHook hook);

@@ -8,6 +8,7 @@
 #include "ui/input.h"
 #include "ui/popup.h"
 #include "ui/screen.h"
+#include "ui/str_edit.h"
 
 // The exit status when the user ends the program from the dialog.
 static constexpr int abortStatus = 3;
@@ -34,8 +35,11 @@ int criticalErrorHandler(const CriticalError& error) {
     // Codes above 15 come from no table of ours; they read as a general failure.
     int code = error.errorCode >= 0 && error.errorCode <= 15 ? error.errorCode : 12;
     // Linux has no drive letters: the mount point stands where the drive was.
-    std::snprintf(message, sizeof message, "%s on drive '%s'.", criticalErrorMessages[code],
-                  error.mountPoint);
+    int room = messageWidth - static_cast<int>(std::strlen(criticalErrorMessages[code])) -
+               static_cast<int>(sizeof " on drive ''.") + 1;
+    char place[sizeof error.mountPoint];
+    shortenInMiddle(error.mountPoint, room, place);
+    std::snprintf(message, sizeof message, "%s on drive '%s'.", criticalErrorMessages[code], place);
   }
   int answer = criticalErrorDialog(message, kind);
   if (answer == CriticalAbort) {

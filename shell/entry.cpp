@@ -11,6 +11,7 @@
 #include "platform/fault_injection.h"
 #include "platform/paths.h"
 #include "platform/program.h"
+#include "platform/text_stream.h"
 #include "platform/video.h"
 #include "shell/commands.h"
 #include "shell/critical_error_dialog.h"
@@ -139,6 +140,7 @@ void programEntry(int argc, char** argv) {
   // Runs inside platformExit, after the terminal is handed back.
   std::atexit(reportIgnoredOptions);
   setShowHelpHook(showHelp);
+  setStreamWaitHook(waitDuringOpen);
   setDrawMainScreenHook(drawMainScreen);
   startUp();
   runMainLoop();

@@ -32,21 +32,28 @@ void drawHelpLine(const char* line, int row) {
   }
 }
 
+// The characters taken from the help file (CRs not counted) since the topic
+// was first looked for.
+static long helpRead = 0;
+
 // The next piece of the help file into line (pieceLength + 1 bytes). A line
 // of exactly pieceLength characters leaves its line end for the next piece,
 // which comes out empty. -1 at the end of the file, with the stream failed;
 // a last line without a line end is still read whole and leaves it good.
+// Past helpFileLimit the file counts as ended, and nothing more is taken.
 static int readPiece(char* line) {
   int length = 0;
   while (length < pieceLength) {
-    int c = helpStream.peek();
+    bool withinLimit = helpRead < helpFileLimit;
+    int c = withinLimit ? helpStream.peek() : -1;
     if (c < 0) {
       if (length > 0) break;
-      helpStream.get();  // marks the end
+      if (withinLimit) helpStream.get();  // marks the end
       line[0] = '\0';
       return -1;
     }
     helpStream.get();
+    ++helpRead;
     if (c == '\n') break;
     line[length++] = static_cast<char>(c);
   }
@@ -61,8 +68,9 @@ struct Topic {
 };
 
 // Reads the topic of the context from the start of the open help file.
-// False when the file has no such topic.
+// False when the file has no such topic (within helpFileLimit).
 static bool collectTopic(int helpContext, Topic& topic) {
+  helpRead = 0;
   char line[pieceLength + 1];
   const char header[3] = {topicMarker, static_cast<char>(helpContext & 0xFF), '\0'};
   do {
@@ -152,13 +160,15 @@ static void scrollTopic(Topic& topic, int key) {
   redrawTopic(topic, true);
 }
 
-void runHelpViewer(int helpContext) {
+bool runHelpViewer(int helpContext) {
   Topic topic;
-  if (!collectTopic(helpContext, topic)) return;
+  // Not found: only a file that goes on past the limit is too large.
+  if (!collectTopic(helpContext, topic)) return helpRead < helpFileLimit || helpStream.peek() < 0;
   redrawTopic(topic, false);
   mouse.pending = 0;
   for (int key = nextKey(); key != KeyEsc; key = nextKey()) scrollTopic(topic, key);
   for (int i = 0; i <= topic.last; ++i) delete[] topic.lines[i];
+  return true;
 }
 
 static constexpr int savedBytes = 49 * 21 * 2;  // columns 3 to 51, rows 4 to 24
@@ -218,8 +228,11 @@ void showHelp(int helpContext) {
     putText(17, 4, "not found.  Press any key to continue.", emphasisAttr());
     setCursor(17, 42);
     waitKeyOrClick();
-  } else {
-    runHelpViewer(helpContext);
+  } else if (!runHelpViewer(helpContext)) {
+    putTextClipped(16, 4, fileName, plainAttr(), 47);
+    putText(17, 4, "Help file too large.  Press any key.", emphasisAttr());
+    setCursor(17, 40);
+    waitKeyOrClick();
   }
   setCursor(row, column);
   restoreRect(4, 3, 24, 51, saved);

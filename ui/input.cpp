@@ -41,6 +41,18 @@ void waitForEvent() {
   if (!mouse.pending) consoleWaitInput();
 }
 
+bool waitDuringOpen(int waitMs) {
+  if (waitMs < 0) {
+    while (consoleKeyWaiting()) consoleReadKey();
+    mouse.pending = 0;
+    return false;
+  }
+  consoleWaitInputFor(waitMs);
+  for (int key; (key = pollKeyOrClick()) != 0;)
+    if (key == KeyEsc) return true;
+  return false;
+}
+
 int waitKeyOrClick(ClickTranslator translate, void* context) {
   for (;;) {
     if (mouse.pending) {

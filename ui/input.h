@@ -82,3 +82,8 @@ int translateClick(int buttons);
 // Sleeps until a key is waiting or a mouse event is pending: the waits of
 // the toolkit loop on this instead of spinning.
 void waitForEvent();
+// The wait of an open that waits for the other end of a FIFO (the stream
+// layer's wait hook): the screen is sent, Esc or the right button ends the
+// wait (true), and once it is over (waitMs -1) what was typed meanwhile is
+// dropped, so that it does not act on what comes next.
+bool waitDuringOpen(int waitMs);

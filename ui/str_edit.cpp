@@ -1,5 +1,6 @@
 #include "ui/str_edit.h"
 
+#include <cstdio>
 #include <cstring>
 
 void strInsert(char* text, const char* piece, int position) {
@@ -17,4 +18,21 @@ void strDelete(char* text, int position, int count) {
   }
   if (position + count > length) return;
   std::memmove(text + position, text + position + count, static_cast<size_t>(length - position - count) + 1);
+}
+
+void shortenInMiddle(const char* text, int width, char* shortened) {
+  int length = static_cast<int>(std::strlen(text));
+  if (length <= width) {
+    std::strcpy(shortened, text);
+    return;
+  }
+  if (width < 5) {  // no room for both ends: the start alone
+    int kept = width > 0 ? width : 0;
+    std::memcpy(shortened, text, static_cast<size_t>(kept));
+    shortened[kept] = '\0';
+    return;
+  }
+  int head = (width - 3) / 2;
+  int tail = width - 3 - head;
+  std::snprintf(shortened, static_cast<size_t>(width) + 1, "%.*s...%s", head, text, text + length - tail);
 }

@@ -322,8 +322,9 @@ void backendPump(int timeoutMs) {
     if (ready < 0 && errno != EINTR) return;
     if (ready > 0 && (fds[1].revents & POLLIN)) drainWakePipe();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
-      if (!readArrived()) terminalLost();
-      continue;
+      if (readArrived()) continue;
+      terminalLost();
+      return;
     }
     // Only looking: a sequence cut short is taken up at the next look.
     if (timeoutMs == 0) return;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ending_signals.h"
 #include "platform/video.h"
 // Last: terminfo's capability macros would rename words of the headers above.
 #include <term.h>
@@ -189,6 +190,10 @@ void leaveProgramMode(int row, int column) {
 bool terminalIsOurs() { return active; }
 
 void terminalLost() {
+  if (noteEndingSignal(SIGHUP)) {
+    active = false;
+    return;
+  }
   onEndingSignal(SIGHUP);
   std::_Exit(128 + SIGHUP);
 }

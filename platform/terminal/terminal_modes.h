@@ -25,8 +25,10 @@ bool terminalIsOurs();
 // The bytes a dying or stopped program writes, for a terminal of that many
 // rows; prepared beforehand, because a signal handler may only write().
 void prepareRestoreBytes(int terminalRows);
-// Standard input hung up: nobody is there to answer. Goes as a hang-up does.
-[[noreturn]] void terminalLost();
+// Standard input hung up: nobody is there to answer. Goes as a hang-up does;
+// while a run holds the ending signals the terminal is given up and the run
+// goes on to its end.
+void terminalLost();
 
 // The pipe through which a resize or a return from being stopped wakes the
 // input wait; true once for each such request of a repaint in full.

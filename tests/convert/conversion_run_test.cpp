@@ -23,7 +23,7 @@ const char* const medlineInput =
 const char* const commaInput =
     "\"Smith JA\",\"A title\",\"J Test\",\"1990\",\"12\",\"\",\"45-9\",\"\",\"\",\"Kw\"\r\n";
 
-// The tagged reader looks for Esc after every reference and takes whatever
+// The readers look for Esc after every reference and take whatever
 // key it finds, so the key for "Press any key" comes after pointer moves
 // enough for its looks; the moves left over pass in the wait.
 void keyAfterRun(int key) {
@@ -132,7 +132,7 @@ TEST_F(ConversionRun, CommaDelimitedInputAsksAboutBlankLinesFirst) {
     std::vector<uint8_t> before = screenCopy();
     snapshot();
     headlessKey(a.key);
-    headlessKey('k');
+    keyAfterRun('k');
     runConversion();
     EXPECT_EQ(appSettings.blankLineSeparated, a.blankLines) << a.key;
     EXPECT_TRUE(headlessScriptDone()) << a.key;
@@ -284,6 +284,24 @@ TEST_F(ConversionRun, AFullDiskEndsWithTheErrorLine) {
   EXPECT_EQ(dir.read("in.txt"), medlineInput);
 }
 
+// The output's name goes while the run reads (its directory removed, say):
+// the references are nowhere, and the run must not call them written.
+std::string outputToDelete;
+int deleteOutputOnRead(StreamCall call, const char*) {
+  if (call == StreamCall::Read) std::filesystem::remove(outputToDelete);
+  return 0;
+}
+
+TEST_F(ConversionRun, AnOutputDeletedDuringTheRunEndsWithTheErrorLine) {
+  outputToDelete = dir.path("out.txt");
+  setStreamFaultHook(deleteOutputOnRead);
+  keyAfterRun('k');
+  runConversion();
+  setStreamFaultHook(nullptr);
+  EXPECT_EQ(resultLine(), "Error(s) encountered by Nuvoro.");
+  EXPECT_FALSE(std::filesystem::exists(outputToDelete));
+}
+
 TEST_F(ConversionRun, AnOutputThatCannotBeCreatedEndsWithTheErrorLine) {
   name(appSettings.outputFileName, "no/such/dir/out.txt");
   headlessKey('k');
@@ -375,6 +393,44 @@ TEST_F(ConversionRun, AFileBesideTheProgramIsNotTouchedUnasked) {
   std::string moved = dir.path("bin/refs");
   EXPECT_EQ(frames.at(0).text(6, 9, 8 + static_cast<int>(moved.size())), moved);
   EXPECT_EQ(dir.read("bin/refs"), "keep me\r\n");
+}
+
+// F5 and F6 on an output that cannot be opened where it is named: the file
+// goes beside the program, and the results say where. When it cannot be
+// written there either, the dialog shown again does not call the missing
+// file existing.
+TEST_F(ConversionRun, AnOutputWrittenBesideTheProgramIsReportedWithItsPath) {
+  std::filesystem::create_directory(dir.path("refs"));  // exists, cannot be written
+  name(appSettings.outputFileName, "refs");
+  for (int key : {KeyF5, KeyF6}) {
+    std::filesystem::create_directory(dir.path("bin"));
+    std::filesystem::remove(dir.path("bin/refs"));
+    name(appSettings.outputFileName, "refs");
+    headlessKey(key);
+    keyAfterRun('k');
+    runConversion();
+    EXPECT_EQ(resultLine(), "References read in from Input file = 3") << key;
+    EXPECT_EQ(headlessText(23, 5, 21), "Output written to") << key;
+    std::string moved = dir.path("bin/refs");
+    std::string shown =
+        moved.size() <= 45 ? moved : moved.substr(0, 21) + "..." + moved.substr(moved.size() - 21);
+    EXPECT_EQ(headlessText(24, 5, 4 + static_cast<int>(shown.size())), shown) << key;
+    EXPECT_EQ(occurrences(dir.read("bin/refs"), "TI  - "), 3) << key;
+  }
+  // The program's directory is gone: the second try fails as well.
+  std::filesystem::remove_all(dir.path("bin"));
+  name(appSettings.outputFileName, "refs");
+  frames.clear();
+  headlessKey(KeyF6);
+  snapshot();
+  headlessKey(KeyF3);
+  snapshot();
+  headlessKey('k');
+  headlessKey('k');
+  runConversion();
+  EXPECT_EQ(frames.at(0).text(7, 5, 68), "This file can't be written.  Please choose one of these options:");
+  EXPECT_EQ(resultLine(), "Error(s) encountered by Nuvoro.");
+  EXPECT_EQ(headlessText(23, 5, 21), std::string(17, ' '));
 }
 
 class FileProblemDialog : public UiTest {};

@@ -1,6 +1,9 @@
 #include "platform/text_stream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -296,3 +299,176 @@ TEST_F(Streams, AFailingCharacterDeviceIsADeviceError) {
   EXPECT_TRUE(streamFailed(stream));
 }
 }  // namespace
+
+namespace {
+int readHookCalls = 0;
+int readHookStopsAt = 0;
+bool countedReadHook() { return ++readHookCalls == readHookStopsAt; }
+}  // namespace
+
+// However long the input, and though no line ends in it, the hook is asked
+// before every further buffer; true ends the input where it stands.
+TEST_F(Streams, TheReadHookIsAskedEveryBufferAndCanEndTheInput) {
+  spill(path, std::string(5 * streamBufferSize, 'z'));
+  const struct {
+    int stopsAt;
+    size_t read;
+    int calls;
+  } cases[] = {{0, 5 * streamBufferSize, 5}, {2, 2 * streamBufferSize, 2}, {1, streamBufferSize, 1}};
+  for (const auto& c : cases) {
+    readHookCalls = 0;
+    readHookStopsAt = c.stopsAt;
+    openStream(stream, path.c_str(), OpenMode::ReadExisting);
+    stream.setReadHook(countedReadHook);
+    size_t read = 0;
+    while (stream.get() >= 0) ++read;
+    stream.setReadHook(nullptr);
+    EXPECT_EQ(read, c.read) << c.stopsAt;
+    EXPECT_EQ(readHookCalls, c.calls) << c.stopsAt;
+    EXPECT_EQ(stream.state() & HardMark, 0) << c.stopsAt;
+    stream.close();
+  }
+}
+
+// A pipe whose writer has stalled keeps asking the hook while it waits.
+TEST_F(Streams, AStalledPipeAsksTheReadHookWhileItWaits) {
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  int writer = ::open(path.c_str(), O_RDWR);  // a writer that never closes
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "a\n", 2), 2);
+  readHookCalls = 0;
+  readHookStopsAt = 2;
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  stream.setReadHook(countedReadHook);
+  EXPECT_EQ(stream.get(), 'a');
+  EXPECT_EQ(stream.get(), '\n');
+  EXPECT_EQ(stream.get(), -1);
+  stream.setReadHook(nullptr);
+  EXPECT_EQ(readHookCalls, 2);
+  EXPECT_EQ(stream.state() & HardMark, 0);
+  ::close(writer);
+}
+
+namespace {
+// The wait hook of a FIFO test: counts its calls and opens the other end on
+// call number otherEndAt, or gives up on call number giveUpAt.
+struct FifoWait {
+  const char* path = nullptr;
+  bool forWriting = false;
+  int calls = 0;
+  int otherEndAt = 0;
+  int giveUpAt = 0;
+  int otherEnd = -1;
+  bool overSeen = false;
+} fifoWait;
+
+bool fifoWaitHook(int waitMs) {
+  if (waitMs < 0) {
+    fifoWait.overSeen = true;
+    return false;
+  }
+  ++fifoWait.calls;
+  if (fifoWait.calls == fifoWait.otherEndAt) {
+    // A writer for the stream that reads, and a reader for the one that writes.
+    fifoWait.otherEnd =
+        ::open(fifoWait.path, fifoWait.forWriting ? O_RDONLY | O_NONBLOCK : O_WRONLY | O_NONBLOCK);
+    if (!fifoWait.forWriting && fifoWait.otherEnd >= 0 && ::write(fifoWait.otherEnd, "x\n", 2) != 2)
+      return true;
+  }
+  return fifoWait.calls == fifoWait.giveUpAt;
+}
+}  // namespace
+
+TEST_F(Streams, AFifoWaitsForItsOtherEndInAWaitTheHookCanEnd) {
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  setStreamWaitHook(fifoWaitHook);
+  const struct {
+    OpenMode mode;
+    int otherEndAt;
+    int giveUpAt;
+  } cases[] = {{OpenMode::ReadExisting, 0, 3},
+               {OpenMode::WriteAppend, 0, 3},
+               {OpenMode::ReadExisting, 2, 0},
+               {OpenMode::WriteCreateOrEmpty, 2, 0}};
+  for (const auto& c : cases) {
+    fifoWait = FifoWait{path.c_str(), c.mode != OpenMode::ReadExisting, 0, c.otherEndAt, c.giveUpAt};
+    openStream(stream, path.c_str(), c.mode);
+    bool opened = c.giveUpAt == 0;
+    EXPECT_EQ(streamGood(stream), opened) << c.giveUpAt;
+    EXPECT_EQ(fifoWait.calls, opened ? c.otherEndAt : c.giveUpAt);
+    EXPECT_TRUE(fifoWait.overSeen);
+    if (!opened) {
+      EXPECT_STREQ(stream.errorText(), std::strerror(ECANCELED));
+    } else if (!fifoWait.forWriting) {
+      EXPECT_EQ(stream.get(), 'x');
+    }
+    if (opened && fifoWait.forWriting) {
+      stream.writeText("y\n");
+      stream.flush();
+      char got[4] = {};
+      EXPECT_EQ(::read(fifoWait.otherEnd, got, sizeof got), 3);
+      EXPECT_STREQ(got, "y\r\n");
+    }
+    if (stream.isOpen()) stream.close();
+    if (fifoWait.otherEnd >= 0) ::close(fifoWait.otherEnd);
+  }
+  setStreamWaitHook(nullptr);
+}
+
+TEST_F(Streams, AnOutputDeletedWhileOpenHasNoNameLeft) {
+  openStream(stream, path.c_str(), OpenMode::WriteCreateOrEmpty);
+  stream.writeText("kept\n");
+  EXPECT_TRUE(stream.stillNamed());
+  std::remove(path.c_str());
+  EXPECT_FALSE(stream.stillNamed());
+}
+
+// The disk named is the one the file is on, through links and "..".
+TEST_F(Streams, ACriticalErrorNamesTheMountPointOfTheResolvedPath) {
+  CriticalError report;
+  ASSERT_TRUE(describeCriticalError(EIO, false, -1, "/dev/shm/x", report));
+  if (std::strcmp(report.mountPoint, "/dev/shm") != 0) GTEST_SKIP() << "/dev/shm is no mount point here";
+  std::string link = path + "_link";
+  std::remove(link.c_str());
+  ASSERT_EQ(symlink("/dev/shm", link.c_str()), 0);
+  const struct {
+    std::string path;
+    const char* mountPoint;
+  } cases[] = {
+      {"/dev/shm/../../tmp/missing", "/"},  {"/tmp/../dev/shm/missing", "/dev/shm"},
+      {link + "/missing", "/dev/shm"},      {link, "/dev/shm"},
+      {"/tmp/no/such/directory/file", "/"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(describeCriticalError(EIO, true, -1, c.path.c_str(), report));
+    EXPECT_STREQ(report.mountPoint, c.mountPoint) << c.path;
+  }
+  std::remove(link.c_str());
+}
+
+// Try again after a read fault in the middle of a file goes on with the
+// bytes after the last ones delivered; a retry that finds the end of the
+// file there has not read what failed, and the fault stands.
+TEST_F(Streams, TryAgainAfterAReadFaultGoesOnWhereItFailed) {
+  std::string content;
+  for (int i = 0; content.size() < 3 * streamBufferSize; ++i) content += std::to_string(i) + "\n";
+  spill(path, content);
+  handlerAnswer = CriticalRetry;
+  const struct {
+    size_t faultAt;  // characters read before the fault
+    bool good;
+  } cases[] = {{streamBufferSize, true}, {2 * streamBufferSize + 7, true}, {content.size(), false}};
+  for (const auto& c : cases) {
+    handlerCalls = 0;
+    openStream(stream, path.c_str(), OpenMode::ReadExisting);
+    std::string read;
+    while (read.size() < c.faultAt) read += static_cast<char>(stream.get());
+    inject(StreamCall::Read, EIO);
+    for (int ch; (ch = stream.get()) >= 0;) read += static_cast<char>(ch);
+    EXPECT_EQ(read, content) << c.faultAt;
+    EXPECT_EQ(handlerCalls, 1) << c.faultAt;
+    stream.resetToEndOfFile();
+    EXPECT_EQ(streamGood(stream), c.good) << c.faultAt;
+    stream.close();
+  }
+}

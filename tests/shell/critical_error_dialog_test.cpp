@@ -71,6 +71,13 @@ TEST_F(CriticalErrorDialog, TitleAndMessageFollowTheKindOfFailure) {
       {diskError(DriveNotReady, "/mnt"), " Disk Error ", "Drive not ready on drive '/mnt'."},
       {diskError(ReadFault, "/"), " Disk Error ", "Read fault on drive '/'."},
       {diskError(40, "/"), " Disk Error ", "General failure on drive '/'."},
+      // The window is 45 columns wide inside: a long mount point keeps both ends.
+      {diskError(WriteProtect, "/srv/storage/very/long/mount/point/for/backups"), " Disk Error ",
+       "Write protect on drive '/srv/sto.../backups'."},
+      {diskError(ReadFault, "/srv/storage/very/long/mount/point/for/backups"), " Disk Error ",
+       "Read fault on drive '/srv/stor...or/backups'."},
+      {diskError(WriteProtect, "/media/nineteen-chr"), " Disk Error ",
+       "Write protect on drive '/media/nineteen-chr'."},
   };
   for (const auto& c : cases) {
     frames.clear();

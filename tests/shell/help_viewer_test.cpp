@@ -269,6 +269,34 @@ TEST_F(HelpViewer, TheInstalledFileComesFirstThenTheCurrentDirectoryThenBesideTh
   }
 }
 
+// A huge help file is read only as far as its topic, and never past the
+// limit: a topic beyond it gets the message instead of a long wait.
+TEST_F(HelpViewer, AHugeHelpFileIsReadOnlyAsFarAsTheTopicAndTheLimit) {
+  const struct {
+    long fillerBefore;    // bytes of other text before the topic
+    std::uintmax_t size;  // the file made this long (sparse) after it
+    const char* row5;
+    const char* row17;
+  } cases[] = {
+      {0, std::uintmax_t{1} << 30, "line 0", ""},
+      {helpFileLimit + 200000, 0, "", "Help file too large.  Press any key."},
+      {helpFileLimit - 200000, 0, "line 0", ""},
+  };
+  for (const auto& c : cases) {
+    std::string filler;
+    while (static_cast<long>(filler.size()) < c.fillerBefore) filler += "filler text of another topic\r\n";
+    dir.write("Nuvoro.Hlp", filler + numberedTopic(224, 2) + header(225) + "next\r\n");
+    if (c.size) std::filesystem::resize_file(dir.path("Nuvoro.Hlp"), c.size);
+    frames.clear();
+    snapshot();
+    headlessKey(KeyEsc);
+    showHelp(224);
+    EXPECT_EQ(shown(frames.at(0), 5), c.row5) << c.fillerBefore;
+    EXPECT_EQ(shown(frames.at(0), 17), c.row17) << c.fillerBefore;
+    EXPECT_TRUE(headlessScriptDone());
+  }
+}
+
 // A program installed deep down the tree still finds its help file, though
 // the path is longer than a file name typed on the main screen may be.
 TEST_F(HelpViewer, TheFileBesideAProgramInADeepDirectoryIsFound) {

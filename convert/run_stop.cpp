@@ -1,0 +1,23 @@
+#include "convert/run_stop.h"
+
+#include "platform/ending_signals.h"
+#include "platform/text_stream.h"
+#include "ui/input.h"
+#include "ui/popup.h"
+
+static bool stopped = false;
+
+void beginStoppableRun() {
+  stopped = false;
+  inputStream.setReadHook(stopWanted);
+}
+
+void endStoppableRun() { inputStream.setReadHook(nullptr); }
+
+bool stopWanted() {
+  if (!stopped && heldEndingSignal()) stopped = true;
+  if (!stopped && pollKeyOrClick() == KeyEsc && confirm("input") == 1) stopped = true;
+  return stopped;
+}
+
+bool runStopped() { return stopped || heldEndingSignal(); }
