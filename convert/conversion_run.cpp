@@ -4,6 +4,7 @@
 
 #include "convert/app_settings.h"
 #include "convert/file_problem_dialogs.h"
+#include "convert/full/full_record.h"
 #include "convert/program_dir.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
@@ -133,9 +134,13 @@ void runConversion() {
   bool hadInput = false;
   // An output that could not be opened gets nothing: the run reads no input
   // for it and ends with the error line.
-  if (openConversionFiles() != -1 && outputStream.isOpen()) {
+  int prepared = openConversionFiles();
+  if (prepared != -1 && outputStream.isOpen()) {
+    // F5 appends after the header and byte-order mark already there.
+    beginFullOutput(appSettings.outputFormat, prepared == 5 && fileHasContent(appSettings.outputFileName));
     hadInput = inputStream.peek() >= 0;
     count = readInput();
+    endFullOutput();
   }
   showResults(count, hadInput);
   putText(22, 10, "Press any key to continue.", panelAttr());

@@ -1,3 +1,5 @@
+#include "convert/conversion_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "convert/app_settings.h"
-#include "convert/conversion_run.h"
 #include "convert/file_problem_dialogs.h"
 #include "platform/headless/headless.h"
 #include "platform/text_stream.h"
@@ -111,7 +112,8 @@ TEST_F(ConversionRun, AnInputWithNoReferenceAsksWhetherTheTypeIsRight) {
     runConversion();
     EXPECT_EQ(resultLine(), c.count) << c.input;
     EXPECT_EQ(headlessText(23, 5, 24), c.hint ? "No references found:" : "                    ") << c.input;
-    EXPECT_EQ(headlessText(24, 5, 33), c.hint ? "is the Input file type right?" : std::string(29, ' ')) << c.input;
+    EXPECT_EQ(headlessText(24, 5, 33), c.hint ? "is the Input file type right?" : std::string(29, ' '))
+        << c.input;
     EXPECT_EQ(headlessText(22, 10, 35), "Press any key to continue.");
   }
   EXPECT_TRUE(headlessScriptDone());
@@ -252,6 +254,51 @@ TEST_F(ConversionRun, AnExistingOutputIsOnlyReplacedWithF6) {
       EXPECT_EQ(notice.cursorColumn, 41);
       EXPECT_EQ(resultLine(), "Error(s) encountered by Nuvoro.") << c.key;
     }
+  }
+}
+
+// The whole-reference outputs through "Go": each reference once, and the
+// table's header row only at the head of the file, not after F5 onto a
+// table that holds one.
+TEST_F(ConversionRun, TheFullRecordOutputsWriteTheirHeaderOnlyAtTheHeadOfTheFile) {
+  const std::string header = "Type,Authors,Title,";
+  const struct {
+    OutputFormat format;
+    const char* existing;  // null: no output file yet
+    int key;               // the existing-file dialog's answer
+    const char* each;      // what each reference writes once
+    int headers;
+    int references;
+  } cases[] = {
+      {OutputFormat::Ris, nullptr, 0, "ER  - \r\n", 0, 3},
+      {OutputFormat::Bibtex, nullptr, 0, "@article{", 0, 3},
+      {OutputFormat::Table, nullptr, 0, ",https://pubmed.ncbi.nlm.nih.gov/", 1, 3},
+      {OutputFormat::Table, "table", KeyF5, ",https://pubmed.ncbi.nlm.nih.gov/", 1, 6},
+      {OutputFormat::Table, "table", KeyF6, ",https://pubmed.ncbi.nlm.nih.gov/", 1, 3},
+      {OutputFormat::Table, "", KeyF5, ",https://pubmed.ncbi.nlm.nih.gov/", 1, 3},
+      {OutputFormat::Ris, "ris", KeyF5, "ER  - \r\n", 0, 6},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir.path("out.txt"));
+    if (c.existing) {
+      appSettings.outputFormat = c.format;
+      if (*c.existing) {
+        keyAfterRun('k');
+        runConversion();
+      } else {
+        dir.write("out.txt", "");
+      }
+      headlessKey(c.key);
+    }
+    appSettings.outputFormat = c.format;
+    keyAfterRun('k');
+    runConversion();
+    EXPECT_TRUE(headlessScriptDone()) << static_cast<int>(c.format) << c.existing;
+    std::string output = dir.read("out.txt");
+    EXPECT_EQ(occurrences(output, header), c.headers) << output;
+    EXPECT_EQ(output.rfind(header, 0) == 0, c.headers == 1) << output;
+    EXPECT_EQ(occurrences(output, c.each), c.references) << output;
+    EXPECT_EQ(resultLine(), "References read in from Input file = 3") << output;
   }
 }
 
