@@ -34,7 +34,7 @@ measure() {
     run=$((run + 1))
   done
   [ -n "$first" ] || first=$best
-  ratio=$(echo "scale=2; $best / ($first + 0.001)" | bc)
+  ratio=$(awk -v t="$best" -v f="$first" 'BEGIN { printf "%.2f", t / (f > 0 ? f : 0.01) }')
   printf '%-36s %5s MB %7ss %6s x csv %8s KB peak\n' \
     "$name" "$(($(wc -c < "$file") / 1000000))" "$best" "$ratio" "$peak"
 }
