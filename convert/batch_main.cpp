@@ -234,7 +234,7 @@ int parseArguments(int argc, char** argv) {
   if (optind < argc) return usageError("too many file names: ", argv[optind]);
   if (!options.haveFrom || !options.haveTo) return usageError("--from and --to are both needed", "");
   if (!options.output) return usageError("INPUT and OUTPUT are both needed", "");
-  if (fullOutputBom && appSettings.outputFormat <= OutputFormat::Medline)
+  if (fullOutputBom && !fullRecordOutput())
     return usageError("--bom is for the ris, bibtex and table outputs", "");
   return goOn;
 }
