@@ -33,15 +33,21 @@ def encoding_of(path):
         return "latin-1"
 
 
+# A block of lines between blank lines is a reference when one of its lines
+# begins with a tag the MEDLINE reader knows; the other blocks (a note
+# between references, say) are none.
+READER_TAGS = ("AU ", "TI ", "SO ", "MH ")
+
+
 def read_references(path):
     """The references of a MEDLINE file as lists of (tag, text), continuations joined."""
-    references, current = [], []
+    references, current, known = [], [], False
     for raw in path.read_bytes().decode(encoding_of(path)).replace("\r", "").split("\x1a")[0].split("\n"):
         line = raw.rstrip(" \t")
         if not line:
-            if current:
+            if current and known:
                 references.append(current)
-            current = []
+            current, known = [], False
         elif line.startswith("   "):
             if current:
                 tag, text = current[-1]
@@ -51,7 +57,8 @@ def read_references(path):
             current.append((line[:4].strip(), line[5:].lstrip(" ")))
         else:
             current.append((line.split(" ")[0], ""))
-    if current:
+        known = known or line.startswith(READER_TAGS)
+    if current and known:
         references.append(current)
     return references
 
