@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "convert/app_settings.h"
@@ -37,7 +38,15 @@ bool replaceSeparator(char* result, int limit, const char* text, const char* sep
   size_t separatorLength = std::strlen(separator);
   int length = 0;
   while (*text && length < limit) {
-    if (separatorLength > 0 && std::strncmp(text, separator, separatorLength) == 0) {
+    // The text up to the separator's first character goes in one run.
+    const char* next = separatorLength > 0 ? std::strchr(text, separator[0]) : nullptr;
+    size_t run = next ? static_cast<size_t>(next - text) : std::strlen(text);
+    run = std::min(run, static_cast<size_t>(limit - length));
+    std::memcpy(result + length, text, run);
+    length += static_cast<int>(run);
+    text += run;
+    if (text != next || length >= limit) continue;
+    if (std::strncmp(text, separator, separatorLength) == 0) {
       for (const char* r = replacement; *r && length < limit; ++r) result[length++] = *r;
       text += separatorLength;
     } else {

@@ -448,12 +448,15 @@ bool TextStream::nextLine(const char*& text, size_t& length) {
   return true;
 }
 
+// A zero byte ends the text as it ends any string: nothing after it is kept.
+size_t TextStream::textLength(const char* text, size_t length) const {
+  const void* zero = zeroInLine ? std::memchr(text, '\0', length) : nullptr;
+  return zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : length;
+}
+
 int TextStream::keepLine(const char* text, size_t length, char* line, int capacity) const {
   size_t take = capacity > 0 ? static_cast<size_t>(capacity - 1) : 0;
-  if (length < take) take = length;
-  // A zero byte ends the text as it ends any string: nothing after it is kept.
-  if (const void* zero = zeroInLine ? std::memchr(text, '\0', take) : nullptr)
-    take = static_cast<size_t>(static_cast<const char*>(zero) - text);
+  take = textLength(text, length < take ? length : take);
   std::memcpy(line, text, take);
   if (capacity > 0) line[take] = '\0';
   return static_cast<int>(take);
