@@ -33,8 +33,7 @@ void storeCutting(char* field, int limit, const char* text, CutKind kind) {
 
 // Each occurrence of separator in text, left to right, becomes replacement;
 // the result is cut at limit characters. Returns false when it was cut.
-bool replaceSeparator(char* result, int limit, const char* text, const char* separator,
-                      const char* replacement) {
+bool replaceSeparator(char* result, int limit, const char* text, const char* separator, const char* replacement) {
   size_t separatorLength = std::strlen(separator);
   int length = 0;
   while (*text && length < limit) {
@@ -86,32 +85,15 @@ void storeKeywords(const char* text) {
 
 void storeField(int field, const char* text) {
   switch (field) {
-    case 0:
-      storeAuthors(text);
-      break;
-    case 1:
-      storeCutting(reference.title, titleSize - 1, text, CutKind::Title);
-      break;
-    case 2:
-      storeCutting(reference.source, sourceSize - 1, text, CutKind::Source);
-      break;
-    case 3:
-      storeText(reference.year, yearLimit, text);
-      break;
-    case 4:
-      storeCutting(reference.volume, volumeLimit, text, CutKind::Volume);
-      break;
-    case 5:
-      storeIssue(text);
-      break;
-    case 6:
-      storeCutting(reference.pages, pagesLimit, text, CutKind::Pages);
-      break;
-    case 9:
-      storeKeywords(text);
-      break;
-    default:
-      break;  // fields 8, 9 and those after the tenth are dropped
+    case 0: storeAuthors(text); break;
+    case 1: storeCutting(reference.title, titleSize - 1, text, CutKind::Title); break;
+    case 2: storeCutting(reference.source, sourceSize - 1, text, CutKind::Source); break;
+    case 3: storeText(reference.year, yearLimit, text); break;
+    case 4: storeCutting(reference.volume, volumeLimit, text, CutKind::Volume); break;
+    case 5: storeIssue(text); break;
+    case 6: storeCutting(reference.pages, pagesLimit, text, CutKind::Pages); break;
+    case 9: storeKeywords(text); break;
+    default: break;  // fields 8, 9 and those after the tenth are dropped
   }
 }
 

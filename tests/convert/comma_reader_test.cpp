@@ -15,29 +15,22 @@ class CommaReader : public EngineTest {
   }
 };
 
-std::string line(const char* f1, const char* f2 = "", const char* f3 = "", const char* f4 = "",
-                 const char* f5 = "", const char* f6 = "", const char* f7 = "", const char* f10 = "") {
-  return std::string("\"") + f1 + "\",\"" + f2 + "\",\"" + f3 + "\",\"" + f4 + "\",\"" + f5 + "\",\"" + f6 +
-         "\",\"" + f7 + "\",\"\",\"\",\"" + f10 + "\"";
+std::string line(const char* f1, const char* f2 = "", const char* f3 = "", const char* f4 = "", const char* f5 = "",
+                 const char* f6 = "", const char* f7 = "", const char* f10 = "") {
+  return std::string("\"") + f1 + "\",\"" + f2 + "\",\"" + f3 + "\",\"" + f4 + "\",\"" + f5 + "\",\"" + f6 + "\",\"" + f7 +
+         "\",\"\",\"\",\"" + f10 + "\"";
 }
 
 TEST_F(CommaReader, OneLineIsOneReference) {
-  std::string in =
-      line("Smith JA; Jones B", "Title", "J Biol", "1990", "12", "3", "1-9", "Enzymes; Heat") + "\n";
-  EXPECT_EQ(
-      convert(in),
-      line("Smith JA; Jones B", "Title", "J Biol", "1990", "12(3)", "", "1-9", "Enzymes; Heat") + "\r\n");
+  std::string in = line("Smith JA; Jones B", "Title", "J Biol", "1990", "12", "3", "1-9", "Enzymes; Heat") + "\n";
+  EXPECT_EQ(convert(in), line("Smith JA; Jones B", "Title", "J Biol", "1990", "12(3)", "", "1-9", "Enzymes; Heat") + "\r\n");
   EXPECT_EQ(count, 1);
   EXPECT_EQ(convert(""), "");
   EXPECT_EQ(count, 0);
 }
 
 TEST_F(CommaReader, VolumeAndIssue) {
-  struct Case {
-    std::string volume;
-    const char* issue;
-    std::string stored;
-  } cases[] = {
+  struct Case { std::string volume; const char* issue; std::string stored; } cases[] = {
       {"12", "3", "12(3)"},
       {"12", "", "12"},
       {std::string(20, 'v'), "12345", std::string(20, 'v') + "(12)"},
@@ -57,27 +50,14 @@ TEST_F(CommaReader, VolumeAndIssue) {
 
 TEST_F(CommaReader, InputSeparatorsBecomeTheRecordsOwn) {
   use(InputFormat::CommaDelimited, OutputFormat::Medline);
-  struct Case {
-    const char* authorSep;
-    const char* keywordSep;
-    const char* authors;
-    const char* keywords;
-    const char* au;
-    const char* mh;
-  } cases[] = {
-      {"; ", "; ", "Smith JA; Jones B", "Enzymes; Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n",
-       "MH  - Enzymes\r\nMH  - Heat\r\n"},
-      {",", ";", "Smith JA,Jones B", "Enzymes;Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n",
-       "MH  - Enzymes\r\nMH  - Heat\r\n"},
-      {"/", "/", "Smith JA/Jones B", "Enzymes/ Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n",
-       "MH  - Enzymes\r\nMH  - Heat\r\n"},
-      {"", "", "Smith JA; Jones B", "Enzymes, Heat", "AU  - Smith JA; Jones B\r\n",
-       "MH  - Enzymes, Heat\r\n"},
+  struct Case { const char* authorSep; const char* keywordSep; const char* authors; const char* keywords; const char* au; const char* mh; } cases[] = {
+      {"; ", "; ", "Smith JA; Jones B", "Enzymes; Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {",", ";", "Smith JA,Jones B", "Enzymes;Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {"/", "/", "Smith JA/Jones B", "Enzymes/ Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {"", "", "Smith JA; Jones B", "Enzymes, Heat", "AU  - Smith JA; Jones B\r\n", "MH  - Enzymes, Heat\r\n"},
       // The separator's first character alone is text.
-      {"; ", "; ", "Smith;Jones B; Brown", "Enzymes; Heat", "AU  - Smith;Jones B\r\nAU  - Brown\r\n",
-       "MH  - Enzymes\r\nMH  - Heat\r\n"},
-      {"ab", "; ", "XaYabZa", "Enzymes; Heat", "AU  - XaY\r\nAU  - Za\r\n",
-       "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {"; ", "; ", "Smith;Jones B; Brown", "Enzymes; Heat", "AU  - Smith;Jones B\r\nAU  - Brown\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {"ab", "; ", "XaYabZa", "Enzymes; Heat", "AU  - XaY\r\nAU  - Za\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
   };
   for (const Case& c : cases) {
     std::strcpy(appSettings.inAuthorSep, c.authorSep);
@@ -101,12 +81,7 @@ TEST_F(CommaReader, InputSeparatorsBecomeTheRecordsOwn) {
 }
 
 TEST_F(CommaReader, OddLayouts) {
-  struct Case {
-    const char* name;
-    std::string input;
-    std::string output;
-    int count;
-  } cases[] = {
+  struct Case { const char* name; std::string input; std::string output; int count; } cases[] = {
       {"line break inside a field", "\"A\",\"Two\nlines\"\n", line("A", "Two lines") + "\r\n", 1},
       {"unquoted value skipped", "\"A\",\"T\",\"S\",1990,\"12\"\n", line("A", "T", "S", "12") + "\r\n", 1},
       {"unquoted value last on its line", "\"A\",1990\n\"T\"\n", line("A", "T") + "\r\n", 1},

@@ -98,17 +98,15 @@ TEST_F(TaggedReader, ALineEndsAtItsFirstZeroByte) {
   for (const char* gap : {"   ", "\t", ""}) {
     std::string in = std::string("TI  - A\n") + gap + std::string(1, '\0') + "x\nTI  - B\n";
     SCOPED_TRACE(std::string("gap of ") + std::to_string(std::strlen(gap)));
-    EXPECT_EQ(convert(in),
-              "\"\",\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
-              "\"\",\"B\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    EXPECT_EQ(convert(in), "\"\",\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                           "\"\",\"B\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
     EXPECT_EQ(count, 2);
   }
 }
 
 TEST_F(TaggedReader, ALastLineWithoutLineEndIsStillRead) {
   use(InputFormat::Medline, OutputFormat::CommaDelimited);
-  EXPECT_EQ(convert("TI  - Title\nMH  - Last"),
-            "\"\",\"Title\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Last\"\r\n");
+  EXPECT_EQ(convert("TI  - Title\nMH  - Last"), "\"\",\"Title\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"Last\"\r\n");
   EXPECT_EQ(count, 1);
   EXPECT_EQ(convert(""), "");
   EXPECT_EQ(count, 0);
@@ -146,20 +144,15 @@ TEST_F(TaggedReader, ContinuationLinesFollowTheirField) {
   std::string out = convert(
       "AU: Smith,-John\n   Brown,-K.-L.\nTI: A title\n   on two lines\nXX: other\n   skipped\n"
       "DE: Reading\n   Writing\nDEM: *Spelling\n");
-  EXPECT_EQ(out,
-            "\"Smith J,Brown KL\",\"A title on two lines\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
-            "\"Reading; Writing; *Spelling\"\r\n");
+  EXPECT_EQ(out, "\"Smith J,Brown KL\",\"A title on two lines\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                 "\"Reading; Writing; *Spelling\"\r\n");
 }
 
 TEST_F(TaggedReader, EscBetweenReferencesStopsOnlyWhenConfirmed) {
   use(InputFormat::Medline, OutputFormat::CommaDelimited);
   std::string input;
   for (int i = 1; i <= 10; ++i) input += "TI  - T" + std::to_string(i) + "\n\n";
-  struct Case {
-    int key;
-    int answer;
-    int count;
-  } cases[] = {{KeyEsc, 'y', 1}, {KeyEsc, 'n', 10}, {'x', 0, 10}};
+  struct Case { int key; int answer; int count; } cases[] = {{KeyEsc, 'y', 1}, {KeyEsc, 'n', 10}, {'x', 0, 10}};
   for (const Case& c : cases) {
     headlessReset();
     headlessKey(c.key);
