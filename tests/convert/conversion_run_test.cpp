@@ -1,5 +1,3 @@
-#include "convert/conversion_run.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "convert/app_settings.h"
+#include "convert/conversion_run.h"
 #include "convert/file_problem_dialogs.h"
 #include "platform/headless/headless.h"
 #include "platform/text_stream.h"
@@ -112,8 +111,7 @@ TEST_F(ConversionRun, AnInputWithNoReferenceAsksWhetherTheTypeIsRight) {
     runConversion();
     EXPECT_EQ(resultLine(), c.count) << c.input;
     EXPECT_EQ(headlessText(23, 5, 24), c.hint ? "No references found:" : "                    ") << c.input;
-    EXPECT_EQ(headlessText(24, 5, 33), c.hint ? "is the Input file type right?" : std::string(29, ' '))
-        << c.input;
+    EXPECT_EQ(headlessText(24, 5, 33), c.hint ? "is the Input file type right?" : std::string(29, ' ')) << c.input;
     EXPECT_EQ(headlessText(22, 10, 35), "Press any key to continue.");
   }
   EXPECT_TRUE(headlessScriptDone());
