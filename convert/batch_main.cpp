@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "convert/app_settings.h"
+#include "convert/full/full_record.h"
 #include "convert/readers.h"
 #include "convert/record.h"
 #include "platform/ending_signals.h"
@@ -57,8 +58,8 @@ const FormatName<InputFormat> inputFormats[] = {
     {"medline", InputFormat::Medline},    {"psyclit", InputFormat::PsycLit},
 };
 const FormatName<OutputFormat> outputFormats[] = {
-    {"csv", OutputFormat::CommaDelimited},
-    {"medline", OutputFormat::Medline},
+    {"csv", OutputFormat::CommaDelimited}, {"medline", OutputFormat::Medline}, {"ris", OutputFormat::Ris},
+    {"bibtex", OutputFormat::Bibtex},      {"table", OutputFormat::Table},
 };
 
 bool sameWord(const char* a, const char* b) {
@@ -113,6 +114,11 @@ int setQuiet(const char*) {
   return goOn;
 }
 
+int setBom(const char*) {
+  fullOutputBom = true;
+  return goOn;
+}
+
 int setSeparator(char* separator, const char* value) {
   if (std::strlen(value) >= static_cast<size_t>(separatorSize))
     return usageError("a separator has at most two characters: ", value);
@@ -147,6 +153,7 @@ const OptionRow optionRows[] = {
     {"out-keyword-sep", 0, "S", setOutKeywordSep, "the output's keyword separator"},
     {"append", 'a', nullptr, setAppend, "write after the content of an existing OUTPUT"},
     {"replace", 'r', nullptr, setReplace, "empty an existing OUTPUT first"},
+    {"bom", 0, nullptr, setBom, "write a UTF-8 byte-order mark first (ris, bibtex, table)"},
     {"quiet", 'q', nullptr, setQuiet, "leave out the count of references converted"},
     {"help", 'h', nullptr, showHelp, "show this help and exit"},
     {"version", 'V', nullptr, showVersion, "show the version and exit"},
@@ -230,6 +237,8 @@ int parseArguments(int argc, char** argv) {
   if (optind < argc) return usageError("too many file names: ", argv[optind]);
   if (!options.haveFrom || !options.haveTo) return usageError("--from and --to are both needed", "");
   if (!options.output) return usageError("INPUT and OUTPUT are both needed", "");
+  if (fullOutputBom && !fullRecordOutput())
+    return usageError("--bom is for the ris, bibtex and table outputs", "");
   return goOn;
 }
 
@@ -296,8 +305,12 @@ int main(int argc, char** argv) {
   if (int refused = openOutput()) return refused;
 
   holdEndingSignals();
+  // Appended references follow the header and byte-order mark already there.
+  beginFullOutput(appSettings.outputFormat,
+                  options.existing == Existing::Append && fileHasContent(outputFile()));
   bool hadInput = inputStream.peek() >= 0;
   int count = readInput();
+  endFullOutput();
   bool readFailed = (inputStream.state() & HardMark) != 0;
   outputStream.flush();
   bool deleted = !outputStream.stillNamed();

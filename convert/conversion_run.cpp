@@ -4,6 +4,7 @@
 
 #include "convert/app_settings.h"
 #include "convert/file_problem_dialogs.h"
+#include "convert/full/full_record.h"
 #include "convert/program_dir.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
@@ -147,15 +148,18 @@ void runConversion() {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   int count = 0;
   bool hadInput = false;
-  bool prepared = openConversionFiles() != -1;
+  int prepared = openConversionFiles();
   // An output that could not be opened gets nothing: the run reads no input
   // for it and ends with the error line.
-  if (prepared && outputStream.isOpen()) {
+  if (prepared != -1 && outputStream.isOpen()) {
     holdEndingSignals();
+    // F5 appends after the header and byte-order mark already there.
+    beginFullOutput(appSettings.outputFormat, prepared == 5 && fileHasContent(appSettings.outputFileName));
     hadInput = inputStream.peek() >= 0;
     count = readInput();
+    endFullOutput();
   }
-  showResults(count, hadInput, prepared && outputMovedBesideProgram());
+  showResults(count, hadInput, prepared != -1 && outputMovedBesideProgram());
   // A signal during the run ends the program once the output is closed.
   if (int signalNumber = heldEndingSignal()) platformExit(128 + signalNumber);
   releaseEndingSignals();

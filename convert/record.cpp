@@ -18,7 +18,7 @@ const TagSet tagTable[5] = {
 };
 
 const char* const inputFormatNames[6] = {"Comma-delimited", "BRS/Colleague", "ERIC", "MEDLINE", "PsycLit", ""};
-const char* const outputFormatNames[3] = {"Comma-delimited", "MEDLINE", ""};
+const char* const outputFormatNames[6] = {"Comma-delimited", "MEDLINE", "RIS", "BibTeX", "Spreadsheet table", ""};
 
 char scratchLine[scratchLineSize];
 

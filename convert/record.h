@@ -39,7 +39,7 @@ struct TagSet {
 
 extern const TagSet tagTable[5];         // indexed by InputFormat
 extern const char* const inputFormatNames[6];   // ended by ""
-extern const char* const outputFormatNames[3];  // ended by ""
+extern const char* const outputFormatNames[6];  // ended by ""
 
 // Shared by the comma-delimited reader and the MEDLINE writer.
 extern char scratchLine[scratchLineSize];

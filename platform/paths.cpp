@@ -69,6 +69,11 @@ FileKind fileKind(const char* name) {
   return FileKind::Other;
 }
 
+bool fileHasContent(const char* name) {
+  struct stat info;
+  return stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
 bool removeEmptyFile(const char* name) {
   struct stat info;
   return lstat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 && unlink(name) == 0;

@@ -35,5 +35,7 @@ void readProgramPath();
 // What a name leads to, links followed.
 enum class FileKind : unsigned char { Missing, Regular, Directory, Other };
 FileKind fileKind(const char* name);
+// A regular file, links followed, that holds at least one byte.
+bool fileHasContent(const char* name);
 // Removes name when it is an empty regular file; true when it was removed.
 bool removeEmptyFile(const char* name);

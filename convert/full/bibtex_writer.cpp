@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -47,14 +48,39 @@ struct TexSpecials {
 };
 constexpr TexSpecials texSpecials;
 
+// Eight bytes at a time: a word may hold a special when one of its bytes
+// lies in 0x23-0x26, 0x5C-0x5F or 0x7B-0x7E; only such a word is looked at
+// byte by byte. Bytes of 0x80 and over (UTF-8) are never special.
+constexpr uint64_t everyByte = ~uint64_t{0} / 255;
+constexpr bool hasByteBetween(uint64_t word, uint64_t above, uint64_t below) {
+  uint64_t low = word & everyByte * 127;
+  return ((everyByte * (127 + below) - low) & ~word & (low + everyByte * (127 - above)) & everyByte * 128) !=
+         0;
+}
+constexpr bool maySpecial(uint64_t word) {
+  return hasByteBetween(word, 0x22, 0x27) || hasByteBetween(word, 0x5B, 0x60) ||
+         hasByteBetween(word, 0x7A, 0x7F);
+}
+
 void appendEscaped(TextView text) {
+  if (!reserveMore(fullOutputLine, text.length)) return;
   size_t run = 0;
-  for (size_t i = 0; i < text.length; ++i) {
-    if (!texSpecials.special[static_cast<unsigned char>(text.text[i])]) continue;
-    const char* escaped = texEscape(static_cast<unsigned char>(text.text[i]));
-    append(fullOutputLine, text.text + run, i - run);
-    appendText(fullOutputLine, escaped);
-    run = i + 1;
+  size_t i = 0;
+  for (;;) {
+    while (i + 8 <= text.length) {
+      uint64_t word;
+      std::memcpy(&word, text.text + i, sizeof word);
+      if (maySpecial(word)) break;
+      i += 8;
+    }
+    size_t end = i + 8 < text.length ? i + 8 : text.length;
+    for (; i < end; ++i) {
+      if (!texSpecials.special[static_cast<unsigned char>(text.text[i])]) continue;
+      append(fullOutputLine, text.text + run, i - run);
+      appendText(fullOutputLine, texEscape(static_cast<unsigned char>(text.text[i])));
+      run = i + 1;
+    }
+    if (i >= text.length) break;
   }
   append(fullOutputLine, text.text + run, text.length - run);
 }

@@ -80,6 +80,35 @@ for flag, lines in (("--append", 4), ("-a", 6), ("--replace", 2), ("-r", 2), ("-
 status, out, _ = run(["-f", "csv", "-t", "csv", "--out-author-sep=", "--in-author-sep", "; ", "in.csv", "-"])
 check("separators with = and apart", status == 0 and out.startswith(b'"A","T1"'), repr(out))
 
+# The full-record outputs by each of their names; a table or a byte-order
+# mark is written once, not again when appending to a file that holds one.
+BOM = b"\xef\xbb\xbf"
+HEADER = b"Type,Authors,Title,"
+for names, start in ((("ris", "RIS", "Ris"), b"TY  - GEN\r\nAU  - Smith, J\r\nTI  - One\r\n"),
+                     (("bibtex", "BibTeX", "BIBTEX"), b"@misc{smith"),
+                     (("table", "Spreadsheet table", "TABLE"), HEADER)):
+    for name in names:
+        status, out, err = run(["-f", "medline", "-t", name, "in.med", "-"])
+        check(f"--to {name}", status == 0 and out.startswith(start) and err.startswith("nuvoro-convert: 2 "),
+              f"status {status}, {out[:40]!r}, {err!r}")
+        status, out, _ = run(["-f", "medline", "-t", name, "--bom", "in.med", "-"])
+        check(f"--to {name} --bom", status == 0 and out.startswith(BOM + start), f"status {status}, {out[:40]!r}")
+for flags, boms, headers, rows in (([], 0, 1, 4), (["--bom"], 1, 1, 4)):
+    for name in ("table.csv", "empty.csv"):
+        if os.path.exists(name):
+            os.remove(name)
+    open("empty.csv", "wb").close()
+    run(["-f", "medline", "-t", "table", *flags, "in.med", "table.csv"])
+    status, _, _ = run(["-f", "medline", "-t", "table", "-a", *flags, "in.med", "table.csv"])
+    got = open("table.csv", "rb").read()
+    check(f"table {flags} appended", status == 0 and got.count(BOM) == boms and got.startswith(BOM * boms + HEADER)
+          and got.count(HEADER) == headers and got.count(b"\r\n") == headers + rows, repr(got[:80]))
+    # An empty file appended to is a new table: its header comes first.
+    status, _, _ = run(["-f", "medline", "-t", "table", "-a", *flags, "in.med", "empty.csv"])
+    got = open("empty.csv", "rb").read()
+    check(f"table {flags} appended to an empty file", status == 0 and got.startswith(BOM * boms + HEADER)
+          and got.count(b"\r\n") == 3, repr(got[:80]))
+
 # "--" ends the options: a file named like an option is then read.
 status, out, err = run(["-f", "medline", "-t", "csv", "--", "-dash.med", "-"])
 check("--", status == 0 and out == MEDLINE_AS_CSV, f"status {status}, {err!r}")
@@ -92,6 +121,7 @@ for flag in ("--help", "-h", "--he"):
     for word in ("--from", "--to", "--blank-lines", "--in-author-sep", "--in-keyword-sep", "--out-author-sep",
                  "--out-keyword-sep", "--append", "--replace", "--quiet", "--help", "--version", "-f,", "-t,",
                  "-b,", "-a,", "-r,", "-q,", "-h,", "-V,", "brs", "eric", "psyclit", "BRS/Colleague",
+                 "--bom", "ris", "bibtex", "table", "Spreadsheet table",
                  "EXIT STATUS", "  3  "):
         check(f"{flag} lists {word}", word in text)
 for flag in ("--version", "-V"):
@@ -116,6 +146,8 @@ USAGE_ERRORS = [
     (["-f", "medline", "-t", "csv", "in.med", "x", "y"], "too many file names: y"),
     (["-f", "medline", "-t", "csv", "-a", "-r", "in.med", "x"], "choose one of --append and --replace"),
     (["-f", "csv", "-t", "csv", "--in-author-sep", "abc", "in.med", "x"], "at most two characters: abc"),
+    (["-f", "medline", "-t", "csv", "--bom", "in.med", "x"], "--bom is for the ris, bibtex and table outputs"),
+    (["-f", "medline", "-t", "medline", "--bom", "in.med", "x"], "--bom is for the ris, bibtex and table outputs"),
 ]
 for args, message in USAGE_ERRORS:
     status, out, err = run(args)

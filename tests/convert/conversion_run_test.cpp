@@ -255,6 +255,51 @@ TEST_F(ConversionRun, AnExistingOutputIsOnlyReplacedWithF6) {
   }
 }
 
+// The whole-reference outputs through "Go": each reference once, and the
+// table's header row only at the head of the file, not after F5 onto a
+// table that holds one.
+TEST_F(ConversionRun, TheFullRecordOutputsWriteTheirHeaderOnlyAtTheHeadOfTheFile) {
+  const std::string header = "Type,Authors,Title,";
+  const struct {
+    OutputFormat format;
+    const char* existing;  // null: no output file yet
+    int key;               // the existing-file dialog's answer
+    const char* each;      // what each reference writes once
+    int headers;
+    int references;
+  } cases[] = {
+      {OutputFormat::Ris, nullptr, 0, "ER  - \r\n", 0, 3},
+      {OutputFormat::Bibtex, nullptr, 0, "@article{", 0, 3},
+      {OutputFormat::Table, nullptr, 0, ",https://pubmed.ncbi.nlm.nih.gov/", 1, 3},
+      {OutputFormat::Table, "table", KeyF5, ",https://pubmed.ncbi.nlm.nih.gov/", 1, 6},
+      {OutputFormat::Table, "table", KeyF6, ",https://pubmed.ncbi.nlm.nih.gov/", 1, 3},
+      {OutputFormat::Table, "", KeyF5, ",https://pubmed.ncbi.nlm.nih.gov/", 1, 3},
+      {OutputFormat::Ris, "ris", KeyF5, "ER  - \r\n", 0, 6},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir.path("out.txt"));
+    if (c.existing) {
+      appSettings.outputFormat = c.format;
+      if (*c.existing) {
+        keyAfterRun('k');
+        runConversion();
+      } else {
+        dir.write("out.txt", "");
+      }
+      headlessKey(c.key);
+    }
+    appSettings.outputFormat = c.format;
+    keyAfterRun('k');
+    runConversion();
+    EXPECT_TRUE(headlessScriptDone()) << static_cast<int>(c.format) << c.existing;
+    std::string output = dir.read("out.txt");
+    EXPECT_EQ(occurrences(output, header), c.headers) << output;
+    EXPECT_EQ(output.rfind(header, 0) == 0, c.headers == 1) << output;
+    EXPECT_EQ(occurrences(output, c.each), c.references) << output;
+    EXPECT_EQ(resultLine(), "References read in from Input file = 3") << output;
+  }
+}
+
 TEST_F(ConversionRun, ANewNameThatExistsTooIsAskedAboutAgain) {
   dir.write("out.txt", "first\r\n");
   dir.write("other.txt", "second\r\n");

@@ -14,9 +14,9 @@ using Record = EngineTest;
 TEST(RecordTables, NameListsEndWithAnEmptyName) {
   const char* const expectedInput[] = {"Comma-delimited", "BRS/Colleague", "ERIC", "MEDLINE", "PsycLit", ""};
   for (int i = 0; i < 6; ++i) EXPECT_STREQ(inputFormatNames[i], expectedInput[i]);
-  EXPECT_STREQ(outputFormatNames[0], "Comma-delimited");
-  EXPECT_STREQ(outputFormatNames[1], "MEDLINE");
-  EXPECT_STREQ(outputFormatNames[2], "");
+  const char* const expectedOutput[] = {"Comma-delimited", "MEDLINE",           "RIS",
+                                        "BibTeX",          "Spreadsheet table", ""};
+  for (int i = 0; i < 6; ++i) EXPECT_STREQ(outputFormatNames[i], expectedOutput[i]);
   EXPECT_STREQ(tagTable[2].altKeywordTag, "DEM:");
   EXPECT_STREQ(tagTable[3].altKeywordTag, "");
 }

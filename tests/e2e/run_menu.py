@@ -12,7 +12,7 @@ MAIN = "Press the first letter"
 
 # Hot letters of the format lists and nuvoro-convert's names for the formats.
 INPUT_FORMATS = {"csv": "c", "brs": "b", "eric": "e", "medline": "m", "psyclit": "p"}
-OUTPUT_FORMATS = {"csv": "c", "medline": "m"}
+OUTPUT_FORMATS = {"csv": "c", "medline": "m", "ris": "r", "bibtex": "b", "table": "s"}
 
 # Small downloads written for these tests, three references each.
 FIXTURES = {
@@ -149,11 +149,13 @@ def back_to_menu(s):
     s.wait_for(MAIN)
 
 
-def convert(cwd, input_format, output_format, input_name, output_name, blank_lines=False):
+def convert(cwd, input_format, output_format, input_name, output_name, blank_lines=False, append=False):
     """The batch converter on the same files and settings; the output's bytes."""
     args = [harness.binary_path("nuvoro-convert"), "--from", input_format, "--to", output_format]
     if blank_lines:
         args.append("--blank-lines")
+    if append:
+        args.append("--append")
     args += [input_name, output_name]
     subprocess.run(args, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     with open(os.path.join(cwd, output_name), "rb") as f:

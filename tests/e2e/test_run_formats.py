@@ -1,5 +1,5 @@
 """Go through the menus gives the same bytes as nuvoro-convert with the same
-settings, for each of the five input formats and both outputs."""
+settings, for each of the five input formats and each output."""
 
 import run_menu
 

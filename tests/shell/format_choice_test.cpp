@@ -156,4 +156,56 @@ TEST_F(FormatChoice, OutputFormats) {
   EXPECT_EQ(headlessText(12, 20, 34), "Comma-delimited");
 }
 
+// The whole-reference outputs follow the two old ones; their hot letters
+// choose them, and no separator is asked: they keep every author and
+// keyword as a value of its own.
+TEST_F(FormatChoice, TheFullRecordOutputsAskNoSeparators) {
+  const struct {
+    OutputFormat before;
+    std::function<void()> keys;
+    OutputFormat after;
+    const char* shown;
+  } cases[] = {
+      {OutputFormat::Medline, [] { headlessType("r"); }, OutputFormat::Ris, "RIS"},
+      {OutputFormat::CommaDelimited, [] { headlessType("B"); }, OutputFormat::Bibtex, "BibTeX"},
+      {OutputFormat::Medline, [] { headlessType("s"); }, OutputFormat::Table, "Spreadsheet table"},
+      {OutputFormat::Medline,
+       [] {
+         for (int i = 0; i < 4; ++i) headlessKey(KeyDown);
+         headlessKey(KeyEnter);
+       },
+       OutputFormat::Table, "Spreadsheet table"},
+      {OutputFormat::Ris,
+       [] {
+         headlessKey(KeyPgDn);
+         headlessKey(KeyUp);
+         headlessKey(KeyEnter);
+       },
+       OutputFormat::Bibtex, "BibTeX"},
+      {OutputFormat::Table, [] { headlessKey(KeyEsc); }, OutputFormat::Table, "Spreadsheet table"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    appSettings.outputFormat = c.before;
+    std::strcpy(appSettings.outAuthorSep, "+");
+    snapshot();
+    c.keys();
+    chooseOutputFormat();
+    EXPECT_TRUE(headlessScriptDone()) << c.shown;
+    EXPECT_EQ(appSettings.outputFormat, c.after) << c.shown;
+    EXPECT_STREQ(appSettings.outAuthorSep, "+") << c.shown;
+    std::string shown = c.shown;
+    shown.resize(20, ' ');
+    EXPECT_EQ(headlessText(12, 20, 39), shown) << c.shown;
+    EXPECT_EQ(headlessText(19, 3, 49), std::string(47, ' ')) << c.shown;
+  }
+  // The list under the pull-down holds all five, the longest name in full.
+  const Frame& list = frames.back();
+  EXPECT_EQ(list.text(6, 18, 32), "Comma-delimited");
+  EXPECT_EQ(list.text(7, 18, 24), "MEDLINE");
+  EXPECT_EQ(list.text(8, 18, 20), "RIS");
+  EXPECT_EQ(list.text(9, 18, 23), "BibTeX");
+  EXPECT_EQ(list.text(10, 18, 34), "Spreadsheet table");
+}
+
 }  // namespace

@@ -331,6 +331,24 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
         convertFull(InputFormat::Medline, OutputFormat::Bibtex, std::string("TI  - ") + c.title);
     EXPECT_EQ(bibtexFieldOf(output, "title"), c.written) << c.title;
   }
+  // Each special, and each byte beside the ranges they lie in, at every
+  // place of a title longer than two words of eight bytes.
+  const struct {
+    char c;
+    const char* written;
+  } bytes[] = {{'#', "\\#"},     {'&', "\\&"},     {'\\', "\\textbackslash{}"},
+               {'_', "\\_"},     {'{', "\\{"},     {'~', "\\textasciitilde{}"},
+               {'"', "\""},      {'\'', "'"},      {'[', "["},
+               {']', "]"},       {'`', "`"},       {'|', "|"},
+               {'\x7F', "\x7F"}, {'\xA3', "\xA3"}, {'\xDE', "\xDE"}};
+  for (const auto& b : bytes)
+    for (size_t at = 0; at < 19; ++at) {
+      std::string title(19, 'a');
+      title[at] = b.c;
+      std::string written = std::string(at, 'a') + b.written + std::string(18 - at, 'a');
+      std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex, "TI  - " + title);
+      EXPECT_EQ(bibtexFieldOf(output, "title"), written) << b.c << " at " << at;
+    }
   std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex,
                                    "FAU - O'Brien_Smith, A&B\nCN  - R&D {Group}\n");
   EXPECT_EQ(bibtexFieldOf(output, "author"), "O'Brien\\_Smith, A\\&B and {R\\&D \\{Group\\}}");

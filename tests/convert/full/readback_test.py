@@ -1,13 +1,16 @@
-"""Reads the full record's outputs back with readers this project did not write.
+"""Reads nuvoro-convert's RIS, BibTeX and table outputs back with readers
+this project did not write.
 
-usage: readback_test.py PROBE DOWNLOAD...
+usage: readback_test.py NUVORO-CONVERT DOWNLOAD-OR-FOLDER...
 
-Each download is a MEDLINE-tagged file. It goes through PROBE (the full
-record's three writers) to RIS, BibTeX and the table; bibutils' ris2xml and
-bib2xml turn the first two into MODS, Python's csv module reads the third.
-Each output must hold one record per reference with the titles and first
-authors of the input, and every PMID, DOI, abstract, full author name,
-keyword (OT) and MeSH heading (MH) of the input.
+Each download is a MEDLINE-tagged file; a folder stands for the files of its
+medline/ folder (a folder of real downloads). A folder that is missing skips
+the test with a message. Each download goes through nuvoro-convert to RIS,
+BibTeX and the table; bibutils' ris2xml and bib2xml turn the first two into
+MODS, Python's csv module reads the third. Each output must hold one record
+per reference with the titles and first authors of the input, and every
+PMID, DOI, abstract, full author name, keyword (OT) and MeSH heading (MH) of
+the input, and be valid UTF-8 when the input is.
 """
 import csv
 import re
@@ -30,15 +33,21 @@ def encoding_of(path):
         return "latin-1"
 
 
+# A block of lines between blank lines is a reference when one of its lines
+# begins with a tag the MEDLINE reader knows; the other blocks (a note
+# between references, say) are none.
+READER_TAGS = ("AU ", "TI ", "SO ", "MH ")
+
+
 def read_references(path):
     """The references of a MEDLINE file as lists of (tag, text), continuations joined."""
-    references, current = [], []
+    references, current, known = [], [], False
     for raw in path.read_bytes().decode(encoding_of(path)).replace("\r", "").split("\x1a")[0].split("\n"):
         line = raw.rstrip(" \t")
         if not line:
-            if current:
+            if current and known:
                 references.append(current)
-            current = []
+            current, known = [], False
         elif line.startswith("   "):
             if current:
                 tag, text = current[-1]
@@ -48,7 +57,8 @@ def read_references(path):
             current.append((line[:4].strip(), line[5:].lstrip(" ")))
         else:
             current.append((line.split(" ")[0], ""))
-    if current:
+        known = known or line.startswith(READER_TAGS)
+    if current and known:
         references.append(current)
     return references
 
@@ -150,18 +160,36 @@ def check_table(name, output, wanted, encoding):
         check(all(v in split("MeSH Terms") for v in want["mh"]), f"{name} table #{number}: MeSH terms")
 
 
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE
+
+
+def downloads_of(arguments):
+    downloads = []
+    for argument in map(Path, arguments):
+        if argument.is_dir():
+            downloads += sorted(p for p in (argument / "medline").iterdir() if p.is_file())
+        elif argument.exists():
+            downloads.append(argument)
+    return downloads
+
+
 def main():
-    probe, downloads = sys.argv[1], [Path(p) for p in sys.argv[2:]]
+    converter, downloads = sys.argv[1], downloads_of(sys.argv[2:])
+    if not downloads:
+        print(f"skipped: no MEDLINE download in {' '.join(sys.argv[2:]) or '(no folder of real downloads)'}")
+        return SKIPPED
     with tempfile.TemporaryDirectory() as work:
         for download in downloads:
             wanted = [expected(r) for r in read_references(download)]
             encoding = encoding_of(download)
             for kind in ("ris", "bibtex", "table"):
                 output = Path(work) / f"{download.name}.{kind}"
-                result = subprocess.run([probe, "medline", kind, str(download), str(output)], capture_output=True)
-                check(result.returncode == 0, f"{download.name} {kind}: probe failed")
-                check(result.stdout.strip() == str(len(wanted)).encode(),
-                      f"{download.name} {kind}: {result.stdout.strip()!r} references for {len(wanted)}")
+                result = subprocess.run([converter, "--from", "medline", "--to", kind, "--replace",
+                                         str(download), str(output)], capture_output=True)
+                check(result.returncode == 0, f"{download.name} {kind}: nuvoro-convert failed: {result.stderr!r}")
+                count = f"nuvoro-convert: {len(wanted)} reference{'' if len(wanted) == 1 else 's'} converted"
+                check(count in result.stderr.decode(errors="replace"),
+                      f"{download.name} {kind}: {result.stderr!r} for {len(wanted)} references")
                 data = output.read_bytes()
                 if encoding == "utf-8":
                     try:
