@@ -15,10 +15,11 @@
 #include "ui/input.h"
 #include "ui/screen.h"
 
-static int dialogAttr() { return colors.magenta * 16 + colors.black; }
-static int dialogBrightAttr() { return colors.magenta * 16 + colors.lightGray + 8; }
+namespace {
+int dialogAttr() { return colors.magenta * 16 + colors.black; }
+int dialogBrightAttr() { return colors.magenta * 16 + colors.lightGray + 8; }
 
-[[noreturn]] static void outOfMemory() {
+[[noreturn]] void outOfMemory() {
   setCursor(25, 1);
   consoleWriteStdout(
       "\n\n\n\n  Fatal error: insufficient memory in fileNotFound() in KVTIO.\n  Program terminated.\n");
@@ -26,12 +27,13 @@ static int dialogBrightAttr() { return colors.magenta * 16 + colors.lightGray + 
 }
 
 // F4: the name is edited in place on the dialog's second half.
-static void askNewName(char* fileName, int promptRow) {
+void askNewName(char* fileName, int promptRow) {
   scrollWindowUp(6, 2, promptRow, 79, 0, dialogAttr());
   putText(9, 2, "Please enter new file name below:", dialogBrightAttr());
   editField(10, 2, "", fileName, 0, fileNameChars, colors.lightGray, dialogAttr(), dialogAttr(),
             fileNameSize - 1);
 }
+}  // namespace
 
 int fileNotFound(const char* message, char* fileName, const char* const labels[10], int refusedKeys) {
   int row = cursorRow();
@@ -81,21 +83,22 @@ int fileNotFound(const char* message, char* fileName, const char* const labels[1
   return result;
 }
 
-static const char* const outputLabels[10] = {"",
-                                             "",
-                                             "=Abandon attempt to write to file",
-                                             "=Provide a new name for the file",
-                                             "=Append new data to this file",
-                                             "=Delete file & create new one with same name",
-                                             "",
-                                             "",
-                                             "",
-                                             ""};
+namespace {
+const char* const outputLabels[10] = {"",
+                                      "",
+                                      "=Abandon attempt to write to file",
+                                      "=Provide a new name for the file",
+                                      "=Append new data to this file",
+                                      "=Delete file & create new one with same name",
+                                      "",
+                                      "",
+                                      "",
+                                      ""};
 
 // Opens an existing output with F5 or F6. When it cannot be opened where it
 // is, the same name in the program's directory is tried, but an existing
 // file there is not touched: it gets the dialog of its own first.
-static bool openExisting(TextStream& stream, char* fileName, OpenMode mode) {
+bool openExisting(TextStream& stream, char* fileName, OpenMode mode) {
   openStream(stream, fileName, mode);
   if (streamGood(stream)) return true;
   moveToProgramDir(fileName);
@@ -106,23 +109,25 @@ static bool openExisting(TextStream& stream, char* fileName, OpenMode mode) {
 
 // The download being read offers no F5 or F6: appending to it would feed
 // the run its own output, replacing it would destroy it.
-static const char* const inputAsOutputLabels[10] = {"", "", outputLabels[2], outputLabels[3], "", "", "", "",
-                                                    "", ""};
+const char* const inputAsOutputLabels[10] = {"", "", outputLabels[2], outputLabels[3], "", "", "", "",
+                                             "", ""};
 constexpr int appendAndReplaceKeys = (1 << 4) | (1 << 5);  // F5 and F6
 
-static bool movedBesideProgram = false;
+bool movedBesideProgram = false;
+}  // namespace
 
 bool outputMovedBesideProgram() { return movedBesideProgram; }
 
+namespace {
 // After a retry beside the program has failed too, the name shown may be one
 // that does not exist: the dialog then says what went wrong instead.
-static const char* outputMessage(const char* fileName) {
+const char* outputMessage(const char* fileName) {
   return fileExists(fileName) ? "This file already exists.  Please choose one of these options:"
                               : "This file can't be written.  Please choose one of these options:";
 }
 
 // Opens the output for the choice made in the dialog; true when it is open.
-static bool openChosen(TextStream& stream, char* fileName, OpenMode baseMode, int choice) {
+bool openChosen(TextStream& stream, char* fileName, OpenMode baseMode, int choice) {
   switch (choice) {
     case 4:
       return !fileExists(fileName) && openWithRetry(stream, fileName, baseMode);
@@ -134,6 +139,7 @@ static bool openChosen(TextStream& stream, char* fileName, OpenMode baseMode, in
       return false;
   }
 }
+}  // namespace
 
 int checkOutputFile(TextStream& stream, char* fileName, OpenMode baseMode) {
   movedBesideProgram = false;

@@ -5,7 +5,9 @@
 #include "ui/input.h"
 #include "ui/popup.h"
 
-static bool stopped = false;
+namespace {
+bool stopped = false;
+}  // namespace
 
 void beginStoppableRun() {
   stopped = false;

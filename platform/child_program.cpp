@@ -12,10 +12,11 @@
 
 extern char** environ;
 
+namespace {
 // A shell with job control moves the terminal to a process group of its
 // own; one that ends without giving it back would leave us in the
 // background, stopped at our first write.
-static void takeTerminalBack() {
+void takeTerminalBack() {
   pid_t group = getpgrp();
   if (tcgetpgrp(STDIN_FILENO) < 0 || tcgetpgrp(STDIN_FILENO) == group) return;
   sigset_t stopSignal, old;
@@ -26,7 +27,7 @@ static void takeTerminalBack() {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-static ChildResult spawnAndWait(const char* program) {
+ChildResult spawnAndWait(const char* program) {
   // Like system(): while the child has the terminal, Ctrl+C and Ctrl+\ are
   // meant for it. The child starts with both at their defaults.
   struct sigaction ignore = {};
@@ -74,6 +75,7 @@ static ChildResult spawnAndWait(const char* program) {
       return ChildResult::Failed;
   }
 }
+}  // namespace
 
 ChildResult runChildProgram(const char* program) {
   backendPresent(true);

@@ -7,12 +7,14 @@
 #include "platform/program.h"
 #include "platform/video.h"
 
+namespace {
 // Decoded keyboard bytes waiting to be read. A paste larger than this is
 // taken in pieces: backends only pump while there is room.
-static constexpr int queueSize = 4096;
-static unsigned char queue[queueSize];
-static int queueHead = 0;
-static int queueCount = 0;
+constexpr int queueSize = 4096;
+unsigned char queue[queueSize];
+int queueHead = 0;
+int queueCount = 0;
+}  // namespace
 
 void consolePushByte(unsigned char byte) {
   if (queueCount == queueSize) return;
@@ -57,10 +59,11 @@ int consoleReadKey() {
   return byte;
 }
 
+namespace {
 // The console's teletype output into screen memory, as DOS wrote standard
 // output and echoed keys: control characters move the cursor, the last row
 // scrolls, a written cell keeps its attribute.
-static void scrollWholeScreenUp() {
+void scrollWholeScreenUp() {
   std::memmove(videoMemory, videoMemory + screenColumns * 2, videoBytes - screenColumns * 2);
   uint8_t attr = videoMemory[videoBytes - 1];
   for (int i = videoBytes - screenColumns * 2; i < videoBytes; i += 2) {
@@ -69,7 +72,7 @@ static void scrollWholeScreenUp() {
   }
 }
 
-static void teletype(unsigned char c) {
+void teletype(unsigned char c) {
   int row = biosCursorRow();
   int col = biosCursorColumn();
   switch (c) {
@@ -90,6 +93,7 @@ static void teletype(unsigned char c) {
   }
   biosSetCursor(row, col);
 }
+}  // namespace
 
 int consoleReadKeyEcho() {
   int c = consoleReadKey();

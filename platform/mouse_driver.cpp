@@ -2,24 +2,26 @@
 
 #include "platform/backend.h"
 
+namespace {
 // The largest position the driver gives in text mode: the top-left unit of
 // the last cell.
-static constexpr int maxX = mouseRangeX - mouseUnitsPerCell;
-static constexpr int maxY = mouseRangeY - mouseUnitsPerCell;
+constexpr int maxX = mouseRangeX - mouseUnitsPerCell;
+constexpr int maxY = mouseRangeY - mouseUnitsPerCell;
 
-static bool present = false;
-static int showCounter = 0;  // shown while above 0
-static int pointerX = 0;
-static int pointerY = 0;
-static int buttonState = 0;
-static MouseEventHandler handler = nullptr;
-static int handlerMask = 0;
+bool present = false;
+int showCounter = 0;  // shown while above 0
+int pointerX = 0;
+int pointerY = 0;
+int buttonState = 0;
+MouseEventHandler handler = nullptr;
+int handlerMask = 0;
 
-static int clampCell(int value, int max) {
+int clampCell(int value, int max) {
   if (value < 0) value = 0;
   if (value > max) value = max;
   return value - value % mouseUnitsPerCell;
 }
+}  // namespace
 
 int mouseDriverReset() {
   present = backendMousePresent();

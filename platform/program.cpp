@@ -4,7 +4,9 @@
 
 #include "platform/backend.h"
 
-static bool started = false;
+namespace {
+bool started = false;
+}  // namespace
 
 bool platformStart() {
   if (!started) started = backendStart();

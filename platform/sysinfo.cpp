@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
 // A "Name:   12345 kB" line of /proc/meminfo, or 0 when it is not there.
-static unsigned long memInfoKb(const char* name) {
+unsigned long memInfoKb(const char* name) {
   std::FILE* file = std::fopen("/proc/meminfo", "r");
   if (file == nullptr) return 0;
   char line[128];
@@ -24,12 +25,13 @@ static unsigned long memInfoKb(const char* name) {
   return value;
 }
 
-static unsigned long pagesKb(int which) {
+unsigned long pagesKb(int which) {
   long pages = sysconf(which);
   long pageSize = sysconf(_SC_PAGESIZE);
   if (pages < 0 || pageSize < 0) return 0;
   return static_cast<unsigned long>(pages) * (static_cast<unsigned long>(pageSize) / 1024);
 }
+}  // namespace
 
 unsigned long totalMemoryKb() {
   unsigned long kb = memInfoKb("MemTotal");

@@ -25,21 +25,23 @@ const MenuBarItem mainMenu[mainMenuCount] = {
     {2, 75, "Help", helpCommand},
 };
 
-static const MenuItem fileMenu[] = {
+namespace {
+const MenuItem fileMenu[] = {
     {inputFileLabel, inputFileCommand},
     {outputFileLabel, outputFileCommand},
 };
 
-static const MenuItem conversionMenu[] = {
+const MenuItem conversionMenu[] = {
     {"Input  \x10", chooseInputFormat},
     {"Output \x10", chooseOutputFormat},
 };
 
-static const MenuItem optionsMenu[] = {
+const MenuItem optionsMenu[] = {
     {"Beep on/off \x10", beepCommand},
     {"Color mode  \x10", colorModeCommand},
     {"Go to DOS... ", dosShellCommand},
 };
+}  // namespace
 
 void fileMenuCommand() {
   runPullDown(std::size(fileMenu), fileMenu, fileMenuHelp);
@@ -80,11 +82,13 @@ int askFileName(const char* kind, char* name) {
   return result;
 }
 
+namespace {
 // A stream left open by a run is closed before its file is renamed; one
 // that was never opened is left alone, so that no failure mark is set on it.
-static void closeIfOpen(TextStream& stream) {
+void closeIfOpen(TextStream& stream) {
   if (streamGood(stream) && stream.isOpen()) stream.close();
 }
+}  // namespace
 
 void inputFileCommand() {
   closeIfOpen(inputStream);

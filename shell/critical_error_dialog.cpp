@@ -10,20 +10,22 @@
 #include "ui/screen.h"
 #include "ui/str_edit.h"
 
+namespace {
 // The exit status when the user ends the program from the dialog.
-static constexpr int abortStatus = 3;
+constexpr int abortStatus = 3;
 
-static const char* const criticalErrorMessages[16] = {
+const char* const criticalErrorMessages[16] = {
     "Write protect",       "Unknown unit", "Drive not ready",    "Unknown command",  "Data error (CRC)",
     "Bad request",         "Seek error",   "Unknown media type", "Sector not found", "Printer out of paper",
     "Write fault",         "Read fault",   "General failure",    "Reserved",         "reserved",
     "Invalid disk change",
 };
 
-static const char criticalErrorTitles[3][17] = {" Disk Error ", " Printer Error ", " Hardware Error "};
+const char criticalErrorTitles[3][17] = {" Disk Error ", " Printer Error ", " Hardware Error "};
 
 // The window's inside from the message column to the frame.
-static constexpr int messageWidth = 45;
+constexpr int messageWidth = 45;
+}  // namespace
 
 int criticalErrorHandler(const CriticalError& error) {
   char message[320];

@@ -37,14 +37,16 @@ void readStartupAttr() {
   setCursor(row, 1);
 }
 
-static void upperCase(char* text) {
+namespace {
+void upperCase(char* text) {
   for (char* p = text; *p; ++p)
     if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
 }
 
-static bool selectsMonochrome(const char* argument) {
+bool selectsMonochrome(const char* argument) {
   return std::strstr(argument, "/A") || std::strstr(argument, "/G");
 }
+}  // namespace
 
 void readCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -59,13 +61,14 @@ void readCommandLine(int argc, char** argv) {
   }
 }
 
-static int argumentCount = 0;
-static char** arguments = nullptr;
+namespace {
+int argumentCount = 0;
+char** arguments = nullptr;
 
 // The start-up lines are covered by the welcome screen before the terminal
 // shows them, so a wrong option is told once more where it stays readable:
 // below the last picture, which the cursor left on row 24.
-static void reportIgnoredOptions() {
+void reportIgnoredOptions() {
   const char* before = "\n";
   for (int i = 1; i < argumentCount; ++i) {
     if (selectsMonochrome(arguments[i])) continue;
@@ -73,6 +76,7 @@ static void reportIgnoredOptions() {
     before = "";
   }
 }
+}  // namespace
 
 void startUp() {
   consoleWriteStdout("\n   Initializing mouse driver . . . ");

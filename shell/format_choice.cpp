@@ -10,16 +10,17 @@
 #include "ui/popup.h"
 #include "ui/screen.h"
 
+namespace {
 // The format list opens under the pull-down's item; a negative result is no
 // choice and keeps the current format.
-static int pickFormat(const char* const* names, const char* first, const char* second, int current) {
+int pickFormat(const char* const* names, const char* first, const char* second, int current) {
   showCommandInstructions(first, second);
   int chosen = chooseOption(names);
   return chosen >= 0 ? chosen : current;
 }
 
 // One separator in a window of its own; Esc keeps the former value.
-static bool askSeparator(int top, int column, int width, const char* prompt, char* separator) {
+bool askSeparator(int top, int column, int width, const char* prompt, char* separator) {
   char edited[separatorSize];
   std::strcpy(edited, separator);
   uint8_t* saved = nullptr;
@@ -34,7 +35,7 @@ static bool askSeparator(int top, int column, int width, const char* prompt, cha
 
 // After the list: the main screen shows the format, and a comma-delimited
 // file gets its two separators asked beside the list's last position.
-static void finishFormatChoice(int format, char* authorSep, char* keywordSep) {
+void finishFormatChoice(int format, char* authorSep, char* keywordSep) {
   showFormatNames();
   clearCommandPanel();
   menuNav = 1;
@@ -44,6 +45,7 @@ static void finishFormatChoice(int format, char* authorSep, char* keywordSep) {
   if (!askSeparator(row + 1, column, 36, "Multiple authors separated by:", authorSep)) return;
   askSeparator(row + 3, column, 37, "Multiple keywords separated by:", keywordSep);
 }
+}  // namespace
 
 void chooseInputFormat() {
   int format = pickFormat(inputFormatNames, "Choose the format type that your Input", "file currently has.",

@@ -10,14 +10,16 @@
 #include "ui/screen.h"
 #include "ui/str_edit.h"
 
+namespace {
 // A topic line is read in pieces of at most this many characters.
-static constexpr int pieceLength = 58;
-static constexpr int maxTopicLines = 150;
-static constexpr int textRows = 18;  // rows 5 to 22
-static constexpr int topicMarker = 7;
+constexpr int pieceLength = 58;
+constexpr int maxTopicLines = 150;
+constexpr int textRows = 18;  // rows 5 to 22
+constexpr int topicMarker = 7;
 
-static int plainAttr() { return colors.lightGray * 16 + colors.black; }
-static int emphasisAttr() { return colors.lightGray * 16 + colors.blue + 8; }
+int plainAttr() { return colors.lightGray * 16 + colors.black; }
+int emphasisAttr() { return colors.lightGray * 16 + colors.blue + 8; }
+}  // namespace
 
 void drawHelpLine(const char* line, int row) {
   bool emphasis = false;
@@ -32,16 +34,17 @@ void drawHelpLine(const char* line, int row) {
   }
 }
 
+namespace {
 // The characters taken from the help file (CRs not counted) since the topic
 // was first looked for.
-static long helpRead = 0;
+long helpRead = 0;
 
 // The next piece of the help file into line (pieceLength + 1 bytes). A line
 // of exactly pieceLength characters leaves its line end for the next piece,
 // which comes out empty. -1 at the end of the file, with the stream failed;
 // a last line without a line end is still read whole and leaves it good.
 // Past helpFileLimit the file counts as ended, and nothing more is taken.
-static int readPiece(char* line) {
+int readPiece(char* line) {
   int length = 0;
   while (length < pieceLength) {
     bool withinLimit = helpRead < helpFileLimit;
@@ -69,7 +72,7 @@ struct Topic {
 
 // Reads the topic of the context from the start of the open help file.
 // False when the file has no such topic (within helpFileLimit).
-static bool collectTopic(int helpContext, Topic& topic) {
+bool collectTopic(int helpContext, Topic& topic) {
   helpRead = 0;
   char line[pieceLength + 1];
   const char header[3] = {topicMarker, static_cast<char>(helpContext & 0xFF), '\0'};
@@ -91,14 +94,14 @@ static bool collectTopic(int helpContext, Topic& topic) {
   return true;
 }
 
-static void redrawTopic(const Topic& topic, bool clear) {
+void redrawTopic(const Topic& topic, bool clear) {
   if (clear) scrollWindowUp(5, 3, 22, 50, 0, plainAttr());
   for (int i = 0; i < textRows && topic.top + i <= topic.last; ++i)
     drawHelpLine(topic.lines[topic.top + i], 5 + i);
 }
 
 // A click on the key-hint line stands for the key under it.
-static int hintKeyAt(int column) {
+int hintKeyAt(int column) {
   if (column == 5) return KeyUp;
   if (column == 6) return KeyDown;
   if (column >= 10 && column <= 13) return KeyPgUp;
@@ -110,7 +113,7 @@ static int hintKeyAt(int column) {
 }
 
 // The right button closes the viewer; the left one counts only on the hint line.
-static int hintClick(void*) {
+int hintClick(void*) {
   if (mouse.buttons == 2) return KeyEsc;
   if (mouse.buttons == 1 && mouseRow() == 23) return hintKeyAt(mouseColumn());
   return 0;
@@ -118,14 +121,14 @@ static int hintClick(void*) {
 
 // The next key, or the key a click stands for. The pointer shows while
 // the viewer waits.
-static int nextKey() {
+int nextKey() {
   showPointer();
   int key = waitKeyOrClick(hintClick, nullptr);
   hidePointer();
   return key;
 }
 
-static void scrollTopic(Topic& topic, int key) {
+void scrollTopic(Topic& topic, int key) {
   const int lastTop = topic.last - (textRows - 1);
   switch (key) {
     case KeyUp:
@@ -159,6 +162,7 @@ static void scrollTopic(Topic& topic, int key) {
   }
   redrawTopic(topic, true);
 }
+}  // namespace
 
 bool runHelpViewer(int helpContext) {
   Topic topic;
@@ -171,9 +175,10 @@ bool runHelpViewer(int helpContext) {
   return true;
 }
 
-static constexpr int savedBytes = 49 * 21 * 2;  // columns 3 to 51, rows 4 to 24
+namespace {
+constexpr int savedBytes = 49 * 21 * 2;  // columns 3 to 51, rows 4 to 24
 
-static void drawWindow() {
+void drawWindow() {
   const int hintAttr = colors.cyan * 16 + colors.lightGray + 8;
   scrollWindowUp(4, 3, 23, 50, 0, plainAttr());
   for (int row = 5; row <= 24; ++row) putCharRun(row, 51, ' ', 0, 1);
@@ -190,7 +195,7 @@ static void drawWindow() {
 // The installed help file, in the data directory at its place relative to
 // the program's directory, so that an unpacked or moved tree reads its own
 // copy. False when the program's directory is unknown or the path too long.
-static bool installedHelpPath(char* name) {
+bool installedHelpPath(char* name) {
   static PathParts parts;
   splitPath(programPath, parts);
   size_t length = std::strlen(parts.directory);
@@ -200,6 +205,7 @@ static bool installedHelpPath(char* name) {
   std::strcpy(parts.extension, ".Hlp");
   return joinPath(parts, name, pathSize);
 }
+}  // namespace
 
 void showHelp(int helpContext) {
   hidePointer();

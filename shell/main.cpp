@@ -5,7 +5,8 @@
 #include "platform/program.h"
 #include "shell/entry.h"
 
-static const char usageText[] =
+namespace {
+const char usageText[] =
     "Usage: nuvoro [/A] [/G]\n"
     "Converts literature-database downloads (MEDLINE, ERIC, PsycLit, BRS/Colleague\n"
     "tagged text, ten-field comma-delimited) into comma-delimited or MEDLINE-tagged\n"
@@ -17,14 +18,14 @@ static const char usageText[] =
     "\n"
     "Any other argument is reported and ignored. For scripts, use nuvoro-convert.\n";
 
-static const char versionText[] = "nuvoro (Nuvoro) " NUVORO_VERSION
-                                  "\n"
-                                  "Copyright (C) 2026 the Nuvoro developers\n"
-                                  "License MIT\n";
+const char versionText[] = "nuvoro (Nuvoro) " NUVORO_VERSION
+                           "\n"
+                           "Copyright (C) 2026 the Nuvoro developers\n"
+                           "License MIT\n";
 
 // --help and --version answer without taking the terminal. True when one
 // was given; status is then the exit status.
-static bool answeredInfoOption(int argc, char** argv, int& status) {
+bool answeredInfoOption(int argc, char** argv, int& status) {
   for (int i = 1; i < argc; ++i) {
     const char* text = std::strcmp(argv[i], "--help") == 0      ? usageText
                        : std::strcmp(argv[i], "--version") == 0 ? versionText
@@ -36,6 +37,7 @@ static bool answeredInfoOption(int argc, char** argv, int& status) {
   }
   return false;
 }
+}  // namespace
 
 int main(int argc, char** argv) {
   if (int status = 0; answeredInfoOption(argc, argv, status)) return status;

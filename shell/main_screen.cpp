@@ -17,8 +17,10 @@ const char outputFileLabel[] = "Output filename \x10";
 // The information panel runs from column 52 to column 79.
 constexpr int infoWidth = 28;
 
-static int panelAttr() { return colors.cyan * 16 + colors.black; }
-static int yellowOnCyan() { return colors.cyan * 16 + colors.brown + 8; }
+namespace {
+int panelAttr() { return colors.cyan * 16 + colors.black; }
+int yellowOnCyan() { return colors.cyan * 16 + colors.brown + 8; }
+}  // namespace
 
 void showFileNames() {
   putTextClipped(8, 20, appSettings.inputFileName, panelAttr(), 30);
@@ -55,7 +57,8 @@ void formatMemoryLine(char* line, int size, const char* label, unsigned long kb,
   }
 }
 
-static void drawFrameAndDividers() {
+namespace {
+void drawFrameAndDividers() {
   scrollWindowUp(2, 2, 24, 79, 0, panelAttr());
   drawBox(1, 1, 25, 80, "d", "", colors.cyan);
   putCharRun(1, 1, ' ', panelAttr(), 80);
@@ -67,7 +70,7 @@ static void drawFrameAndDividers() {
   putCharRun(16, 50, 180, panelAttr(), 1);
 }
 
-static void drawFilePanel() {
+void drawFilePanel() {
   putText(4, 18, " File Names ", yellowOnCyan());
   putText(8, 3, inputFileLabel, panelAttr());
   putText(9, 3, "Input file type \x10", panelAttr());
@@ -77,7 +80,7 @@ static void drawFilePanel() {
   showFileNames();
 }
 
-static void drawInstructions() {
+void drawInstructions() {
   putText(16, 18, " Instructions ", yellowOnCyan());
   putText(18, 3, "Press the first letter of the command you", panelAttr());
   putText(19, 5, "wish to invoke, or use the left & right", panelAttr());
@@ -87,7 +90,7 @@ static void drawInstructions() {
   putKeyHint(23, 22, keyNames[10], "=Exit Nuvoro");
 }
 
-static void drawSystemInformation() {
+void drawSystemInformation() {
   char line[96];
   putText(4, 56, "System Information", yellowOnCyan());
   putText(6, 52, "Error/Warning Beep:", panelAttr());
@@ -107,6 +110,7 @@ static void drawSystemInformation() {
   std::snprintf(line, sizeof line, "%s Version: %i.%i", version.name, version.major, version.minor);
   putTextClipped(23, 57, line, panelAttr(), 80 - 57);
 }
+}  // namespace
 
 void drawMainScreen() {
   drawFrameAndDividers();

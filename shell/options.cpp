@@ -33,7 +33,8 @@ void colorModeCommand() {
   menuNav = 1;
 }
 
-static const char* failureText(ChildResult result, int* column) {
+namespace {
+const char* failureText(ChildResult result, int* column) {
   switch (result) {
     case ChildResult::Missing:
       *column = 30;
@@ -46,6 +47,7 @@ static const char* failureText(ChildResult result, int* column) {
       return "  Error in Command Processor Execution!  ";
   }
 }
+}  // namespace
 
 void dosShellCommand() {
   int banner = (startupAttr + 1) % 256;

@@ -3,11 +3,12 @@
 #include "platform/clock.h"
 #include "ui/screen.h"
 
+namespace {
 // The logo spells the name in block characters: '#' a full block, '_' the
 // lower half, '^' the upper half. On the band row a blank is the medium
 // shade, so the letters stand in the band.
 // clang-format off
-static const char* const logo[5] = {
+const char* const logo[5] = {
     "##  ##  ##  ##  ##  ##  _####_  #####_  _####_",
     "###_##  ##  ##  ##  ##  ##  ##  ##  ##  ##  ##",
     "##^###  ##  ##  ##  ##  ##  ##  #####^  ##  ##",
@@ -20,7 +21,7 @@ constexpr int bandRow = 3;
 
 // The left panel: line 0 starts at column 8, the others at column 3. A '~'
 // switches emphasis on and off.
-static const char* const leftPanel[16] = {
+const char* const leftPanel[16] = {
     "Nuvoro turns the references that",
     "you download from literature databases",
     "into files that a reference manager can",
@@ -45,7 +46,7 @@ struct PlacedText {
   const char* text;
 };
 
-static const PlacedText rightTexts[] = {
+const PlacedText rightTexts[] = {
     {11, 47, "Converts database downloads"},       {12, 49, "for bibliographic programs"},
     {13, 52, "in colour or monochrome,"},          {14, 52, "by keyboard or mouse."},
     {16, 51, "Nothing is stored between"},         {17, 46, "runs, and no input file is ever"},
@@ -53,6 +54,7 @@ static const PlacedText rightTexts[] = {
     {20, 46, "you say so.  Start with /A or /G"},  {21, 46, "for the monochrome screen; press"},
     {22, 46, "F1 on any menu for its help."},      {23, 63, "Happy searching!"},
 };
+}  // namespace
 
 const char* greetingForHour(int hour) {
   if (hour < 12) return "Good Morning";
@@ -60,7 +62,8 @@ const char* greetingForHour(int hour) {
   return "Good Evening";
 }
 
-static int logoCharacter(char c, bool onBand) {
+namespace {
+int logoCharacter(char c, bool onBand) {
   switch (c) {
     case '#':
       return 219;
@@ -73,7 +76,7 @@ static int logoCharacter(char c, bool onBand) {
   }
 }
 
-static void drawLogo() {
+void drawLogo() {
   int plain = colors.lightGray * 16 + colors.black;
   int band = colors.red * 16 + colors.black;
   for (int i = 0; i < 5; ++i) {
@@ -85,7 +88,7 @@ static void drawLogo() {
   }
 }
 
-static void putEmphasised(int row, int column, const char* text) {
+void putEmphasised(int row, int column, const char* text) {
   int attr[2] = {colors.lightGray * 16 + colors.black, colors.lightGray * 16 + colors.blue + 8};
   bool emphasis = false;
   for (const char* p = text; *p; ++p) {
@@ -96,6 +99,7 @@ static void putEmphasised(int row, int column, const char* text) {
     putCharRun(row, column++, static_cast<unsigned char>(*p), attr[emphasis], 1);
   }
 }
+}  // namespace
 
 void drawWelcome(int hour) {
   int plain = colors.lightGray * 16 + colors.black;

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-static const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+namespace {
+const char* const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+}  // namespace
 
 void formatClock(char* buffer) { formatClockTime(buffer, readClock()); }
 

@@ -17,13 +17,13 @@ const char fileNameChars[] =
 
 int insertMode = 1;
 
+namespace {
 // Fields of more than 78 characters show a window of 60 columns that
 // scrolls so that the cursor always stands on the character at pos; shorter
 // fields show the whole text and never scroll.
-static constexpr int longFieldLimit = 78;
-static constexpr int longFieldWindow = 60;
+constexpr int longFieldLimit = 78;
+constexpr int longFieldWindow = 60;
 
-namespace {
 struct Field {
   int row;
   int column;  // of the field's first cell
@@ -35,16 +35,13 @@ struct Field {
   bool touched;
   int editAttr;
 };
-}  // namespace
 
-static int textLength(const Field& f) { return static_cast<int>(std::strlen(f.text)); }
+int textLength(const Field& f) { return static_cast<int>(std::strlen(f.text)); }
 
-static bool isWordChar(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool isWordChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 // The visible window from index first, then blanks to the field's end.
-static void drawWindow(const Field& f, int attr) {
+void drawWindow(const Field& f, int attr) {
   putCharRun(f.row, f.column, ' ', attr, f.width);
   int length = textLength(f);
   if (f.first < length) putTextClipped(f.row, f.column, f.text + f.first, attr, f.width);
@@ -52,7 +49,7 @@ static void drawWindow(const Field& f, int attr) {
 
 // Puts the cursor on pos, scrolling a long field's window when pos has
 // left it.
-static void placeCursor(Field& f) {
+void placeCursor(Field& f) {
   int first = f.first;
   if (f.pos < first) first = f.pos;
   if (f.pos > first + f.width - 1) first = f.pos - f.width + 1;
@@ -63,7 +60,7 @@ static void placeCursor(Field& f) {
   setCursor(f.row, f.column + f.pos - f.first);
 }
 
-static void typeChar(Field& f, char c) {
+void typeChar(Field& f, char c) {
   if (!f.touched) {
     f.text[0] = '\0';
     f.first = 0;
@@ -88,7 +85,7 @@ static void typeChar(Field& f, char c) {
   placeCursor(f);
 }
 
-static void backspace(Field& f) {
+void backspace(Field& f) {
   if (f.pos == 0) {
     beep(uiBeep);
     return;
@@ -99,13 +96,13 @@ static void backspace(Field& f) {
   drawWindow(f, f.editAttr);
 }
 
-static void wordRight(Field& f) {
+void wordRight(Field& f) {
   int length = textLength(f);
   while (f.pos < length && f.pos < f.maxLen - 1 && isWordChar(f.text[f.pos])) ++f.pos;
   while (f.pos < length && f.pos < f.maxLen - 1 && !isWordChar(f.text[f.pos])) ++f.pos;
 }
 
-static void wordLeft(Field& f) {
+void wordLeft(Field& f) {
   if (f.pos > 0 && isWordChar(f.text[f.pos]) && !isWordChar(f.text[f.pos - 1])) --f.pos;
   while (f.pos > 0 && !isWordChar(f.text[f.pos])) --f.pos;
   while (f.pos > 0 && isWordChar(f.text[f.pos])) --f.pos;
@@ -113,7 +110,7 @@ static void wordLeft(Field& f) {
 }
 
 // An extended key that does not end the editing; false for one that does.
-static bool editKey(Field& f, int key, int helpContext) {
+bool editKey(Field& f, int key, int helpContext) {
   int length = textLength(f);
   switch (key) {
     case KeyF1:
@@ -151,9 +148,10 @@ static bool editKey(Field& f, int key, int helpContext) {
   return true;
 }
 
-static bool allowedChar(const char* allowed, int key) {
+bool allowedChar(const char* allowed, int key) {
   return key > 0 && key <= 255 && std::strchr(allowed, key) != nullptr;
 }
+}  // namespace
 
 int editField(int row, int column, const char* prompt, char* text, int helpContext, const char* allowed,
               int promptAttr, int editAttr, int doneAttr, int maxLen) {

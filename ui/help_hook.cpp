@@ -1,6 +1,8 @@
 #include "ui/help_hook.h"
 
-static ShowHelpFn showHelpHook = nullptr;
+namespace {
+ShowHelpFn showHelpHook = nullptr;
+}  // namespace
 
 void setShowHelpHook(ShowHelpFn hook) { showHelpHook = hook; }
 

@@ -7,11 +7,13 @@
 
 MouseState mouse = {0, 0, 0, 0, 8, 8};
 
+namespace {
 // Where the event handler stores, as installMouseHandler was given them.
-static volatile int16_t* pendingAddress = nullptr;
-static volatile int16_t* xAddress = nullptr;
-static volatile int16_t* yAddress = nullptr;
-static volatile int16_t* buttonsAddress = nullptr;
+volatile int16_t* pendingAddress = nullptr;
+volatile int16_t* xAddress = nullptr;
+volatile int16_t* yAddress = nullptr;
+volatile int16_t* buttonsAddress = nullptr;
+}  // namespace
 
 int getKey() {
   int c = consoleReadKey();
@@ -19,8 +21,10 @@ int getKey() {
   return -consoleReadKey();
 }
 
-static constexpr KeyCode functionKeys[] = {KeyF1, KeyF2, KeyF3, KeyF4,  KeyF5,  KeyF6,
-                                           KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12};
+namespace {
+constexpr KeyCode functionKeys[] = {KeyF1, KeyF2, KeyF3, KeyF4,  KeyF5,  KeyF6,
+                                    KeyF7, KeyF8, KeyF9, KeyF10, KeyF11, KeyF12};
+}  // namespace
 
 int functionKeyNumber(int key) {
   for (size_t i = 0; i < std::size(functionKeys); ++i)
@@ -65,7 +69,9 @@ int waitKeyOrClick(ClickTranslator translate, void* context) {
   }
 }
 
-static int buttonsKey(void*) { return translateClick(mouse.buttons); }
+namespace {
+int buttonsKey(void*) { return translateClick(mouse.buttons); }
+}  // namespace
 
 int waitKeyOrClick() {
   showPointer();

@@ -10,13 +10,14 @@
 
 int16_t menuNav = 1;
 
-static int labelLength(const char* label) { return static_cast<int>(std::strlen(label)); }
-static uint8_t firstChar(const char* label) { return static_cast<uint8_t>(label[0]); }
+namespace {
+int labelLength(const char* label) { return static_cast<int>(std::strlen(label)); }
+uint8_t firstChar(const char* label) { return static_cast<uint8_t>(label[0]); }
 
 // The first item whose hot letter, the label's first character, is the key
 // turned to upper case; -1 when none is.
 template <typename Item>
-static int itemWithHotKey(int count, const Item* items, int key) {
+int itemWithHotKey(int count, const Item* items, int key) {
   for (int i = 0; i < count; ++i)
     if (firstChar(items[i].label) == std::toupper(key)) return i;
   return -1;
@@ -24,16 +25,15 @@ static int itemWithHotKey(int count, const Item* items, int key) {
 
 // The bar: black on light grey with a bright hot letter; the current item
 // bright white on black.
-static void drawBarItem(const MenuBarItem& item) {
+void drawBarItem(const MenuBarItem& item) {
   putText(item.row, item.column, item.label, colors.lightGray * 16 + colors.black);
   putCharRun(item.row, item.column, firstChar(item.label), colors.lightGray * 16 + colors.lightGray + 8, 1);
 }
 
-static void highlightBarItem(const MenuBarItem& item) {
+void highlightBarItem(const MenuBarItem& item) {
   putText(item.row, item.column, item.label, colors.black * 16 + colors.lightGray + 8);
 }
 
-namespace {
 // The running bar: its items, the current one and whether it was chosen.
 struct Bar {
   int count;
@@ -41,10 +41,9 @@ struct Bar {
   int cur;
   bool chosen;
 };
-}  // namespace
 
 // The bar shows the pointer again on every mouse event, a release included.
-static int barClick(void* context) {
+int barClick(void* context) {
   Bar& bar = *static_cast<Bar*>(context);
   showPointer();
   if (mouse.buttons != 1) return translateClick(mouse.buttons);
@@ -60,6 +59,7 @@ static int barClick(void* context) {
   bar.cur = 9999;  // Right turns it into the first item
   return KeyRight;
 }
+}  // namespace
 
 int runMenuBar(int count, const MenuBarItem* items, int helpContext) {
   Bar bar = {count, items, 0, false};
@@ -120,16 +120,16 @@ int runMenuBar(int count, const MenuBarItem* items, int helpContext) {
   return bar.cur;
 }
 
-static bool isSeparator(const MenuItem& item) { return firstChar(item.label) == 196; }
+namespace {
+bool isSeparator(const MenuItem& item) { return firstChar(item.label) == 196; }
 
 // One step up or down, once more over a separator; the caller wraps.
-static int stepOver(int count, const MenuItem* items, int cur, int step) {
+int stepOver(int count, const MenuItem* items, int cur, int step) {
   cur += step;
   if (cur >= 0 && cur < count && isSeparator(items[cur])) cur += step;
   return cur;
 }
 
-namespace {
 // Where an open pull-down stands: R and C of the cursor it opened at, W
 // the widest label; then the current item and whether it was chosen.
 struct PullDown {
@@ -141,16 +141,15 @@ struct PullDown {
   int cur;
   bool chosen;
 };
-}  // namespace
 
-static void pullDownNormalLook(const PullDown& m, int i) {
+void pullDownNormalLook(const PullDown& m, int i) {
   int row = m.row + 2 + i;
   setAttrRun(row, m.column + 1, m.width, colors.lightGray * 16 + colors.black);
   if (!isSeparator(m.items[i]))
     putCharRun(row, m.column + 1, firstChar(m.items[i].label), colors.lightGray * 16 + colors.brown + 8, 1);
 }
 
-static int pullDownClick(void* context) {
+int pullDownClick(void* context) {
   PullDown& m = *static_cast<PullDown*>(context);
   if (mouse.buttons != 1) return translateClick(mouse.buttons);
   int row = mouseRow(), column = mouseColumn();
@@ -173,7 +172,7 @@ static int pullDownClick(void* context) {
   return KeyDown;
 }
 
-static void drawPullDown(const PullDown& m) {
+void drawPullDown(const PullDown& m) {
   int bottom = m.row + m.count + 2;
   int hintAttr = colors.lightGray * 16 + colors.brown + 8;
   drawBox(m.row + 1, m.column, bottom, m.column + m.width + 1, "s", "", colors.lightGray * 16 + colors.black);
@@ -193,6 +192,7 @@ static void drawPullDown(const PullDown& m) {
     }
   }
 }
+}  // namespace
 
 int runPullDown(int count, const MenuItem* items, int helpContext) {
   PullDown m = {cursorRow(), cursorColumn(), 0, count, items, 0, false};

@@ -9,12 +9,13 @@
 #include "ui/input.h"
 #include "ui/screen.h"
 
+namespace {
 // The save area takes one more row and column for the shadow, cut at the
 // screen's edge; its size is always that of the uncut rectangle.
-static int savedBottom(int bottom) { return bottom + 1 < 25 ? bottom + 1 : 25; }
-static int savedRight(int right) { return right + 1 < 80 ? right + 1 : 80; }
+int savedBottom(int bottom) { return bottom + 1 < 25 ? bottom + 1 : 25; }
+int savedRight(int right) { return right + 1 < 80 ? right + 1 : 80; }
 
-static void drawShadow(int top, int left, int bottom, int right) {
+void drawShadow(int top, int left, int bottom, int right) {
   // Nothing falls off the screen: a run past column 80 would wrap onto the
   // next row.
   if (bottom < 25) {
@@ -25,6 +26,7 @@ static void drawShadow(int top, int left, int bottom, int right) {
   if (right < 80)
     for (int r = top + 1; r <= bottom; ++r) putCharRun(r, right + 1, ' ', 0, 1);
 }
+}  // namespace
 
 int popUp(int top, int left, int bottom, int right, uint8_t** saved, int mode) {
   if (mode == -1) {
@@ -46,12 +48,14 @@ int popUp(int top, int left, int bottom, int right, uint8_t** saved, int mode) {
   return 1;
 }
 
+namespace {
 // A left click on the "y" of "(y/n)" answers yes, anywhere else Enter.
-static int confirmClick(void* context) {
+int confirmClick(void* context) {
   int questionLength = *static_cast<int*>(context);
   if (mouse.buttons != 1) return translateClick(mouse.buttons);
   return mouseRow() == 11 && mouseColumn() == questionLength + 19 ? int{'y'} : int{KeyEnter};
 }
+}  // namespace
 
 int confirm(const char* name) {
   int oldRow = cursorRow();
@@ -76,17 +80,18 @@ int confirm(const char* name) {
   return code == 'y';
 }
 
+namespace {
 // The hot letter of an option: its first character that is not a lower-case
 // letter. A label of lower-case letters only has none (index at its end).
-static int hotIndex(const char* label) {
+int hotIndex(const char* label) {
   int i = 0;
   while (label[i] >= 'a' && label[i] <= 'z') ++i;
   return i;
 }
 
-static bool isSeparator(const char* label) { return static_cast<uint8_t>(label[0]) == 196; }
+bool isSeparator(const char* label) { return static_cast<uint8_t>(label[0]) == 196; }
 
-static void optionNormalLook(const char* const* labels, int i, int row, int column, int width) {
+void optionNormalLook(const char* const* labels, int i, int row, int column, int width) {
   setAttrRun(row, column - 1, width + 2, colors.lightGray * 16 + colors.black);
   int hot = hotIndex(labels[i]);
   if (!isSeparator(labels[i]) && labels[i][hot] != '\0')
@@ -94,13 +99,12 @@ static void optionNormalLook(const char* const* labels, int i, int row, int colu
 }
 
 // One step up or down, over a separator, wrapping at both ends.
-static int stepOver(const char* const* labels, int count, int cur, int step) {
+int stepOver(const char* const* labels, int count, int cur, int step) {
   cur += step;
   if (cur >= 0 && cur < count && isSeparator(labels[cur])) cur += step;
   return cur;
 }
 
-namespace {
 // An open option list: R and C, the number of labels and the widest; then
 // the current label and whether it was chosen.
 struct Chooser {
@@ -111,9 +115,8 @@ struct Chooser {
   int cur;
   bool chosen;
 };
-}  // namespace
 
-static int chooserClick(void* context) {
+int chooserClick(void* context) {
   Chooser& c = *static_cast<Chooser*>(context);
   if (mouse.buttons != 1) return translateClick(mouse.buttons);
   int row = mouseRow(), col = mouseColumn();
@@ -132,6 +135,7 @@ static int chooserClick(void* context) {
   c.cur = 9999;  // Down turns it into the first label
   return KeyDown;
 }
+}  // namespace
 
 int chooseOption(const char* const* labels) {
   int top = cursorRow();

@@ -11,28 +11,32 @@ int16_t uiBeep = 0;
 const char* const keyNames[13] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7",
                                   "F8", "F9", "F10", "Esc", "Ins", "Del"};
 
-static int cellOffset(int row, int column) { return (row - 1) * screenColumns * 2 + (column - 1) * 2; }
+namespace {
+int cellOffset(int row, int column) { return (row - 1) * screenColumns * 2 + (column - 1) * 2; }
 
 // Unclipped writes wrap to the next row; past the last cell they stop, as
 // that memory belongs to no cell here.
-static void putCell(int offset, uint8_t character, uint8_t attr) {
+void putCell(int offset, uint8_t character, uint8_t attr) {
   if (offset < 0 || offset + 1 >= videoBytes) return;
   videoMemory[offset] = character;
   videoMemory[offset + 1] = attr;
 }
+}  // namespace
 
 void setCursor(int row, int column) { biosSetCursor(row, column); }
 int cursorRow() { return biosCursorRow(); }
 int cursorColumn() { return biosCursorColumn(); }
 
-static void blankRow(int row, int left, int right, int attr) {
+namespace {
+void blankRow(int row, int left, int right, int attr) {
   for (int c = left; c <= right; ++c) putCell(cellOffset(row, c), ' ', static_cast<uint8_t>(attr));
 }
 
-static void copyRow(int to, int from, int left, int right) {
+void copyRow(int to, int from, int left, int right) {
   std::memmove(videoMemory + cellOffset(to, left), videoMemory + cellOffset(from, left),
                static_cast<size_t>(right - left + 1) * 2);
 }
+}  // namespace
 
 void scrollWindowUp(int top, int left, int bottom, int right, int lines, int attr) {
   int height = bottom - top + 1;

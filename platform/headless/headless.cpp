@@ -95,7 +95,9 @@ void headlessSetMonochrome(bool value) {
 
 int headlessBellCount() { return bells; }
 
-static int cellOffset(int row, int column) { return (row - 1) * screenColumns * 2 + (column - 1) * 2; }
+namespace {
+int cellOffset(int row, int column) { return (row - 1) * screenColumns * 2 + (column - 1) * 2; }
+}  // namespace
 
 uint8_t headlessChar(int row, int column) { return videoMemory[cellOffset(row, column)]; }
 uint8_t headlessAttr(int row, int column) { return videoMemory[cellOffset(row, column) + 1]; }

@@ -1,8 +1,9 @@
 #include "platform/terminal/cp437.h"
 
+namespace {
 // Code 0 shows as a blank, as on the PC; code 255 is the no-break space.
 // clang-format off
-static constexpr char32_t glyphs[256] = {
+constexpr char32_t glyphs[256] = {
     /* 00 */ 0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     /* 08 */ 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     /* 10 */ 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -37,6 +38,7 @@ static constexpr char32_t glyphs[256] = {
     /* F8 */ 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 // clang-format on
+}  // namespace
 
 char32_t cp437ToUnicode(uint8_t code) { return glyphs[code]; }
 

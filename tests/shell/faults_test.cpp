@@ -133,6 +133,10 @@ struct Download {
   std::string text;
 };
 
+std::string describe(const Download& download, const Site& site, const Failure& failure) {
+  return std::string(download.label) + ", " + failure.name + " on " + site.label;
+}
+
 // --- the fixture -------------------------------------------------------------
 
 class InjectedFaults : public UiTest {
@@ -250,6 +254,21 @@ class InjectedFaults : public UiTest {
     EXPECT_TRUE(headlessScriptDone()) << download.label << ", " << site.label;
   }
 
+  // Every download with every fault at every site where the fault can arise;
+  // complete is the download's output when nothing fails.
+  template <typename Case>
+  void forEachFault(Case runCase) {
+    for (const Download& download : downloads) {
+      std::string complete = completeOutput(download);
+      for (const Site& site : sites) {
+        for (const Failure& failure : failures) {
+          if (!messageOf(failure, site)) continue;
+          runCase(download, complete, site, failure, describe(download, site, failure));
+        }
+      }
+    }
+  }
+
   static std::string resultLine() {
     std::string text = headlessText(20, 5, 49);
     return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -292,76 +311,58 @@ class InjectedFaults : public UiTest {
          << " bytes differ: " << sameBytes(actual.substr(0, head.size()), head).message();
 }
 
-std::string describe(const Download& download, const Site& site, const Failure& failure) {
-  return std::string(download.label) + ", " + failure.name + " on " + site.label;
-}
-
 TEST_F(InjectedFaults, ContinueFailsTheOperationAndKeepsWhatWasWrittenBefore) {
-  for (const Download& download : downloads) {
-    std::string complete = completeOutput(download);
-    for (const Site& site : sites) {
-      for (const Failure& failure : failures) {
-        if (!messageOf(failure, site)) continue;
-        std::string context = describe(download, site, failure);
-        int finished = 0;
-        std::string before =
-            site.where == Where::Read ? writtenBeforeReadFault(download, site.nth, finished) : "";
-        // An input that did not open counts as not found: F8 leaves that dialog.
-        if (site.where == Where::OpenInput)
-          runWithFault(download, site, failure.error, {'c', KeyF8});
-        else
-          runWithFault(download, site, failure.error, {'c'});
-        EXPECT_EQ(faultsGiven, 1) << context;
-        expectDialog(" Disk Error ", std::string(messageOf(failure, site)) + " on drive '", context);
-        std::string output = dir.read("out.txt");
-        switch (site.where) {
-          case Where::OpenInput:
-            // The output is never touched.
-            EXPECT_EQ(resultLine(), "References read in from Input file = 0") << context;
-            EXPECT_FALSE(dir.exists("out.txt")) << context;
-            break;
-          case Where::Read:
-            // The input ends at the fault: what was read is written, the
-            // reference in progress at most as far as it came.
-            EXPECT_EQ(resultLine(), errorLine) << context;
-            EXPECT_TRUE(startsWith(output, before))
-                << context << ": a reference read before the fault is lost";
-            EXPECT_LE(countReferences(output, download), static_cast<size_t>(finished) + 1) << context;
-            break;
-          case Where::OpenOutput:
-            EXPECT_EQ(resultLine(), errorLine) << context;
-            EXPECT_FALSE(dir.exists("out.txt")) << context;
-            break;
-          case Where::Write:
-            // The old content, then the buffers written before the refused one.
-            EXPECT_EQ(resultLine(), errorLine) << context;
-            EXPECT_TRUE(sameBytes(output, oldContent + complete.substr(0, (site.nth - 1) * streamBufferSize)))
-                << context;
-            break;
-        }
-        EXPECT_TRUE(sameBytes(dir.read("in.txt"), download.text)) << context;
-      }
+  forEachFault([&](const Download& download, const std::string& complete, const Site& site,
+                   const Failure& failure, const std::string& context) {
+    int finished = 0;
+    std::string before =
+        site.where == Where::Read ? writtenBeforeReadFault(download, site.nth, finished) : "";
+    // An input that did not open counts as not found: F8 leaves that dialog.
+    if (site.where == Where::OpenInput)
+      runWithFault(download, site, failure.error, {'c', KeyF8});
+    else
+      runWithFault(download, site, failure.error, {'c'});
+    EXPECT_EQ(faultsGiven, 1) << context;
+    expectDialog(" Disk Error ", std::string(messageOf(failure, site)) + " on drive '", context);
+    std::string output = dir.read("out.txt");
+    switch (site.where) {
+      case Where::OpenInput:
+        // The output is never touched.
+        EXPECT_EQ(resultLine(), "References read in from Input file = 0") << context;
+        EXPECT_FALSE(dir.exists("out.txt")) << context;
+        break;
+      case Where::Read:
+        // The input ends at the fault: what was read is written, the
+        // reference in progress at most as far as it came.
+        EXPECT_EQ(resultLine(), errorLine) << context;
+        EXPECT_TRUE(startsWith(output, before)) << context << ": a reference read before the fault is lost";
+        EXPECT_LE(countReferences(output, download), static_cast<size_t>(finished) + 1) << context;
+        break;
+      case Where::OpenOutput:
+        EXPECT_EQ(resultLine(), errorLine) << context;
+        EXPECT_FALSE(dir.exists("out.txt")) << context;
+        break;
+      case Where::Write:
+        // The old content, then the buffers written before the refused one.
+        EXPECT_EQ(resultLine(), errorLine) << context;
+        EXPECT_TRUE(sameBytes(output, oldContent + complete.substr(0, (site.nth - 1) * streamBufferSize)))
+            << context;
+        break;
     }
-  }
+    EXPECT_TRUE(sameBytes(dir.read("in.txt"), download.text)) << context;
+  });
 }
 
 TEST_F(InjectedFaults, TryAgainAfterTheFaultIsGoneCompletesTheOutput) {
-  for (const Download& download : downloads) {
-    std::string complete = completeOutput(download);
-    for (const Site& site : sites) {
-      for (const Failure& failure : failures) {
-        if (!messageOf(failure, site)) continue;
-        std::string context = describe(download, site, failure);
-        runWithFault(download, site, failure.error, {'t'});
-        EXPECT_EQ(faultsGiven, 1) << context;
-        expectDialog(" Disk Error ", std::string(messageOf(failure, site)) + " on drive '", context);
-        EXPECT_EQ(resultLine(), "References read in from Input file = " + std::to_string(references))
-            << context;
-        std::string expected = site.where == Where::Write ? oldContent + complete : complete;
-        EXPECT_TRUE(sameBytes(dir.read("out.txt"), expected)) << context;
-      }
-    }
-  }
+  forEachFault([&](const Download& download, const std::string& complete, const Site& site,
+                   const Failure& failure, const std::string& context) {
+    runWithFault(download, site, failure.error, {'t'});
+    EXPECT_EQ(faultsGiven, 1) << context;
+    expectDialog(" Disk Error ", std::string(messageOf(failure, site)) + " on drive '", context);
+    EXPECT_EQ(resultLine(), "References read in from Input file = " + std::to_string(references)) << context;
+    std::string expected = site.where == Where::Write ? oldContent + complete : complete;
+    EXPECT_TRUE(sameBytes(dir.read("out.txt"), expected)) << context;
+  });
 }
 
 TEST_F(InjectedFaults, TryAgainWhileTheFaultLastsAsksAgain) {
@@ -385,40 +386,34 @@ TEST_F(InjectedFaults, TryAgainWhileTheFaultLastsAsksAgain) {
 }
 
 TEST_F(InjectedFaults, ExitEndsTheProgramAndKeepsWhatWasWrittenBefore) {
-  for (const Download& download : downloads) {
-    std::string complete = oldContent + completeOutput(download);
-    for (const Site& site : sites) {
-      for (const Failure& failure : failures) {
-        if (!messageOf(failure, site)) continue;
-        std::string context = describe(download, site, failure);
-        int finished = 0;
-        std::string before =
-            site.where == Where::Read ? writtenBeforeReadFault(download, site.nth, finished) : "";
-        EXPECT_EXIT(runWithFault(download, site, failure.error, {'e'}),
-                    ::testing::ExitedWithCode(abortStatus), "")
-            << context;
-        setStreamFaultHook(nullptr);
-        std::string output = dir.read("out.txt");
-        switch (site.where) {
-          case Where::OpenInput:
-          case Where::OpenOutput:
-            EXPECT_FALSE(dir.exists("out.txt")) << context;
-            break;
-          case Where::Read:
-            // The references closed before the fault reach the file as the
-            // program ends; the one in progress does not.
-            EXPECT_TRUE(sameBytes(output, before)) << context;
-            break;
-          case Where::Write:
-            EXPECT_TRUE(startsWith(output, complete.substr(0, oldContent.size() + streamBufferSize)))
-                << context;
-            EXPECT_TRUE(startsWith(complete, output)) << context << ": more than the references were written";
-            break;
-        }
-        EXPECT_TRUE(sameBytes(dir.read("in.txt"), download.text)) << context;
-      }
+  forEachFault([&](const Download& download, const std::string& converted, const Site& site,
+                   const Failure& failure, const std::string& context) {
+    std::string complete = oldContent + converted;
+    int finished = 0;
+    std::string before =
+        site.where == Where::Read ? writtenBeforeReadFault(download, site.nth, finished) : "";
+    EXPECT_EXIT(runWithFault(download, site, failure.error, {'e'}), ::testing::ExitedWithCode(abortStatus),
+                "")
+        << context;
+    setStreamFaultHook(nullptr);
+    std::string output = dir.read("out.txt");
+    switch (site.where) {
+      case Where::OpenInput:
+      case Where::OpenOutput:
+        EXPECT_FALSE(dir.exists("out.txt")) << context;
+        break;
+      case Where::Read:
+        // The references closed before the fault reach the file as the
+        // program ends; the one in progress does not.
+        EXPECT_TRUE(sameBytes(output, before)) << context;
+        break;
+      case Where::Write:
+        EXPECT_TRUE(startsWith(output, complete.substr(0, oldContent.size() + streamBufferSize))) << context;
+        EXPECT_TRUE(startsWith(complete, output)) << context << ": more than the references were written";
+        break;
     }
-  }
+    EXPECT_TRUE(sameBytes(dir.read("in.txt"), download.text)) << context;
+  });
 }
 
 // A full disk is no critical error: the write fails, no dialog, and what was
