@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "convert/app_settings.h"
+#include "convert/format_detect.h"
 #include "convert/readers.h"
 #include "convert/record.h"
 #include "platform/paths.h"
@@ -53,7 +54,7 @@ struct FormatName {
 
 const FormatName<InputFormat> inputFormats[] = {
     {"csv", InputFormat::CommaDelimited}, {"brs", InputFormat::BrsColleague}, {"eric", InputFormat::Eric},
-    {"medline", InputFormat::Medline},    {"psyclit", InputFormat::PsycLit},
+    {"medline", InputFormat::Medline},    {"psyclit", InputFormat::PsycLit},  {"auto", InputFormat::Detect},
 };
 const FormatName<OutputFormat> outputFormats[] = {
     {"csv", OutputFormat::CommaDelimited},
@@ -112,6 +113,11 @@ int setQuiet(const char*) {
   return goOn;
 }
 
+int setInputEncoding(const char* value) {
+  if (!inputStream.setInputEncoding(value)) return usageError("unknown input encoding: ", value);
+  return goOn;
+}
+
 int setSeparator(char* separator, const char* value) {
   if (std::strlen(value) >= static_cast<size_t>(separatorSize))
     return usageError("a separator has at most two characters: ", value);
@@ -144,9 +150,10 @@ const OptionRow optionRows[] = {
     {"in-keyword-sep", 0, "S", setInKeywordSep, "the input's keyword separator"},
     {"out-author-sep", 0, "S", setOutAuthorSep, "the output's author separator"},
     {"out-keyword-sep", 0, "S", setOutKeywordSep, "the output's keyword separator"},
+    {"input-encoding", 0, "E", setInputEncoding, "convert INPUT from E (utf-8, latin1, cp1252, cp437)"},
     {"append", 'a', nullptr, setAppend, "write after the content of an existing OUTPUT"},
     {"replace", 'r', nullptr, setReplace, "empty an existing OUTPUT first"},
-    {"quiet", 'q', nullptr, setQuiet, "leave out the count of references converted"},
+    {"quiet", 'q', nullptr, setQuiet, "leave out the lines that say what was done"},
     {"help", 'h', nullptr, showHelp, "show this help and exit"},
     {"version", 'V', nullptr, showVersion, "show the version and exit"},
 };
@@ -185,7 +192,8 @@ int showHelp(const char*) {
       "  0  converted\n"
       "  1  a file could not be read or written\n"
       "  2  a usage error\n"
-      "  3  nothing in a non-empty INPUT was recognised as its format");
+      "  3  nothing in a non-empty INPUT was recognised as its format, or --from auto\n"
+      "     found no format that Nuvoro reads");
   return converted;
 }
 
@@ -279,6 +287,25 @@ int runFailed(const char* what, const char* name, const char* reason) {
   if (outputCreated) removeEmptyFile(options.output);
   return fileError(what, name, reason);
 }
+
+// With --from auto: says what INPUT was taken for, or refuses it.
+int detectInput() {
+  DetectedFormat detected = useDetectedFormat();
+  if (detected.result == Detection::Readable) {
+    if (!options.quiet)
+      std::fprintf(stderr, "%s: input detected as %s%s\n", programName, detected.name,
+                   detected.blankLineSeparated ? ", blank lines between references" : "");
+    return goOn;
+  }
+  inputStream.close();
+  outputStream.close();
+  if (outputCreated) removeEmptyFile(options.output);
+  char reason[80];
+  describeDetection(detected, reason, sizeof reason);
+  std::fprintf(stderr, "%s: %s: %s%s\n", programName, inputName(), reason,
+               detected.result == Detection::Unknown ? " (name its format with --from)" : "");
+  return nothingRecognised;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -293,6 +320,10 @@ int main(int argc, char** argv) {
   if (int refused = openOutput()) return refused;
 
   bool hadInput = inputStream.peek() >= 0;
+  if (appSettings.inputFormat == InputFormat::Detect && hadInput) {
+    status = detectInput();
+    if (status != goOn) return status;
+  }
   int count = readInput();
   bool readFailed = (inputStream.state() & HardMark) != 0;
   outputStream.close();

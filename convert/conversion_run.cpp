@@ -1,9 +1,12 @@
 #include "convert/conversion_run.h"
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "convert/app_settings.h"
 #include "convert/file_problem_dialogs.h"
+#include "convert/format_detect.h"
 #include "convert/program_dir.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
@@ -100,11 +103,34 @@ int openConversionFiles() {
   return -1;
 }
 
+// The panel's row above the results: what detection took the input for.
+constexpr int detectedRow = 17;
+
+// A file that is none of the formats read is not converted: both files are
+// closed, and an output that this run created goes again while empty. The
+// reason is cut after its comma, as the panel is narrower than it.
+static void refuseInput(const DetectedFormat& detected, bool outputCreated) {
+  inputStream.close();
+  outputStream.close();
+  if (outputCreated) removeEmptyFile(appSettings.outputFileName);
+  char reason[80];
+  describeDetection(detected, reason, sizeof reason);
+  putText(18, 5, "Input file not converted:", panelAttr());
+  char* rest = std::strstr(reason, ", ");
+  if (rest) {
+    rest[1] = '\0';
+    putText(20, 5, rest + 2, panelAttr());
+  }
+  putText(19, 5, reason, panelAttr());
+  beep(uiBeep);
+}
+
 // The results panel: the count, or the error line when a stream has failed.
 // An input that held something but gave no reference was most likely read
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
-static void showResults(int count, bool hadInput) {
+static void showResults(int count, bool hadInput, const char* detectedLine) {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
+  putText(detectedRow, 5, detectedLine, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
   // The end of the input, or an input that never opened, is no error.
   inputStream.resetToEndOfFile();
@@ -127,17 +153,38 @@ static void showResults(int count, bool hadInput) {
   }
 }
 
+// Says before the run what detection took the input for; false when it is
+// no format that Nuvoro reads, and the run must not start.
+static bool detectInput(char* line, size_t size, bool outputCreated) {
+  DetectedFormat detected = useDetectedFormat();
+  if (detected.result != Detection::Readable) {
+    refuseInput(detected, outputCreated);
+    return false;
+  }
+  std::snprintf(line, size, "Detected: %s%s", detected.name,
+                detected.blankLineSeparated ? ", blank lines" : "");
+  putText(detectedRow, 5, line, panelAttr());
+  return true;
+}
+
 void runConversion() {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   int count = 0;
   bool hadInput = false;
+  char detectedLine[48] = "";
+  InputFormat chosen = appSettings.inputFormat;
   // An output that could not be opened gets nothing: the run reads no input
   // for it and ends with the error line.
-  if (openConversionFiles() != -1 && outputStream.isOpen()) {
+  int prepared = openConversionFiles();
+  bool refused = false;
+  if (prepared != -1 && outputStream.isOpen()) {
     hadInput = inputStream.peek() >= 0;
-    count = readInput();
+    if (chosen == InputFormat::Detect && hadInput)
+      refused = !detectInput(detectedLine, sizeof detectedLine, prepared == 0 || prepared == 4);
+    if (!refused) count = readInput();
+    appSettings.inputFormat = chosen;
   }
-  showResults(count, hadInput);
+  if (!refused) showResults(count, hadInput, detectedLine);
   putText(22, 10, "Press any key to continue.", panelAttr());
   setCursor(22, 36);
   getKey();

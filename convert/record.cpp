@@ -15,7 +15,8 @@ const TagSet tagTable[5] = {
     {"AU:", "TI:", "JN:", "DE:", ""},
 };
 
-const char* const inputFormatNames[6] = {"Comma-delimited", "BRS/Colleague", "ERIC", "MEDLINE", "PsycLit", ""};
+const char* const inputFormatNames[7] = {"Comma-delimited", "BRS/Colleague",        "ERIC", "MEDLINE",
+                                         "PsycLit",         "Detect automatically", ""};
 const char* const outputFormatNames[3] = {"Comma-delimited", "MEDLINE", ""};
 
 char scratchLine[scratchLineSize];
