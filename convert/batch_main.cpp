@@ -114,7 +114,9 @@ int setQuiet(const char*) {
 }
 
 int setInputEncoding(const char* value) {
-  if (!inputStream.setInputEncoding(value)) return usageError("unknown input encoding: ", value);
+  // The stream takes an empty name for bytes as they are; here it is a slip.
+  if (*value == '\0' || !inputStream.setInputEncoding(value))
+    return usageError("unknown input encoding: ", value);
   return goOn;
 }
 
@@ -288,23 +290,26 @@ int runFailed(const char* what, const char* name, const char* reason) {
   return fileError(what, name, reason);
 }
 
-// With --from auto: says what INPUT was taken for, or refuses it.
+// With --from auto, before the output is opened: a refused INPUT leaves an
+// existing OUTPUT as it was, even under --replace. An empty INPUT has
+// nothing to detect and converts to nothing.
+DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, ""};
 int detectInput() {
-  DetectedFormat detected = useDetectedFormat();
-  if (detected.result == Detection::Readable) {
-    if (!options.quiet)
-      std::fprintf(stderr, "%s: input detected as %s%s\n", programName, detected.name,
-                   detected.blankLineSeparated ? ", blank lines between references" : "");
-    return goOn;
-  }
-  inputStream.close();
-  outputStream.close();
-  if (outputCreated) removeEmptyFile(options.output);
+  if (inputStream.peek() < 0) return goOn;
+  detected = useDetectedFormat();
+  if (detected.result == Detection::Readable) return goOn;
   char reason[80];
   describeDetection(detected, reason, sizeof reason);
   std::fprintf(stderr, "%s: %s: %s%s\n", programName, inputName(), reason,
                detected.result == Detection::Unknown ? " (name its format with --from)" : "");
   return nothingRecognised;
+}
+
+// Said once the output is open, so that a refused output is the one message.
+void sayDetected() {
+  if (detected.result == Detection::Readable && !options.quiet)
+    std::fprintf(stderr, "%s: input detected as %s%s\n", programName, detected.name,
+                 detected.blankLineSeparated ? ", blank lines between references" : "");
 }
 }  // namespace
 
@@ -317,13 +322,11 @@ int main(int argc, char** argv) {
   else
     openStream(inputStream, options.input, OpenMode::ReadExisting);
   if (streamFailed(inputStream)) return fileError("cannot read", inputName(), inputStream.errorText());
+  if (appSettings.inputFormat == InputFormat::Detect && (status = detectInput()) != goOn) return status;
   if (int refused = openOutput()) return refused;
+  sayDetected();
 
   bool hadInput = inputStream.peek() >= 0;
-  if (appSettings.inputFormat == InputFormat::Detect && hadInput) {
-    status = detectInput();
-    if (status != goOn) return status;
-  }
   int count = readInput();
   bool readFailed = (inputStream.state() & HardMark) != 0;
   outputStream.close();

@@ -12,6 +12,8 @@ import tempfile
 
 CONVERT = os.path.abspath(sys.argv[1])
 MEDLINE = b"TI  - One\r\nAU  - Smith J\r\n\r\nTI  - Two\r\n"
+MEDLINE_LATIN1 = b"TI  - M\xfcller\r\n"
+MEDLINE_LATIN1_AS_CSV = '"","M\u00fcller","","","","","","","",""\r\n'.encode()
 CSV_ONE = b'"Smith J","One","","","","","","","",""\r\n'
 MEDLINE_AS_CSV = CSV_ONE + b'"","Two","","","","","","","",""\r\n'
 COMMA_BLANK = b'"A","T1","","","","","","","",""\r\n\r\n"B","T2","","","","","","","",""\r\n'
@@ -36,6 +38,8 @@ with open("in.csv", "wb") as f:
     f.write(COMMA_BLANK)
 with open("-dash.med", "wb") as f:
     f.write(MEDLINE)
+with open("latin1.med", "wb") as f:
+    f.write(MEDLINE_LATIN1)
 
 # Spellings that convert in.med to comma-delimited on standard output.
 TO_CSV = [
@@ -53,6 +57,30 @@ for spelling in TO_CSV:
     status, out, err = run(args)
     check(" ".join(args), status == 0 and out == MEDLINE_AS_CSV, f"status {status}, {out!r}, {err!r}")
 
+# Detection, by every spelling: the same references, and the format said.
+for spelling in (["--from", "auto"], ["-f", "auto"], ["-fauto"], ["--from=AUTO"],
+                 ["--from", "Detect automatically"]):
+    args = spelling + ["-t", "csv", "in.med", "-"]
+    status, out, err = run(args)
+    check(" ".join(args), status == 0 and out == MEDLINE_AS_CSV
+          and err == "nuvoro-convert: input detected as MEDLINE\nnuvoro-convert: 2 references converted\n",
+          f"status {status}, {out!r}, {err!r}")
+status, out, err = run(["-f", "auto", "-t", "csv", "in.csv", "-"])
+check("detected blank lines", status == 0 and out.count(b"\r\n") == 2
+      and "Comma-delimited, blank lines between references" in err, f"status {status}, {out!r}, {err!r}")
+
+# Input encodings by every spelling: the Latin-1 letter arrives as UTF-8.
+for spelling in (["--input-encoding", "latin1"], ["--input-encoding=LATIN1"], ["--input-enc", "cp1252"],
+                 ["--input-encoding", "Latin1"]):
+    args = ["-f", "medline", "-t", "csv"] + spelling + ["latin1.med", "-"]
+    status, out, err = run(args)
+    check(" ".join(args), status == 0 and out == MEDLINE_LATIN1_AS_CSV, f"status {status}, {out!r}, {err!r}")
+status, out, _ = run(["-f", "medline", "-t", "csv", "--input-encoding", "utf-8", "in.med", "-"])
+check("--input-encoding utf-8", status == 0 and out == MEDLINE_AS_CSV, f"status {status}, {out!r}")
+status, out, _ = run(["-f", "medline", "-t", "csv", "latin1.med", "-"])
+check("no --input-encoding passes the bytes", out == MEDLINE_LATIN1_AS_CSV.replace("\u00fc".encode(), b"\xfc"),
+      repr(out))
+
 # Each input format by its short and its menu name, in any case: the tagged
 # formats read the same MEDLINE-like lines differently, so only the status
 # and the count are compared; the name must be taken.
@@ -67,8 +95,9 @@ for flag in ("--blank-lines", "-b", "--blank"):
     status, out, _ = run(["-f", "csv", "-t", "csv", flag, "in.csv", "-"])
     check(flag, status == 0 and out.count(b"\r\n") == 2, f"status {status}, {out!r}")
 for flag in ("--quiet", "-q"):
-    status, _, err = run(["-f", "medline", "-t", "csv", flag, "in.med", "/dev/null"])
-    check(flag, status == 0 and err == "", f"status {status}, {err!r}")
+    for source in ("medline", "auto"):
+        status, _, err = run(["-f", source, "-t", "csv", flag, "in.med", "/dev/null"])
+        check(f"{flag} --from {source}", status == 0 and err == "", f"status {status}, {err!r}")
 status, _, err = run(["-f", "medline", "-t", "csv", "in.med", "/dev/null"])
 check("the count line", err == "nuvoro-convert: 2 references converted\n", repr(err))
 for flag, lines in (("--append", 4), ("-a", 6), ("--replace", 2), ("-r", 2), ("--rep", 2)):
@@ -90,7 +119,8 @@ for flag in ("--help", "-h", "--he"):
     text = out.decode()
     check(flag, status == 0 and err == "" and text.startswith("Usage: nuvoro-convert"), repr(err))
     for word in ("--from", "--to", "--blank-lines", "--in-author-sep", "--in-keyword-sep", "--out-author-sep",
-                 "--out-keyword-sep", "--append", "--replace", "--quiet", "--help", "--version", "-f,", "-t,",
+                 "--out-keyword-sep", "--input-encoding=E", "--append", "--replace", "--quiet", "--help",
+                 "--version", "-f,", "-t,", "auto     Detect automatically", "latin1", "cp1252", "cp437",
                  "-b,", "-a,", "-r,", "-q,", "-h,", "-V,", "brs", "eric", "psyclit", "BRS/Colleague",
                  "EXIT STATUS", "  3  "):
         check(f"{flag} lists {word}", word in text)
@@ -116,6 +146,10 @@ USAGE_ERRORS = [
     (["-f", "medline", "-t", "csv", "in.med", "x", "y"], "too many file names: y"),
     (["-f", "medline", "-t", "csv", "-a", "-r", "in.med", "x"], "choose one of --append and --replace"),
     (["-f", "csv", "-t", "csv", "--in-author-sep", "abc", "in.med", "x"], "at most two characters: abc"),
+    (["-f", "medline", "-t", "csv", "--input-encoding", "koi8-r", "in.med", "x"], "unknown input encoding: koi8-r"),
+    (["-f", "medline", "-t", "csv", "--input-encoding=", "in.med", "x"], "unknown input encoding: "),
+    (["-f", "medline", "-t", "csv", "--input-encoding"], "option '--input-encoding' requires an argument"),
+    (["-f", "automatic", "-t", "csv", "in.med", "x"], "unknown input format: automatic"),
 ]
 for args, message in USAGE_ERRORS:
     status, out, err = run(args)
