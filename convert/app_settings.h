@@ -16,7 +16,7 @@ enum class InputFormat : uint8_t {
   PsycLit = 4,
   Detect = 5
 };
-enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1 };
+enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bibtex = 3, Table = 4 };
 
 // A whole Linux path (PATH_MAX): a name is never cut to fit.
 constexpr int fileNameSize = pathSize;

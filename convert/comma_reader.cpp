@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "convert/app_settings.h"
+#include "convert/cut_report.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "convert/record.h"
@@ -17,14 +18,20 @@ constexpr int keywordsLimit = keywordsSize - 1;
 // A volume longer than this gets no issue: "(" and ")" must still fit.
 constexpr int issueVolumeLimit = volumeLimit - 2;
 
-void storeText(char* field, int limit, const char* text) {
+// Returns false when the text had to be cut.
+bool storeText(char* field, int limit, const char* text) {
   field[0] = '\0';
-  copyBounded(field, limit, text, nullptr);
+  return text[copyBounded(field, limit, text, nullptr)] == '\0';
+}
+
+void storeCutting(char* field, int limit, const char* text, CutKind kind) {
+  if (!storeText(field, limit, text)) noteCut(kind, limit);
 }
 
 // Each occurrence of separator in text, left to right, becomes replacement;
-// the result is cut at limit characters.
-void replaceSeparator(char* result, int limit, const char* text, const char* separator, const char* replacement) {
+// the result is cut at limit characters. Returns false when it was cut.
+bool replaceSeparator(char* result, int limit, const char* text, const char* separator,
+                      const char* replacement) {
   size_t separatorLength = std::strlen(separator);
   int length = 0;
   while (*text && length < limit) {
@@ -36,20 +43,27 @@ void replaceSeparator(char* result, int limit, const char* text, const char* sep
     }
   }
   result[length] = '\0';
+  return *text == '\0';
 }
 
 void storeAuthors(const char* text) {
   char cut[authorsSize];
-  storeText(cut, authorsLimit, text);
-  replaceSeparator(reference.authors, authorsLimit, cut, appSettings.inAuthorSep, ", ");
+  bool whole = storeText(cut, authorsLimit, text);
+  if (!replaceSeparator(reference.authors, authorsLimit, cut, appSettings.inAuthorSep, ", ") || !whole)
+    noteCut(CutKind::Authors, authorsLimit);
 }
 
 // The issue goes in parentheses after the volume while both still fit.
 void storeIssue(const char* text) {
   int length = static_cast<int>(std::strlen(reference.volume));
-  if (text[0] == '\0' || length > issueVolumeLimit) return;
+  if (text[0] == '\0') return;
+  if (length > issueVolumeLimit) {
+    noteCut(CutKind::Volume, volumeLimit);
+    return;
+  }
   std::strcat(reference.volume, "(");
-  copyBounded(reference.volume, issueVolumeLimit, text, nullptr);
+  if (text[copyBounded(reference.volume, issueVolumeLimit, text, nullptr)] != '\0')
+    noteCut(CutKind::Volume, volumeLimit);
   std::strcat(reference.volume, ")");
 }
 
@@ -61,33 +75,64 @@ void storeKeywords(const char* text) {
 
 void storeField(int field, const char* text) {
   switch (field) {
-    case 0: storeAuthors(text); break;
-    case 1: storeText(reference.title, titleSize - 1, text); break;
-    case 2: storeText(reference.source, sourceSize - 1, text); break;
-    case 3: storeText(reference.year, yearLimit, text); break;
-    case 4: storeText(reference.volume, volumeLimit, text); break;
-    case 5: storeIssue(text); break;
-    case 6: storeText(reference.pages, pagesLimit, text); break;
-    case 9: storeKeywords(text); break;
-    default: break;  // fields 8, 9 and those after the tenth are dropped
+    case 0:
+      storeAuthors(text);
+      break;
+    case 1:
+      storeCutting(reference.title, titleSize - 1, text, CutKind::Title);
+      break;
+    case 2:
+      storeCutting(reference.source, sourceSize - 1, text, CutKind::Source);
+      break;
+    case 3:
+      storeText(reference.year, yearLimit, text);
+      break;
+    case 4:
+      storeCutting(reference.volume, volumeLimit, text, CutKind::Volume);
+      break;
+    case 5:
+      storeIssue(text);
+      break;
+    case 6:
+      storeCutting(reference.pages, pagesLimit, text, CutKind::Pages);
+      break;
+    case 9:
+      storeKeywords(text);
+      break;
+    default:
+      break;  // fields 8, 9 and those after the tenth are dropped
   }
 }
 
+// The fields that the record keeps.
+bool isStored(int field) { return field <= 6 || field == 9; }
+
 // Reads one field's text into scratchLine, cut at 999 characters; the rest
 // of a longer field up to its closing quote is skipped, so that the later
-// fields keep their places.
-void readFieldText() {
+// fields keep their places. Returns the line ends read; whole is false when
+// the field was cut.
+long readFieldText(bool& whole) {
+  whole = true;
+  long lineEnds = 0;
   int length = inputStream.readUntil(scratchLine, fieldCapacity, '"');
-  if (length < 0) return;
+  if (length < 0) return 0;
   char rest[fieldCapacity];
-  while (length == fieldCapacity - 1 && inputStream.peek() >= 0 && inputStream.peek() != '"')
+  while (length == fieldCapacity - 1 && inputStream.peek() >= 0 && inputStream.peek() != '"') {
+    whole = false;
     inputStream.readUntil(rest, fieldCapacity, '"');
-  for (char* c = scratchLine; (c = std::strchr(c, '\n')); ++c) *c = ' ';
+    for (const char* c = rest; (c = std::strchr(c, '\n')); ++c) ++lineEnds;
+  }
+  for (char* c = scratchLine; (c = std::strchr(c, '\n')); ++c) {
+    *c = ' ';
+    ++lineEnds;
+  }
+  return lineEnds;
 }
 
 void emitReference(int& count) {
   writeReference();
   ++count;
+  endReferenceCuts(count);
   showProgress(19, 2, count);
   clearReference();
 }
@@ -98,16 +143,23 @@ int readCommaDelimited() {
   int field = 0;
   int current = -1;
   bool stored = false;  // an opening quote of the reference under way was found
+  long lineEnds = 0;    // read so far, for the report of what was cut
+  startCutReport();
   clearReference();
   while (streamGood(inputStream) && streamGood(outputStream)) {
     // Everything before the opening quote, line ends included, is skipped.
     if (current != '"') {
-      do current = inputStream.get();
-      while (current != '"' && current >= 0);
+      do {
+        current = inputStream.get();
+        if (current == '\n') ++lineEnds;
+      } while (current != '"' && current >= 0);
     }
-    readFieldText();
+    cutReportLine = lineEnds + 1;
+    bool whole = true;
+    lineEnds += readFieldText(whole);
     if (current == '"') {
       stored = true;
+      if (!whole && isStored(field)) noteCutField(field + 1);
       storeField(field, scratchLine);
     }
     current = -1;
@@ -115,7 +167,11 @@ int readCommaDelimited() {
     do {
       current = inputStream.get();
     } while (current != ',' && current != '\n' && streamGood(inputStream));
-    if (current == '\n' && appSettings.blankLineSeparated) current = inputStream.get();
+    if (current == '\n') ++lineEnds;
+    if (current == '\n' && appSettings.blankLineSeparated) {
+      current = inputStream.get();
+      if (current == '\n') ++lineEnds;
+    }
     if (current == '\n') {
       field = 0;
       stored = false;

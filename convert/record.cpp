@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "convert/app_settings.h"
+#include "convert/cut_report.h"
 #include "convert/writers.h"
 
 ReferenceRecord reference;
+bool authorsClosed = false;
 
 const TagSet tagTable[5] = {
     {"", "", "", "", ""},
@@ -29,6 +31,8 @@ void clearReference() {
   reference.pages[0] = '\0';
   reference.year[0] = '\0';
   reference.keywords[0] = '\0';
+  authorsClosed = false;
+  clearReferenceCuts();
 }
 
 namespace {
@@ -60,6 +64,7 @@ void finishReference(int& count) {
   trimTrailingSpaces(reference.keywords);
   writeReference();
   ++count;
+  endReferenceCuts(count);
   clearReference();
 }
 

@@ -14,15 +14,18 @@ constexpr int scratchLineSize = 1000;
 
 struct ReferenceRecord {
   char title[titleSize];
-  char authors[authorsSize];    // names separated by commas
+  char authors[authorsSize];  // names separated by commas
   char source[sourceSize];
-  char volume[volumeSize];      // the issue, when known, in parentheses: 30(2)
+  char volume[volumeSize];  // the issue, when known, in parentheses: 30(2)
   char pages[pagesSize];
   char year[yearSize];
   char keywords[keywordsSize];  // separated by semicolons
 };
 
 extern ReferenceRecord reference;
+// A MEDLINE author was left out for want of room: no later one is added,
+// so that the authors kept are the first ones, in order.
+extern bool authorsClosed;
 
 // The line tags of one tagged input format; only the first three
 // characters of a tag are compared with a line.
@@ -34,13 +37,14 @@ struct TagSet {
   char altKeywordTag[5];
 };
 
-extern const TagSet tagTable[5];         // indexed by InputFormat, Detect excluded
+extern const TagSet tagTable[5];                // indexed by InputFormat, Detect excluded
 extern const char* const inputFormatNames[7];   // the Input list, ended by ""
 extern const char* const outputFormatNames[3];  // ended by ""
 
 // Shared by the comma-delimited reader and the MEDLINE writer.
 extern char scratchLine[scratchLineSize];
 
+// Empties the record and opens its authors again.
 void clearReference();
 void trimTrailingSpaces(char* text);
 // Tidies the record, writes it in the output format, counts it, empties it.

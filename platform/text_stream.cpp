@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/backend.h"
 #include "platform/critical_error.h"
@@ -70,10 +71,18 @@ void TextStream::open(const char* name, OpenMode mode) {
   }
   int flags = O_RDONLY;
   switch (mode) {
-    case OpenMode::ReadExisting: flags = O_RDONLY; break;
-    case OpenMode::WriteCreateOrEmpty: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenMode::WriteExclusive: flags = O_WRONLY | O_CREAT | O_EXCL; break;
-    case OpenMode::WriteAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
+    case OpenMode::ReadExisting:
+      flags = O_RDONLY;
+      break;
+    case OpenMode::WriteCreateOrEmpty:
+      flags = O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case OpenMode::WriteExclusive:
+      flags = O_WRONLY | O_CREAT | O_EXCL;
+      break;
+    case OpenMode::WriteAppend:
+      flags = O_WRONLY | O_CREAT | O_APPEND;
+      break;
   }
   copyPath(path, sizeof path, name);
   int error = 0;
@@ -145,6 +154,7 @@ void TextStream::close() {
 // error can be answered once the screen has been handed back.
 TextStream::~TextStream() {
   closeDecoder(decoder);
+  delete[] sideLine;
   if (!isOpen()) return;
   if (writing && writeEnd > 0 && ::write(descriptor, buffer, writeEnd) < 0) writeEnd = 0;
   if (!standard) ::close(descriptor);
@@ -170,7 +180,7 @@ void TextStream::resetReading() {
   closeDecoder(decoder);
   decoder = nullptr;
   readPos = readEnd = 0;
-  endSeen = sourceEnded = started = crLineEnds = crBeforeChunk = false;
+  endSeen = sourceEnded = started = crLineEnds = crBeforeChunk = crKnown = false;
 }
 
 bool TextStream::setInputEncoding(const char* name) {
@@ -318,6 +328,7 @@ bool TextStream::start() {
 
 bool TextStream::refill() {
   if (!readable()) return false;
+  crKnown = false;
   if (!started) return start();
   readPos = readEnd = 0;
   fetch();
@@ -326,6 +337,7 @@ bool TextStream::refill() {
 }
 
 const unsigned char* TextStream::lookAhead(size_t& length) {
+  crKnown = false;
   if (readable() && !started) start();
   if (readPos > 0) {
     std::memmove(buffer, buffer + readPos, readEnd - readPos);
@@ -363,47 +375,98 @@ int TextStream::peek() {
   }
 }
 
-int TextStream::readLine(char* line, int capacity) {
-  size_t room = capacity > 0 ? static_cast<size_t>(capacity - 1) : 0;
-  size_t kept = 0;
-  bool obtained = false;
+size_t TextStream::dropLineCrs(unsigned char* end) {
+  unsigned char* start = buffer + readPos;
+  if (!crKnown || nextCr < readPos) {
+    auto* cr = static_cast<unsigned char*>(std::memchr(start, '\r', readEnd - readPos));
+    nextCr = cr ? static_cast<size_t>(cr - buffer) : readEnd;
+    crKnown = true;
+  }
+  unsigned char* cr = buffer + nextCr;
+  if (cr >= end) return static_cast<size_t>(end - start);
+  unsigned char* out = cr;
+  for (unsigned char* p = cr + 1; p < end;) {
+    auto* next = static_cast<unsigned char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    unsigned char* stop = next ? next : end;
+    std::memmove(out, p, static_cast<size_t>(stop - p));
+    out += stop - p;
+    p = stop + (next ? 1 : 0);
+  }
+  return static_cast<size_t>(out - start);
+}
+
+void TextStream::keepPiece(const unsigned char* piece, size_t length, size_t& kept) {
+  if (kept + length > sideSize) {
+    size_t size = sideSize ? sideSize : streamBufferSize;
+    while (size < kept + length) size *= 2;
+    auto* grown = new (std::nothrow) unsigned char[size];
+    if (!grown) return;
+    if (kept > 0) std::memcpy(grown, sideLine, kept);
+    delete[] sideLine;
+    sideLine = grown;
+    sideSize = size;
+  }
+  std::memcpy(sideLine + kept, piece, length);
+  kept += length;
+}
+
+bool TextStream::nextLine(const char*& text, size_t& length) {
+  size_t kept = 0;  // in the side buffer
+  bool straddles = false;
+  bool ended = false;
+  zeroInLine = false;
   for (;;) {
     if (readPos == readEnd && !refill()) {
       marks |= EofMark;
-      if (!obtained) marks |= FailMark;
+      ended = true;
       break;
     }
     unsigned char* start = buffer + readPos;
-    size_t available = readEnd - readPos;
-    auto* lineEnd = static_cast<unsigned char*>(std::memchr(start, '\n', available));
-    unsigned char* end = lineEnd ? lineEnd : start + available;
-    // Copy the pieces between carriage returns, as far as the line has room.
-    for (unsigned char* p = start; p < end;) {
-      auto* cr = static_cast<unsigned char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-      unsigned char* stop = cr ? cr : end;
-      size_t length = static_cast<size_t>(stop - p);
-      if (length > 0) {
-        obtained = true;
-        size_t take = length < room - kept ? length : room - kept;
-        // A zero byte ends the text as it ends any string: nothing after it is kept.
-        if (auto* zero = zeroInBuffer ? static_cast<unsigned char*>(std::memchr(p, '\0', take)) : nullptr) {
-          take = static_cast<size_t>(zero - p);
-          room = kept + take;
-        }
-        std::memcpy(line + kept, p, take);
-        kept += take;
-      }
-      p = cr ? cr + 1 : end;
+    auto* lineEnd = static_cast<unsigned char*>(std::memchr(start, '\n', readEnd - readPos));
+    unsigned char* end = lineEnd ? lineEnd : buffer + readEnd;
+    size_t pieceLength = dropLineCrs(end);
+    zeroInLine = zeroInLine || zeroInBuffer;
+    readPos = static_cast<size_t>(end - buffer) + (lineEnd ? 1 : 0);
+    if (lineEnd && !straddles) {
+      text = reinterpret_cast<const char*>(start);
+      length = pieceLength;
+      return true;
     }
-    readPos = static_cast<size_t>(end - buffer);
-    if (lineEnd) {
-      ++readPos;
-      obtained = true;
-      break;
-    }
+    keepPiece(start, pieceLength, kept);
+    straddles = true;
+    if (lineEnd) break;
   }
-  if (capacity > 0) line[kept] = '\0';
-  return obtained ? static_cast<int>(kept) : -1;
+  text = sideLine ? reinterpret_cast<const char*>(sideLine) : "";
+  length = kept;
+  // A line that the end of the file cuts short is still a line, unless
+  // nothing of it came but CRs.
+  if (kept == 0 && ended) {
+    marks |= FailMark;
+    text = "";
+    return false;
+  }
+  return true;
+}
+
+int TextStream::keepLine(const char* text, size_t length, char* line, int capacity) const {
+  size_t take = capacity > 0 ? static_cast<size_t>(capacity - 1) : 0;
+  if (length < take) take = length;
+  // A zero byte ends the text as it ends any string: nothing after it is kept.
+  if (const void* zero = zeroInLine ? std::memchr(text, '\0', take) : nullptr)
+    take = static_cast<size_t>(static_cast<const char*>(zero) - text);
+  std::memcpy(line, text, take);
+  if (capacity > 0) line[take] = '\0';
+  return static_cast<int>(take);
+}
+
+int TextStream::readLine(char* line, int capacity) {
+  const char* text = nullptr;
+  size_t length = 0;
+  if (!nextLine(text, length)) {
+    if (capacity > 0) line[0] = '\0';
+    return -1;
+  }
+  return keepLine(text, length, line, capacity);
 }
 
 int TextStream::readUntil(char* text, int capacity, char delimiter) {
@@ -428,7 +491,8 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
     size_t limit = available < room - kept ? available : room - kept;
     void* found = std::memchr(start, static_cast<unsigned char>(delimiter), limit);
     size_t span = found ? static_cast<size_t>(static_cast<unsigned char*>(found) - start) : limit;
-    if (void* cr = std::memchr(start, '\r', span)) span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
+    if (void* cr = std::memchr(start, '\r', span))
+      span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
     std::memcpy(text + kept, start, span);
     kept += span;
     readPos += span;

@@ -79,6 +79,16 @@ class TextStream {
   // nothing read (failed-operation mark). An empty line gives 0 and does not
   // fail; a last line without a line end is a line like any other.
   int readLine(char* line, int capacity);
+  // The next line in place, of any length: text points at its first
+  // character, length counts its characters without the line end, every CR
+  // dropped; a zero byte is a character like any other. Valid until the
+  // next read. Only a line that straddles two buffer loads is copied, into
+  // a side buffer that grows as needed. False, with text empty, when the
+  // end of the file came with nothing read (failed-operation mark).
+  bool nextLine(const char*& text, size_t& length);
+  // What readLine keeps of a line that nextLine gave: at most capacity - 1
+  // characters, up to a zero byte, zero-terminated. Returns the number kept.
+  int keepLine(const char* text, size_t length, char* line, int capacity) const;
   // Reads at most capacity - 1 characters into text, zero-terminated,
   // stopping before the delimiter (left unread) or at the end. Returns the
   // number read, or -1 when the end came with nothing read (failed-operation
@@ -118,15 +128,20 @@ class TextStream {
   // line ends; the LF of a CR LF is dropped instead.
   void markCrLineEnds(size_t from);
   void resetReading();
+  // Drops the CRs of the line at [readPos, end); returns its new length.
+  size_t dropLineCrs(unsigned char* end);
+  // Appends a piece of a line that straddles buffer loads to the side
+  // buffer; a piece that finds no memory is dropped.
+  void keepPiece(const unsigned char* piece, size_t length, size_t& kept);
   // Writes the buffer out; a refused write leaves its rest in the buffer.
   bool writeOut();
   void setFailure(int error);
 
   int descriptor = -1;
   bool writing = false;
-  bool standard = false;  // standard input or output: not closed by close()
-  bool mayWait = false;   // a pipe or a device: a read may wait for its writer
-  bool endSeen = false;   // no more text: the file ended, or a Ctrl+Z was read
+  bool standard = false;     // standard input or output: not closed by close()
+  bool mayWait = false;      // a pipe or a device: a read may wait for its writer
+  bool endSeen = false;      // no more text: the file ended, or a Ctrl+Z was read
   bool sourceEnded = false;  // the system has no more bytes (the decoder may still hold some)
   bool started = false;      // the first fill has been made
   bool crLineEnds = false;
@@ -134,6 +149,11 @@ class TextStream {
   TextEncoding inputEncoding = TextEncoding::Bytes;
   TextDecoder* decoder = nullptr;
   bool zeroInBuffer = false;  // what was read holds a zero byte: lines are cut there
+  bool zeroInLine = false;    // the last line from nextLine may hold one
+  bool crKnown = false;       // nextCr is the first CR at or after it, or readEnd
+  size_t nextCr = 0;
+  unsigned char* sideLine = nullptr;
+  size_t sideSize = 0;
   uint8_t marks = 0;
   int lastError = 0;
   size_t readPos = 0;

@@ -20,6 +20,8 @@ if [ "${1:-}" = "--tests" ]; then
   have_cmd file || need+=(file)
   have_cmd man || need+=(man-db)
   [ -e /usr/share/bash-completion/bash_completion ] || need+=(bash-completion)
+  # The full-record outputs are read back by a reader we did not write.
+  have_cmd ris2xml || need+=(bibutils)
 fi
 
 [ ${#need[@]} -eq 0 ] && exit 0

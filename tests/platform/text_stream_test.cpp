@@ -50,7 +50,8 @@ class Streams : public ::testing::Test {
   std::string path;
   void SetUp() override {
     static const std::string run = std::to_string(std::random_device{}());
-    path = "/tmp/nuvoro_streams_" + run + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    path =
+        "/tmp/nuvoro_streams_" + run + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::remove(path.c_str());
     setStreamFaultHook(hook);
     installCriticalErrorHandler(handler);
@@ -87,10 +88,15 @@ TEST_F(Streams, WritingStoresLineEndsAsCrLf) {
 }
 
 TEST_F(Streams, ReadingDropsCrAndStopsAtCtrlZ) {
-  spill(path, "one\r\n\r\ntw\ro\n\nlast\x1a" "after\n");
+  spill(path,
+        "one\r\n\r\ntw\ro\n\nlast\x1a"
+        "after\n");
   openStream(stream, path.c_str(), OpenMode::ReadExisting);
   char line[8];
-  struct Step { int result; const char* text; } steps[] = {{3, "one"}, {0, ""}, {3, "two"}, {0, ""}, {4, "last"}, {-1, ""}};
+  struct Step {
+    int result;
+    const char* text;
+  } steps[] = {{3, "one"}, {0, ""}, {3, "two"}, {0, ""}, {4, "last"}, {-1, ""}};
   for (const Step& step : steps) {
     EXPECT_EQ(stream.readLine(line, sizeof line), step.result) << step.text;
     EXPECT_STREQ(line, step.text);
@@ -108,11 +114,14 @@ TEST_F(Streams, ReadingDropsCrAndStopsAtCtrlZ) {
 // byte in the next.
 TEST_F(Streams, AZeroByteEndsTheLineText) {
   std::string filler(streamBufferSize - 10, 'f');
-  spill(path, "plain\r\n" + filler + "\nxyz" + std::string(1, '\0') + "w\r\nab" + std::string(1, '\0') + "cd\nlast");
+  spill(path, "plain\r\n" + filler + "\nxyz" + std::string(1, '\0') + "w\r\nab" + std::string(1, '\0') +
+                  "cd\nlast");
   openStream(stream, path.c_str(), OpenMode::ReadExisting);
   char line[16];
-  struct Step { int result; const char* text; } steps[] = {
-      {5, "plain"}, {15, "fffffffffffffff"}, {3, "xyz"}, {2, "ab"}, {4, "last"}, {-1, ""}};
+  struct Step {
+    int result;
+    const char* text;
+  } steps[] = {{5, "plain"}, {15, "fffffffffffffff"}, {3, "xyz"}, {2, "ab"}, {4, "last"}, {-1, ""}};
   for (const Step& step : steps) {
     EXPECT_EQ(stream.readLine(line, sizeof line), step.result) << step.text;
     EXPECT_STREQ(line, step.text);
@@ -132,6 +141,50 @@ TEST_F(Streams, LongLinesAreCutAndTheirRestSkipped) {
   EXPECT_STREQ(line, "next");
   EXPECT_TRUE(streamGood(stream));
   EXPECT_EQ(stream.readLine(line, sizeof line), -1);
+}
+
+// Whole lines in place: any length, every CR dropped, zero bytes kept; the
+// lines that straddle buffer loads (by one byte, by several loads) come whole.
+TEST_F(Streams, WholeLinesOfAnyLength) {
+  std::string straddling = std::string(streamBufferSize - 20, 'a') + "\r" + std::string(40, 'b');
+  std::string huge(3 * streamBufferSize + 7, 'h');
+  huge[streamBufferSize] = '\r';
+  std::string withZero = std::string("ab") + '\0' + "cd";
+  struct Step {
+    std::string line;
+  } steps[] = {
+      {"one"}, {""}, {"tw\ro"}, {straddling}, {huge}, {withZero}, {"\r\r"}, {"last"},
+  };
+  std::string file;
+  for (const Step& step : steps) file += step.line + (&step == &steps[3] ? "\r\n" : "\n");
+  file.pop_back();  // the last line has no line end
+  spill(path, file);
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  for (const Step& step : steps) {
+    std::string expected;
+    for (char c : step.line)
+      if (c != '\r') expected += c;
+    const char* text = nullptr;
+    size_t length = 0;
+    ASSERT_TRUE(stream.nextLine(text, length)) << step.line.size();
+    EXPECT_EQ(std::string(text, length), expected) << step.line.size();
+    EXPECT_TRUE(streamGood(stream));
+  }
+  const char* text = nullptr;
+  size_t length = 1;
+  EXPECT_FALSE(stream.nextLine(text, length));
+  EXPECT_EQ(stream.state(), FailMark | EofMark);
+}
+
+// A last line of nothing but CRs is no line, as for readLine.
+TEST_F(Streams, NothingButCrsAtTheEndIsNoLine) {
+  spill(path, "x\n\r\r");
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  const char* text = nullptr;
+  size_t length = 0;
+  EXPECT_TRUE(stream.nextLine(text, length));
+  EXPECT_FALSE(stream.nextLine(text, length));
+  EXPECT_FALSE(streamGood(stream));
 }
 
 TEST_F(Streams, CharactersAndDelimitedText) {
@@ -198,9 +251,13 @@ TEST_F(Streams, FullDiskSetsTheBadMarkWithoutADialog) {
 }
 
 TEST_F(Streams, CriticalErrorsAskTheHandler) {
-  struct Case { StreamCall call; int error; int code; } cases[] = {
-      {StreamCall::Open, EROFS, WriteProtect}, {StreamCall::Open, ENOMEDIUM, DriveNotReady},
-      {StreamCall::Read, EIO, ReadFault},      {StreamCall::Write, EIO, WriteFault},
+  struct Case {
+    StreamCall call;
+    int error;
+    int code;
+  } cases[] = {
+      {StreamCall::Open, EROFS, WriteProtect},   {StreamCall::Open, ENOMEDIUM, DriveNotReady},
+      {StreamCall::Read, EIO, ReadFault},        {StreamCall::Write, EIO, WriteFault},
       {StreamCall::Write, ENXIO, DriveNotReady},
   };
   for (const Case& c : cases) {
