@@ -3,11 +3,13 @@
 #include <getopt.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "convert/app_settings.h"
+#include "convert/cut_report.h"
 #include "convert/format_detect.h"
 #include "convert/readers.h"
 #include "convert/record.h"
@@ -33,8 +35,11 @@ struct Options {
   Existing existing = Existing::Refuse;
   const char* input = nullptr;
   const char* output = nullptr;
+  const char* report = nullptr;
 };
 Options options;
+
+bool isStandard(const char* name) { return std::strcmp(name, "-") == 0; }
 
 int tryHelp() {
   std::fprintf(stderr, "Try '%s --help' for more information.\n", programName);
@@ -120,6 +125,12 @@ int setInputEncoding(const char* value) {
   return goOn;
 }
 
+int setReport(const char* value) {
+  if (*value == '\0') return usageError("--report needs a file name", "");
+  options.report = value;
+  return goOn;
+}
+
 int setSeparator(char* separator, const char* value) {
   if (std::strlen(value) >= static_cast<size_t>(separatorSize))
     return usageError("a separator has at most two characters: ", value);
@@ -153,6 +164,7 @@ const OptionRow optionRows[] = {
     {"out-author-sep", 0, "S", setOutAuthorSep, "the output's author separator"},
     {"out-keyword-sep", 0, "S", setOutKeywordSep, "the output's keyword separator"},
     {"input-encoding", 0, "E", setInputEncoding, "convert INPUT from E (utf-8, latin1, cp1252, cp437)"},
+    {"report", 0, "FILE", setReport, "list in FILE each text cut to fit"},
     {"append", 'a', nullptr, setAppend, "write after the content of an existing OUTPUT"},
     {"replace", 'r', nullptr, setReplace, "empty an existing OUTPUT first"},
     {"quiet", 'q', nullptr, setQuiet, "leave out the lines that say what was done"},
@@ -237,6 +249,8 @@ int parseArguments(int argc, char** argv) {
   if (optind < argc) return usageError("too many file names: ", argv[optind]);
   if (!options.haveFrom || !options.haveTo) return usageError("--from and --to are both needed", "");
   if (!options.output) return usageError("INPUT and OUTPUT are both needed", "");
+  if (options.report && isStandard(options.report) && isStandard(options.output))
+    return usageError("--report - and OUTPUT - would both go to standard output", "");
   return goOn;
 }
 
@@ -244,8 +258,6 @@ int fileError(const char* what, const char* name, const char* reason) {
   std::fprintf(stderr, "%s: %s %s: %s\n", programName, what, name, reason);
   return fileFailed;
 }
-
-bool isStandard(const char* name) { return std::strcmp(name, "-") == 0; }
 
 // The names for messages, and the names the system resolves to the file
 // behind a standard stream.
@@ -285,9 +297,71 @@ int openOutput() {
   return fileError(what, options.output, outputStream.errorText());
 }
 
+// --report FILE: "-" is standard output; each cut of the run is one line.
+std::FILE* reportFile = nullptr;
+bool reportCreated = false;
+const char* reportName() { return isStandard(options.report) ? "standard output" : options.report; }
+
 int runFailed(const char* what, const char* name, const char* reason) {
   if (outputCreated) removeEmptyFile(options.output);
+  if (reportCreated) removeEmptyFile(options.report);
   return fileError(what, name, reason);
+}
+
+void writeCut(const CutEvent& event) {
+  char line[160];
+  describeCut(event, line, sizeof line);
+  std::fprintf(reportFile, "%s\n", line);
+}
+
+// Opened by the rules of OUTPUT: an existing file only with --append or
+// --replace, and never the input or the output itself. The full-record
+// outputs cut nothing, so their report stays empty.
+int openReport() {
+  if (!options.report) return converted;
+  if (isStandard(options.report)) {
+    reportFile = stdout;
+  } else {
+    FileKind kind = fileKind(options.report);
+    if (kind == FileKind::Directory) return runFailed("cannot write", options.report, "is a directory");
+    if (kind == FileKind::Regular &&
+        (sameFile(inputFile(), options.report) || sameFile(outputFile(), options.report)))
+      return runFailed("cannot write", options.report, "the report would overwrite INPUT or OUTPUT");
+    const char* mode = "wx";
+    if (kind == FileKind::Other || options.existing == Existing::Append)
+      mode = "a";
+    else if (options.existing == Existing::Replace)
+      mode = "w";
+    reportFile = std::fopen(options.report, mode);
+    if (!reportFile && errno == EEXIST)
+      return runFailed("cannot write", options.report, "file exists (use --append or --replace)");
+    if (!reportFile)
+      return runFailed(kind == FileKind::Missing ? "cannot create" : "cannot open", options.report,
+                       std::strerror(errno));
+    reportCreated = kind == FileKind::Missing;
+  }
+  if (cutsToFit(appSettings.outputFormat)) setCutListener(writeCut);
+  return converted;
+}
+
+int closeReport() {
+  if (!reportFile) return converted;
+  bool failed = std::ferror(reportFile) != 0;
+  failed |= (reportFile == stdout ? std::fflush(reportFile) : std::fclose(reportFile)) != 0;
+  reportFile = nullptr;
+  return failed ? runFailed("write failed on", reportName(), std::strerror(errno)) : converted;
+}
+
+// After the count: a reference with text cut is never passed over in silence.
+void sayCuts() {
+  int cut = referencesWithCuts();
+  if (cut == 0 || !cutsToFit(appSettings.outputFormat)) return;
+  std::fprintf(stderr, "%s: %d %s text cut to fit (", programName, cut,
+               cut == 1 ? "reference had" : "references had");
+  if (options.report)
+    std::fprintf(stderr, "listed in %s)\n", reportName());
+  else
+    std::fputs("--report FILE lists them)\n", stderr);
 }
 
 // With --from auto, before the output is opened: a refused INPUT leaves an
@@ -324,6 +398,7 @@ int main(int argc, char** argv) {
   if (streamFailed(inputStream)) return fileError("cannot read", inputName(), inputStream.errorText());
   if (appSettings.inputFormat == InputFormat::Detect && (status = detectInput()) != goOn) return status;
   if (int refused = openOutput()) return refused;
+  if (int refused = openReport()) return refused;
   sayDetected();
 
   bool hadInput = inputStream.peek() >= 0;
@@ -332,6 +407,7 @@ int main(int argc, char** argv) {
   outputStream.close();
   if (streamFailed(outputStream)) return runFailed("write failed on", outputName(), outputStream.errorText());
   if (readFailed) return runFailed("read failed on", inputName(), inputStream.errorText());
+  if (int failed = closeReport()) return failed;
   if (count == 0 && hadInput) {
     std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName(),
                  inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
@@ -340,5 +416,6 @@ int main(int argc, char** argv) {
   if (!options.quiet)
     std::fprintf(stderr, "%s: %d %s converted\n", programName, count,
                  count == 1 ? "reference" : "references");
+  sayCuts();
   return converted;
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "convert/app_settings.h"
+#include "convert/cut_report.h"
 #include "convert/file_problem_dialogs.h"
 #include "convert/format_detect.h"
 #include "convert/program_dir.h"
@@ -128,7 +129,7 @@ static void refuseInput(const DetectedFormat& detected, bool outputCreated) {
 // The results panel: the count, or the error line when a stream has failed.
 // An input that held something but gave no reference was most likely read
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
-static void showResults(int count, bool hadInput, const char* detectedLine) {
+static void showResults(int count, bool hadInput, const char* detectedLine, int cut) {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   putText(detectedRow, 5, detectedLine, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
@@ -146,6 +147,12 @@ static void showResults(int count, bool hadInput, const char* detectedLine) {
   } else {
     putText(20, 5, "References read in from Input file =", panelAttr());
     writeNumber(20, 42, count, panelAttr());
+    if (cut > 0) {
+      char line[48];
+      std::snprintf(line, sizeof line, "Text was cut to fit in %d %s.", cut,
+                    cut == 1 ? "reference" : "references");
+      putText(21, 5, line, panelAttr());
+    }
     if (count == 0 && hadInput) {
       putText(23, 5, "No references found:", panelAttr());
       putText(24, 5, "is the Input file type right?", panelAttr());
@@ -170,6 +177,7 @@ static bool detectInput(char* line, size_t size, bool outputCreated) {
 void runConversion() {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   int count = 0;
+  int cut = 0;
   bool hadInput = false;
   char detectedLine[48] = "";
   InputFormat chosen = appSettings.inputFormat;
@@ -182,9 +190,12 @@ void runConversion() {
     if (chosen == InputFormat::Detect && hadInput)
       refused = !detectInput(detectedLine, sizeof detectedLine, prepared == 0 || prepared == 4);
     if (!refused) count = readInput();
+    // An empty input under detection is read by no reader, which would
+    // start the count; the full-record outputs cut nothing.
+    if (hadInput && cutsToFit(appSettings.outputFormat)) cut = referencesWithCuts();
     appSettings.inputFormat = chosen;
   }
-  if (!refused) showResults(count, hadInput, detectedLine);
+  if (!refused) showResults(count, hadInput, detectedLine, cut);
   putText(22, 10, "Press any key to continue.", panelAttr());
   setCursor(22, 36);
   getKey();

@@ -12,6 +12,13 @@ import tempfile
 
 CONVERT = os.path.abspath(sys.argv[1])
 MEDLINE = b"TI  - One\r\nAU  - Smith J\r\n\r\nTI  - Two\r\n"
+# Titles at the limit and one character over it, and an author list that
+# runs out of room at its 36th author (line 40): the second and third
+# references have text cut.
+CUT = ("TI  - " + "a" * 500 + "\r\n\r\nTI  - " + "b" * 501 + "\r\n\r\n"
+       + "".join("AU  - Author%03d AB\r\n" % i for i in range(60)) + "TI  - c\r\n").encode()
+CUT_REPORT = ("reference 2, line 3: title cut at 500 characters\n"
+              "reference 3, line 40: authors full at 500 characters; 25 authors left out\n")
 MEDLINE_LATIN1 = b"TI  - M\xfcller\r\n"
 MEDLINE_LATIN1_AS_CSV = '"","M\u00fcller","","","","","","","",""\r\n'.encode()
 CSV_ONE = b'"Smith J","One","","","","","","","",""\r\n'
@@ -38,6 +45,8 @@ with open("in.csv", "wb") as f:
     f.write(COMMA_BLANK)
 with open("-dash.med", "wb") as f:
     f.write(MEDLINE)
+with open("cut.med", "wb") as f:
+    f.write(CUT)
 with open("latin1.med", "wb") as f:
     f.write(MEDLINE_LATIN1)
 
@@ -81,6 +90,55 @@ status, out, _ = run(["-f", "medline", "-t", "csv", "latin1.med", "-"])
 check("no --input-encoding passes the bytes", out == MEDLINE_LATIN1_AS_CSV.replace("\u00fc".encode(), b"\xfc"),
       repr(out))
 
+# The cut report, by every spelling: each cut on a line of its own.
+for spelling in (["--report", "r.txt"], ["--report=r.txt"], ["--repo", "r.txt"]):
+    if os.path.exists("r.txt"):
+        os.remove("r.txt")
+    args = ["-f", "medline", "-t", "csv"] + spelling + ["cut.med", "/dev/null"]
+    status, _, err = run(args)
+    report = open("r.txt").read() if os.path.exists("r.txt") else None
+    check(" ".join(args), status == 0 and report == CUT_REPORT, f"status {status}, {report!r}, {err!r}")
+
+# What is said on standard error about cuts, after the count; --quiet drops
+# the count and keeps the cuts.
+CUT_LINES = [
+    (["-f", "medline", "-t", "csv", "in.med", "/dev/null"], "", "nuvoro-convert: 2 references converted\n"),
+    (["-f", "medline", "-t", "csv", "cut.med", "/dev/null"], "",
+     "nuvoro-convert: 3 references converted\n"
+     "nuvoro-convert: 2 references had text cut to fit (--report FILE lists them)\n"),
+    (["-f", "medline", "-t", "medline", "-q", "cut.med", "/dev/null"], "",
+     "nuvoro-convert: 2 references had text cut to fit (--report FILE lists them)\n"),
+    (["-f", "medline", "-t", "csv", "--report", "-", "cut.med", "/dev/null"], CUT_REPORT,
+     "nuvoro-convert: 3 references converted\n"
+     "nuvoro-convert: 2 references had text cut to fit (listed in standard output)\n"),
+    (["-f", "medline", "-t", "csv", "--report", "-", "in.med", "/dev/null"], "",
+     "nuvoro-convert: 2 references converted\n"),
+]
+for args, out, err_expected in CUT_LINES:
+    status, got, err = run(args)
+    check(" ".join(args), status == 0 and got.decode() == out and err == err_expected,
+          f"status {status}, {got!r}, {err!r}")
+
+# The report is written by the rules of OUTPUT: an existing one only with
+# --append or --replace, never the input; a refused report leaves no output.
+with open("kept.txt", "w") as f:
+    f.write("old\n")
+for args, status_expected, message, report in [
+        (["--report", "kept.txt", "cut.med", "new.csv"], 1, "cannot write kept.txt: file exists", "old\n"),
+        (["--report", "cut.med", "--replace", "cut.med", "new.csv"], 1,
+         "cannot write cut.med: the report would overwrite INPUT or OUTPUT", None),
+        (["--report", "kept.txt", "--append", "cut.med", "new.csv"], 0, "", "old\n" + CUT_REPORT),
+        (["--report", "kept.txt", "--replace", "cut.med", "new.csv"], 0, "", CUT_REPORT),
+]:
+    if os.path.exists("new.csv"):
+        os.remove("new.csv")
+    status, _, err = run(["-f", "medline", "-t", "csv"] + args)
+    check(" ".join(args), status == status_expected and message in err, f"status {status}, {err!r}")
+    check(f"{' '.join(args)}: the output", os.path.exists("new.csv") == (status == 0))
+    if report is not None:
+        check(f"{' '.join(args)}: the report", open("kept.txt").read() == report, open("kept.txt").read())
+check("the input untouched", open("cut.med", "rb").read() == CUT)
+
 # Each input format by its short and its menu name, in any case: the tagged
 # formats read the same MEDLINE-like lines differently, so only the status
 # and the count are compared; the name must be taken.
@@ -100,7 +158,7 @@ for flag in ("--quiet", "-q"):
         check(f"{flag} --from {source}", status == 0 and err == "", f"status {status}, {err!r}")
 status, _, err = run(["-f", "medline", "-t", "csv", "in.med", "/dev/null"])
 check("the count line", err == "nuvoro-convert: 2 references converted\n", repr(err))
-for flag, lines in (("--append", 4), ("-a", 6), ("--replace", 2), ("-r", 2), ("--rep", 2)):
+for flag, lines in (("--append", 4), ("-a", 6), ("--replace", 2), ("-r", 2), ("--repl", 2)):
     if not os.path.exists("out.csv"):
         run(["-f", "medline", "-t", "csv", "in.med", "out.csv"])
     status, _, err = run(["-f", "medline", "-t", "csv", flag, "in.med", "out.csv"])
@@ -119,7 +177,7 @@ for flag in ("--help", "-h", "--he"):
     text = out.decode()
     check(flag, status == 0 and err == "" and text.startswith("Usage: nuvoro-convert"), repr(err))
     for word in ("--from", "--to", "--blank-lines", "--in-author-sep", "--in-keyword-sep", "--out-author-sep",
-                 "--out-keyword-sep", "--input-encoding=E", "--append", "--replace", "--quiet", "--help",
+                 "--out-keyword-sep", "--input-encoding=E", "--report=FILE", "--append", "--replace", "--quiet", "--help",
                  "--version", "-f,", "-t,", "auto     Detect automatically", "latin1", "cp1252", "cp437",
                  "-b,", "-a,", "-r,", "-q,", "-h,", "-V,", "brs", "eric", "psyclit", "BRS/Colleague",
                  "EXIT STATUS", "  3  "):
@@ -150,6 +208,10 @@ USAGE_ERRORS = [
     (["-f", "medline", "-t", "csv", "--input-encoding=", "in.med", "x"], "unknown input encoding: "),
     (["-f", "medline", "-t", "csv", "--input-encoding"], "option '--input-encoding' requires an argument"),
     (["-f", "automatic", "-t", "csv", "in.med", "x"], "unknown input format: automatic"),
+    (["-f", "medline", "-t", "csv", "--rep", "in.med", "x"], "option '--rep' is ambiguous"),
+    (["-f", "medline", "-t", "csv", "--report"], "option '--report' requires an argument"),
+    (["-f", "medline", "-t", "csv", "--report=", "in.med", "x"], "--report needs a file name"),
+    (["-f", "medline", "-t", "csv", "--report", "-", "in.med", "-"], "would both go to standard output"),
 ]
 for args, message in USAGE_ERRORS:
     status, out, err = run(args)

@@ -489,6 +489,34 @@ TEST_F(ConversionRun, DetectionWaitsForTheMissingInputDialog) {
   EXPECT_TRUE(headlessScriptDone());
 }
 
+// The results say in how many references text was cut to fit; a run with
+// nothing cut, or that read nothing, says nothing of a run before it.
+TEST_F(ConversionRun, TheResultsSayHowManyReferencesHadTextCut) {
+  const std::string over = "TI  - " + std::string(501, 'x') + "\r\n\r\n";
+  const std::string atLimit = "TI  - " + std::string(500, 'x') + "\r\n\r\n";
+  const struct {
+    std::string input;
+    InputFormat format;
+    const char* said;
+  } cases[] = {
+      {over + atLimit + over, InputFormat::Medline, "Text was cut to fit in 2 references."},
+      {atLimit, InputFormat::Medline, ""},
+      {over, InputFormat::Detect, "Text was cut to fit in 1 reference."},
+      {"", InputFormat::Detect, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    dir.write("in.txt", c.input);
+    std::filesystem::remove(dir.path("out.txt"));
+    appSettings.inputFormat = c.format;
+    keyAfterRun('k');
+    runConversion();
+    EXPECT_TRUE(headlessScriptDone());
+    std::string line = headlessText(21, 5, 49);
+    EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), c.said);
+  }
+}
+
 class FileProblemDialog : public UiTest {};
 
 const char* const inputLabels[10] = {
