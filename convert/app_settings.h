@@ -17,9 +17,6 @@ enum class InputFormat : uint8_t {
   Detect = 5
 };
 enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bibtex = 3, Table = 4 };
-// The two outputs written from the ReferenceRecord, whose fields have limits;
-// the others are written from the full record and cut nothing to fit.
-inline bool cutsToFit(OutputFormat format) { return format <= OutputFormat::Medline; }
 
 // A whole Linux path (PATH_MAX): a name is never cut to fit.
 constexpr int fileNameSize = pathSize;

@@ -340,7 +340,7 @@ int openReport() {
                        std::strerror(errno));
     reportCreated = kind == FileKind::Missing;
   }
-  if (cutsToFit(appSettings.outputFormat)) setCutListener(writeCut);
+  if (!fullRecordOutput()) setCutListener(writeCut);
   return converted;
 }
 
@@ -355,7 +355,7 @@ int closeReport() {
 // After the count: a reference with text cut is never passed over in silence.
 void sayCuts() {
   int cut = referencesWithCuts();
-  if (cut == 0 || !cutsToFit(appSettings.outputFormat)) return;
+  if (cut == 0 || fullRecordOutput()) return;
   std::fprintf(stderr, "%s: %d %s text cut to fit (", programName, cut,
                cut == 1 ? "reference had" : "references had");
   if (options.report)

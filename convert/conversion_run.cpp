@@ -192,7 +192,7 @@ void runConversion() {
     if (!refused) count = readInput();
     // An empty input under detection is read by no reader, which would
     // start the count; the full-record outputs cut nothing.
-    if (hadInput && cutsToFit(appSettings.outputFormat)) cut = referencesWithCuts();
+    if (hadInput && !fullRecordOutput()) cut = referencesWithCuts();
     appSettings.inputFormat = chosen;
   }
   if (!refused) showResults(count, hadInput, detectedLine, cut);

@@ -11,6 +11,7 @@ constexpr int authorsLimit = 500;
 
 CutListener listener = nullptr;
 int withCuts = 0;
+bool counting = true;
 
 // The reference under way: one event for each kind, and each field.
 CutEvent events[kindCount + fieldCount];
@@ -18,7 +19,7 @@ int eventCount = 0;
 uint32_t seen = 0;  // a bit for each kind, then for each field
 
 void note(uint32_t bit, CutKind kind, int limit, int field) {
-  if (seen & bit) return;
+  if ((seen & bit) || !counting) return;
   seen |= bit;
   events[eventCount++] = {0, cutReportLine, kind, limit, field, 0};
 }
@@ -42,7 +43,8 @@ void setCutListener(CutListener newListener) { listener = newListener; }
 
 int referencesWithCuts() { return withCuts; }
 
-void startCutReport() {
+void startCutReport(bool countCuts) {
+  counting = countCuts;
   withCuts = 0;
   cutReportLine = 0;
   clearReferenceCuts();
@@ -54,7 +56,7 @@ void noteCutField(int field) { note(1u << (kindCount + field - 1), CutKind::Fiel
 
 void noteAuthorLeftOut() {
   noteCut(CutKind::Authors, authorsLimit);
-  ++authorsEvent()->authorsLeftOut;
+  if (CutEvent* event = authorsEvent()) ++event->authorsLeftOut;
 }
 
 void clearReferenceCuts() {

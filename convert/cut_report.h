@@ -42,8 +42,9 @@ void describeCut(const CutEvent& event, char* text, size_t size);
 // The number of the input line being handled, from 1 (0 before the first);
 // the readers keep it up to date.
 extern long cutReportLine;
-// At the start of a run: no reference counted yet, no line read.
-void startCutReport();
+// At the start of a run: no reference counted yet, no line read. The
+// outputs of the full record cut nothing: for them countCuts is false.
+void startCutReport(bool countCuts);
 void noteCut(CutKind kind, int limit);
 void noteCutField(int field);
 void noteAuthorLeftOut();

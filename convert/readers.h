@@ -6,5 +6,9 @@
 // The reader of appSettings.inputFormat.
 int readInput();
 
+// The output is written from the full record (RIS, BibTeX, the table): the
+// readers feed it only then.
+bool fullRecordOutput();
+
 int readTaggedInput();
 int readCommaDelimited();

@@ -14,9 +14,9 @@ constexpr int scratchLineSize = 1000;
 
 struct ReferenceRecord {
   char title[titleSize];
-  char authors[authorsSize];  // names separated by commas
+  char authors[authorsSize];    // names separated by commas
   char source[sourceSize];
-  char volume[volumeSize];  // the issue, when known, in parentheses: 30(2)
+  char volume[volumeSize];      // the issue, when known, in parentheses: 30(2)
   char pages[pagesSize];
   char year[yearSize];
   char keywords[keywordsSize];  // separated by semicolons
@@ -37,7 +37,7 @@ struct TagSet {
   char altKeywordTag[5];
 };
 
-extern const TagSet tagTable[5];                // indexed by InputFormat, Detect excluded
+extern const TagSet tagTable[5];         // indexed by InputFormat, Detect excluded
 extern const char* const inputFormatNames[7];   // the Input list, ended by ""
 extern const char* const outputFormatNames[3];  // ended by ""
 

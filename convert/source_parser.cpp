@@ -78,8 +78,7 @@ bool takeSource(const char* line, int& position) {
     case InputFormat::PsycLit: {
       char marker = appSettings.inputFormat == InputFormat::BrsColleague ? '.' : ';';
       source[0] = '\0';
-      position += takeBounded(source, sourceLimit, line + position, marker == '.' ? atFullStop : atSemicolon,
-                              CutKind::Source);
+      position += takeBounded(source, sourceLimit, line + position, marker == '.' ? atFullStop : atSemicolon, CutKind::Source);
       if (line[position] == marker) ++position;
       applyHyphenRule(source);
       position = skipBlanks(line, position);
@@ -105,15 +104,9 @@ bool takeSource(const char* line, int& position) {
 
 int takeVolume(char* line, int position) {
   switch (appSettings.inputFormat) {
-    case InputFormat::BrsColleague:
-      position = moveTo(line, position, '.');
-      break;
-    case InputFormat::Eric:
-      position = moveTo(line, position, 'v');
-      break;
-    case InputFormat::Medline:
-      position = moveTo(line, position, ';');
-      break;
+    case InputFormat::BrsColleague: position = moveTo(line, position, '.'); break;
+    case InputFormat::Eric: position = moveTo(line, position, 'v'); break;
+    case InputFormat::Medline: position = moveTo(line, position, ';'); break;
     default:
       // No "Vol": the volume is whatever follows where the year ended.
       if (const char* vol = std::strstr(line + position, "Vol")) position = static_cast<int>(vol - line) + 3;
@@ -122,15 +115,9 @@ int takeVolume(char* line, int position) {
   position = skipBlanks(line, stepForward(line, position));
   char* volume = reference.volume;
   switch (appSettings.inputFormat) {
-    case InputFormat::BrsColleague:
-      position += takeBounded(volume, volumeLimit, line + position, atFullStop, CutKind::Volume);
-      break;
-    case InputFormat::Medline:
-      position += takeBounded(volume, volumeLimit, line + position, atColon, CutKind::Volume);
-      break;
-    default:
-      position += takeBounded(volume, volumeLimit, line + position, atSpace, CutKind::Volume);
-      break;
+    case InputFormat::BrsColleague: position += takeBounded(volume, volumeLimit, line + position, atFullStop, CutKind::Volume); break;
+    case InputFormat::Medline: position += takeBounded(volume, volumeLimit, line + position, atColon, CutKind::Volume); break;
+    default: position += takeBounded(volume, volumeLimit, line + position, atSpace, CutKind::Volume); break;
   }
   // ERIC's issue follows as n2 and is held as (2).
   if (appSettings.inputFormat == InputFormat::Eric && line[position] != '\0' && line[position + 1] == 'n') {
@@ -149,18 +136,14 @@ int takePages(const char* line, int position) {
   position = stepForward(line, position);
   InputFormat format = appSettings.inputFormat;
   if (format == InputFormat::BrsColleague || format == InputFormat::Eric) {
-    while (isBlank(static_cast<unsigned char>(line[position])) || line[position] == 'P' ||
-           line[position] == 'p')
+    while (isBlank(static_cast<unsigned char>(line[position])) || line[position] == 'P' || line[position] == 'p')
       ++position;
   }
   position = skipBlanks(line, position);
-  return position +
-         takeBounded(reference.pages, pagesLimit, line + position, atFullStopOrSpace, CutKind::Pages);
+  return position + takeBounded(reference.pages, pagesLimit, line + position, atFullStopOrSpace, CutKind::Pages);
 }
 
-int takeYear(const char* line, int position) {
-  return position + copyBounded(reference.year, yearLimit, line + position, atNonDigit);
-}
+int takeYear(const char* line, int position) { return position + copyBounded(reference.year, yearLimit, line + position, atNonDigit); }
 }  // namespace
 
 int parseSource(char* line) {

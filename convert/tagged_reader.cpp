@@ -1,11 +1,13 @@
 #include "convert/tagged_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "convert/app_settings.h"
 #include "convert/char_class.h"
 #include "convert/cut_report.h"
+#include "convert/full/full_record.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "convert/record.h"
@@ -129,24 +131,44 @@ using FieldHandler = int (*)(char* line);
 const FieldHandler fieldHandlers[] = {addAuthors, addTitle, addKeywords};
 
 // The first three characters decide; an empty tag matches no line.
-bool carriesTag(const char* line, const char* tag) {
-  return tag[0] != '\0' && line[0] == tag[0] && line[1] == tag[1] && line[2] == tag[2];
+bool carriesTag(const char* line, int length, const char* tag) {
+  return length >= 3 && tag[0] != '\0' && line[0] == tag[0] && line[1] == tag[1] && line[2] == tag[2];
 }
 
-// Reads one line, trailing spaces and tabs removed; -1 at the end. Like
-// every text here the line ends at its first zero byte, for the blank-line
-// test as for the handlers.
-// cut tells whether the line was longer than the handlers take.
-int readTaggedLine(char* line, bool& cut) {
-  const char* whole = nullptr;
-  size_t wholeLength = 0;
-  if (!inputStream.nextLine(whole, wholeLength)) return -1;
+// A line as the download holds it, of any length, in the stream's buffer
+// until the next read.
+struct WholeLine {
+  const char* text;
+  size_t length;
+};
+
+// Reads one line; -1 at the end. Returns the length of the line as the
+// handlers see it: at most 999 characters and, like every text here, up to
+// its first zero byte (for the blank-line test as for the handlers), less
+// its trailing spaces and tabs. It is copied out only for a handler.
+int readTaggedLine(WholeLine& whole) {
+  if (!inputStream.nextLine(whole.text, whole.length)) return -1;
   ++cutReportLine;
-  int length = inputStream.keepLine(whole, wholeLength, line, lineCapacity);
-  cut = wholeLength > static_cast<size_t>(lineLimit);
-  while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
-  line[length] = '\0';
-  return length;
+  size_t length = inputStream.textLength(whole.text, std::min(whole.length, static_cast<size_t>(lineLimit)));
+  while (length > 0 && (whole.text[length - 1] == ' ' || whole.text[length - 1] == '\t')) --length;
+  return static_cast<int>(length);
+}
+
+bool isContinuation(const char* line, size_t length) {
+  return length >= 3 && line[0] == ' ' && line[1] == ' ' && line[2] == ' ';
+}
+
+// Every line of a reference goes to the full record whole, tag lines of any
+// tag as well as their continuation lines. The lines before the first
+// tagged one (PubMed's PMID line) belong to the reference they precede.
+void feedFullRecord(WholeLine whole, bool startsReference) {
+  if (startsReference) fullRecordClear();
+  while (whole.length > 0 && (whole.text[whole.length - 1] == ' ' || whole.text[whole.length - 1] == '\t'))
+    --whole.length;
+  if (isContinuation(whole.text, whole.length))
+    fullRecordContinuation(whole.text, whole.length);
+  else
+    fullRecordTagLine(format(), whole.text, whole.length);
 }
 }  // namespace
 
@@ -160,9 +182,12 @@ int addAuthors(char* line) {
           !authorsClosed && length + textLength + 2 <= static_cast<size_t>(authorsLimit)) {
         std::memcpy(reference.authors + length, text, textLength);
         std::memcpy(reference.authors + length + textLength, ", ", 3);
-      } else if (line[0] != ' ') {
+      } else {
         authorsClosed = true;
-        noteAuthorLeftOut();
+        if (line[0] != ' ')
+          noteAuthorLeftOut();
+        else
+          noteCut(CutKind::Authors, authorsLimit);
       }
       break;
     case InputFormat::Eric:
@@ -242,7 +267,8 @@ int readTaggedInput() {
   char* line = new (std::nothrow) char[2 * lineBufferSize];
   if (!line) return 0;
   PendingSource source = {line + lineBufferSize, false, 0};
-  startCutReport();
+  const bool feedFull = fullRecordOutput();
+  startCutReport(!feedFull);
   clearReference();
   const TagSet& tags = tagTable[static_cast<int>(format())];
   int count = 0;
@@ -252,10 +278,10 @@ int readTaggedInput() {
   while (streamGood(inputStream)) {
     // A last line without a line end is still a line; the input has ended
     // only when a read obtains nothing.
-    bool lineCut = false;
-    int length = readTaggedLine(line, lineCut);
+    WholeLine whole = {"", 0};
+    int length = readTaggedLine(whole);
     while (length == 0 && streamGood(inputStream)) {
-      length = readTaggedLine(line, lineCut);
+      length = readTaggedLine(whole);
       blankSeen = true;
     }
     if (!streamGood(inputStream)) {
@@ -271,18 +297,30 @@ int readTaggedInput() {
       if (pollKeyOrClick() == KeyEsc && confirm("input") == 1) break;
     }
     // Noted only now: the line may be the first of the next reference.
-    if (lineCut) noteCut(CutKind::Line, lineLimit);
-    if (format() == InputFormat::BrsColleague) removeAll(line, '*');
+    if (whole.length > static_cast<size_t>(lineLimit)) noteCut(CutKind::Line, lineLimit);
+    const char* text = whole.text;
+    bool copied = false;
+    if (format() == InputFormat::BrsColleague) {
+      inputStream.keepLine(whole.text, static_cast<size_t>(length), line, lineCapacity);
+      removeAll(line, '*');
+      length = static_cast<int>(std::strlen(line));
+      text = line;
+      copied = true;
+    }
+    if (feedFull && length > 0) feedFullRecord(whole, blankSeen);
     int field = NoField;
-    if (carriesTag(line, tags.authorTag))
+    if (carriesTag(text, length, tags.authorTag))
       field = AuthorsField;
-    else if (carriesTag(line, tags.titleTag))
+    else if (carriesTag(text, length, tags.titleTag))
       field = TitleField;
-    else if (carriesTag(line, tags.keywordTag) || carriesTag(line, tags.altKeywordTag))
+    else if (carriesTag(text, length, tags.keywordTag) || carriesTag(text, length, tags.altKeywordTag))
       field = KeywordsField;
-    else if (carriesTag(line, tags.sourceTag))
+    else if (carriesTag(text, length, tags.sourceTag))
       field = SourceField;
-    bool continuation = field == NoField && inReference && line[0] == ' ' && line[1] == ' ' && line[2] == ' ';
+    bool continuation = field == NoField && inReference && isContinuation(text, static_cast<size_t>(length));
+    // Only a line that a handler takes is copied out for it.
+    if (!copied && (field != NoField || (continuation && lastField != NoField)))
+      inputStream.keepLine(whole.text, static_cast<size_t>(length), line, lineCapacity);
     if (continuation && lastField == SourceField) {
       joinSource(source, line);
     } else {
@@ -299,7 +337,7 @@ int readTaggedInput() {
       }
     }
     if (field != NoField) inReference = true;
-    blankSeen = line[0] == '\0';
+    blankSeen = length == 0;
   }
   delete[] line;
   return count;

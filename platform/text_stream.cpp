@@ -71,18 +71,10 @@ void TextStream::open(const char* name, OpenMode mode) {
   }
   int flags = O_RDONLY;
   switch (mode) {
-    case OpenMode::ReadExisting:
-      flags = O_RDONLY;
-      break;
-    case OpenMode::WriteCreateOrEmpty:
-      flags = O_WRONLY | O_CREAT | O_TRUNC;
-      break;
-    case OpenMode::WriteExclusive:
-      flags = O_WRONLY | O_CREAT | O_EXCL;
-      break;
-    case OpenMode::WriteAppend:
-      flags = O_WRONLY | O_CREAT | O_APPEND;
-      break;
+    case OpenMode::ReadExisting: flags = O_RDONLY; break;
+    case OpenMode::WriteCreateOrEmpty: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenMode::WriteExclusive: flags = O_WRONLY | O_CREAT | O_EXCL; break;
+    case OpenMode::WriteAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
   }
   copyPath(path, sizeof path, name);
   int error = 0;
@@ -396,6 +388,7 @@ size_t TextStream::dropLineCrs(unsigned char* end) {
 }
 
 void TextStream::keepPiece(const unsigned char* piece, size_t length, size_t& kept) {
+  if (length == 0) return;
   if (kept + length > sideSize) {
     size_t size = sideSize ? sideSize : streamBufferSize;
     while (size < kept + length) size *= 2;
@@ -448,12 +441,15 @@ bool TextStream::nextLine(const char*& text, size_t& length) {
   return true;
 }
 
+// A zero byte ends the text as it ends any string: nothing after it is kept.
+size_t TextStream::textLength(const char* text, size_t length) const {
+  const void* zero = zeroInLine ? std::memchr(text, '\0', length) : nullptr;
+  return zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : length;
+}
+
 int TextStream::keepLine(const char* text, size_t length, char* line, int capacity) const {
   size_t take = capacity > 0 ? static_cast<size_t>(capacity - 1) : 0;
-  if (length < take) take = length;
-  // A zero byte ends the text as it ends any string: nothing after it is kept.
-  if (const void* zero = zeroInLine ? std::memchr(text, '\0', take) : nullptr)
-    take = static_cast<size_t>(static_cast<const char*>(zero) - text);
+  take = textLength(text, length < take ? length : take);
   std::memcpy(line, text, take);
   if (capacity > 0) line[take] = '\0';
   return static_cast<int>(take);
@@ -491,8 +487,7 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
     size_t limit = available < room - kept ? available : room - kept;
     void* found = std::memchr(start, static_cast<unsigned char>(delimiter), limit);
     size_t span = found ? static_cast<size_t>(static_cast<unsigned char*>(found) - start) : limit;
-    if (void* cr = std::memchr(start, '\r', span))
-      span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
+    if (void* cr = std::memchr(start, '\r', span)) span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
     std::memcpy(text + kept, start, span);
     kept += span;
     readPos += span;

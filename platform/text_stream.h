@@ -89,6 +89,9 @@ class TextStream {
   // What readLine keeps of a line that nextLine gave: at most capacity - 1
   // characters, up to a zero byte, zero-terminated. Returns the number kept.
   int keepLine(const char* text, size_t length, char* line, int capacity) const;
+  // The length of the first length characters of such a line as a string:
+  // up to its first zero byte.
+  size_t textLength(const char* text, size_t length) const;
   // Reads at most capacity - 1 characters into text, zero-terminated,
   // stopping before the delimiter (left unread) or at the end. Returns the
   // number read, or -1 when the end came with nothing read (failed-operation
@@ -139,9 +142,9 @@ class TextStream {
 
   int descriptor = -1;
   bool writing = false;
-  bool standard = false;     // standard input or output: not closed by close()
-  bool mayWait = false;      // a pipe or a device: a read may wait for its writer
-  bool endSeen = false;      // no more text: the file ended, or a Ctrl+Z was read
+  bool standard = false;  // standard input or output: not closed by close()
+  bool mayWait = false;   // a pipe or a device: a read may wait for its writer
+  bool endSeen = false;   // no more text: the file ended, or a Ctrl+Z was read
   bool sourceEnded = false;  // the system has no more bytes (the decoder may still hold some)
   bool started = false;      // the first fill has been made
   bool crLineEnds = false;

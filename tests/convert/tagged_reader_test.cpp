@@ -171,11 +171,14 @@ TEST_F(TaggedReader, ASourceAndItsContinuationLinesAreOneSource) {
     const char* input;
     const char* fields;  // source to pages, and the keywords
   } cases[] = {
-      {InputFormat::Medline, "SO  - Journal of the American Medical\n      Association 1987 Feb;257(6):800-3\n",
+      {InputFormat::Medline,
+       "SO  - Journal of the American Medical\n      Association 1987 Feb;257(6):800-3\n",
        "\"Journal of the American Medical Association\",\"1987\",\"257(6)\",\"\",\"800-3\",\"\",\"\",\"\""},
-      {InputFormat::Medline, "SO  - J Neurosci Methods. 2015 Jul 30;250:85-93. doi: 10.1016/j.x.\n      Epub 2014 Aug 13.\n",
+      {InputFormat::Medline,
+       "SO  - J Neurosci Methods. 2015 Jul 30;250:85-93. doi: 10.1016/j.x.\n      Epub 2014 Aug 13.\n",
        "\"J Neurosci Methods.\",\"2015\",\"250\",\"\",\"85-93\",\"\",\"\",\"\""},
-      {InputFormat::Medline, "SO  - Front Psychol. 2019 Mar 5;10:512. doi: 10.3389/x.\n      eCollection 2019.\n",
+      {InputFormat::Medline,
+       "SO  - Front Psychol. 2019 Mar 5;10:512. doi: 10.3389/x.\n      eCollection 2019.\n",
        "\"Front Psychol.\",\"2019\",\"10\",\"\",\"512\",\"\",\"\",\"\""},
       // The joined source is parsed before the handler of the next tagged line.
       {InputFormat::BrsColleague, "SO  Arch-Intern-Med. 1987 Feb.\n    147(2). P 300-5 (Review)\nMJ  HEART\n",
@@ -199,7 +202,10 @@ TEST_F(TaggedReader, ASourceAndItsContinuationLinesAreOneSource) {
 TEST_F(TaggedReader, AJoinedSourceHoldsAt999Characters) {
   // ERIC takes the year after the pages, so the end of the joined line shows.
   use(InputFormat::Eric, OutputFormat::CommaDelimited);
-  struct Case { size_t firstLength; const char* year; } cases[] = {{994, "1986"}, {995, "198"}, {998, ""}, {999, ""}};
+  struct Case {
+    size_t firstLength;
+    const char* year;
+  } cases[] = {{994, "1986"}, {995, "198"}, {998, ""}, {999, ""}};
   for (const Case& c : cases) {
     std::string first = "JN: J; v30 p1-2 ";
     first += std::string(c.firstLength - first.size(), 'x');
@@ -219,7 +225,8 @@ TEST_F(TaggedReader, AWrappedMedlineHeadingStaysOneHeading) {
        "Postoperative Complications/*prevention & control; Humans"},
       {InputFormat::Medline, "MH  - A\n      b\n      c\n", "A b c"},
       // The blank that takes the place of "; " leaves room for one more character.
-      {InputFormat::Medline, "MH  - " + std::string(993, 'k') + "\n      abcdef\n", std::string(993, 'k') + " abc"},
+      {InputFormat::Medline, "MH  - " + std::string(993, 'k') + "\n      abcdef\n",
+       std::string(993, 'k') + " abc"},
       // The other formats list several keywords on a line.
       {InputFormat::Eric, "DE: Reading\n   Writing\n", "Reading; Writing"},
       {InputFormat::PsycLit, "DE: Reading\n   Writing\n", "Reading; Writing"},
@@ -227,7 +234,8 @@ TEST_F(TaggedReader, AWrappedMedlineHeadingStaysOneHeading) {
   };
   for (const Case& c : cases) {
     use(c.format, OutputFormat::CommaDelimited);
-    EXPECT_EQ(convert(c.input), "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"" + c.keywords + "\"\r\n") << c.input;
+    EXPECT_EQ(convert(c.input), "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"" + c.keywords + "\"\r\n")
+        << c.input;
   }
 }
 
@@ -237,16 +245,23 @@ TEST_F(TaggedReader, MedlineAuthorsKeepTheirOrder) {
   std::string first(480, 'A');
   std::string fits(16, 'f');
   std::string over(17, 'o');
-  struct Case { std::string authorLines; std::string authors; } cases[] = {
+  struct Case {
+    std::string authorLines;
+    std::string authors;
+  } cases[] = {
       {"AU  - " + fits + "\nAU  - B\n", first + "; " + fits},
       {"AU  - " + over + "\nAU  - B\n", first},
       // No continuation of a later author line adds anything either.
       {"AU  - " + over + "\nAU  - B\n      C\n", first},
+      // A continuation that does not fit closes the field as well.
+      {"AU  - " + std::string(10, 'f') + "\n      " + over + "\nAU  - B\n",
+       first + "; " + std::string(10, 'f')},
   };
   for (const Case& c : cases) {
     std::string out = convert("AU  - " + first + "\n" + c.authorLines + "TI  - T\n\nAU  - Next J\n");
-    EXPECT_EQ(out, "\"" + c.authors + "\",\"T\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
-                   "\"Next J\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n")
+    EXPECT_EQ(out, "\"" + c.authors +
+                       "\",\"T\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                       "\"Next J\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n")
         << c.authorLines;
   }
 }
