@@ -3,11 +3,14 @@
 #include <getopt.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "convert/app_settings.h"
+#include "convert/cut_report.h"
+#include "convert/format_detect.h"
 #include "convert/full/full_record.h"
 #include "convert/readers.h"
 #include "convert/record.h"
@@ -34,8 +37,11 @@ struct Options {
   Existing existing = Existing::Refuse;
   const char* input = nullptr;
   const char* output = nullptr;
+  const char* report = nullptr;
 };
 Options options;
+
+bool isStandard(const char* name) { return std::strcmp(name, "-") == 0; }
 
 int tryHelp() {
   std::fprintf(stderr, "Try '%s --help' for more information.\n", programName);
@@ -55,7 +61,7 @@ struct FormatName {
 
 const FormatName<InputFormat> inputFormats[] = {
     {"csv", InputFormat::CommaDelimited}, {"brs", InputFormat::BrsColleague}, {"eric", InputFormat::Eric},
-    {"medline", InputFormat::Medline},    {"psyclit", InputFormat::PsycLit},
+    {"medline", InputFormat::Medline},    {"psyclit", InputFormat::PsycLit},  {"auto", InputFormat::Detect},
 };
 const FormatName<OutputFormat> outputFormats[] = {
     {"csv", OutputFormat::CommaDelimited}, {"medline", OutputFormat::Medline}, {"ris", OutputFormat::Ris},
@@ -119,6 +125,19 @@ int setBom(const char*) {
   return goOn;
 }
 
+int setInputEncoding(const char* value) {
+  // The stream takes an empty name for bytes as they are; here it is a slip.
+  if (*value == '\0' || !inputStream.setInputEncoding(value))
+    return usageError("unknown input encoding: ", value);
+  return goOn;
+}
+
+int setReport(const char* value) {
+  if (*value == '\0') return usageError("--report needs a file name", "");
+  options.report = value;
+  return goOn;
+}
+
 int setSeparator(char* separator, const char* value) {
   if (std::strlen(value) >= static_cast<size_t>(separatorSize))
     return usageError("a separator has at most two characters: ", value);
@@ -151,10 +170,12 @@ const OptionRow optionRows[] = {
     {"in-keyword-sep", 0, "S", setInKeywordSep, "the input's keyword separator"},
     {"out-author-sep", 0, "S", setOutAuthorSep, "the output's author separator"},
     {"out-keyword-sep", 0, "S", setOutKeywordSep, "the output's keyword separator"},
+    {"input-encoding", 0, "E", setInputEncoding, "convert INPUT from E (utf-8, latin1, cp1252, cp437)"},
+    {"report", 0, "FILE", setReport, "list in FILE each text cut to fit"},
     {"append", 'a', nullptr, setAppend, "write after the content of an existing OUTPUT"},
     {"replace", 'r', nullptr, setReplace, "empty an existing OUTPUT first"},
     {"bom", 0, nullptr, setBom, "write a UTF-8 byte-order mark first (ris, bibtex, table)"},
-    {"quiet", 'q', nullptr, setQuiet, "leave out the count of references converted"},
+    {"quiet", 'q', nullptr, setQuiet, "leave out the lines that say what was done"},
     {"help", 'h', nullptr, showHelp, "show this help and exit"},
     {"version", 'V', nullptr, showVersion, "show the version and exit"},
 };
@@ -193,7 +214,8 @@ int showHelp(const char*) {
       "  0  converted\n"
       "  1  a file could not be read or written\n"
       "  2  a usage error\n"
-      "  3  nothing in a non-empty INPUT was recognised as its format\n"
+      "  3  nothing in a non-empty INPUT was recognised as its format, or --from auto\n"
+      "     found no format that Nuvoro reads\n"
       "  128+n  stopped by signal n (SIGTERM, SIGINT, SIGHUP); OUTPUT holds the references\n"
       "         finished before it");
   return converted;
@@ -239,6 +261,8 @@ int parseArguments(int argc, char** argv) {
   if (!options.output) return usageError("INPUT and OUTPUT are both needed", "");
   if (fullOutputBom && !fullRecordOutput())
     return usageError("--bom is for the ris, bibtex and table outputs", "");
+  if (options.report && isStandard(options.report) && isStandard(options.output))
+    return usageError("--report - and OUTPUT - would both go to standard output", "");
   return goOn;
 }
 
@@ -246,8 +270,6 @@ int fileError(const char* what, const char* name, const char* reason) {
   std::fprintf(stderr, "%s: %s %s: %s\n", programName, what, name, reason);
   return fileFailed;
 }
-
-bool isStandard(const char* name) { return std::strcmp(name, "-") == 0; }
 
 // The names for messages, and the names the system resolves to the file
 // behind a standard stream.
@@ -287,9 +309,93 @@ int openOutput() {
   return fileError(what, options.output, outputStream.errorText());
 }
 
+// --report FILE: "-" is standard output; each cut of the run is one line.
+std::FILE* reportFile = nullptr;
+bool reportCreated = false;
+const char* reportName() { return isStandard(options.report) ? "standard output" : options.report; }
+
 int runFailed(const char* what, const char* name, const char* reason) {
   if (outputCreated) removeEmptyFile(options.output);
+  if (reportCreated) removeEmptyFile(options.report);
   return fileError(what, name, reason);
+}
+
+void writeCut(const CutEvent& event) {
+  char line[160];
+  describeCut(event, line, sizeof line);
+  std::fprintf(reportFile, "%s\n", line);
+}
+
+// Opened by the rules of OUTPUT: an existing file only with --append or
+// --replace, and never the input or the output itself. The full-record
+// outputs cut nothing, so their report stays empty.
+int openReport() {
+  if (!options.report) return converted;
+  if (isStandard(options.report)) {
+    reportFile = stdout;
+  } else {
+    FileKind kind = fileKind(options.report);
+    if (kind == FileKind::Directory) return runFailed("cannot write", options.report, "is a directory");
+    if (kind == FileKind::Regular &&
+        (sameFile(inputFile(), options.report) || sameFile(outputFile(), options.report)))
+      return runFailed("cannot write", options.report, "the report would overwrite INPUT or OUTPUT");
+    const char* mode = "wx";
+    if (kind == FileKind::Other || options.existing == Existing::Append)
+      mode = "a";
+    else if (options.existing == Existing::Replace)
+      mode = "w";
+    reportFile = std::fopen(options.report, mode);
+    if (!reportFile && errno == EEXIST)
+      return runFailed("cannot write", options.report, "file exists (use --append or --replace)");
+    if (!reportFile)
+      return runFailed(kind == FileKind::Missing ? "cannot create" : "cannot open", options.report,
+                       std::strerror(errno));
+    reportCreated = kind == FileKind::Missing;
+  }
+  if (!fullRecordOutput()) setCutListener(writeCut);
+  return converted;
+}
+
+int closeReport() {
+  if (!reportFile) return converted;
+  bool failed = std::ferror(reportFile) != 0;
+  failed |= (reportFile == stdout ? std::fflush(reportFile) : std::fclose(reportFile)) != 0;
+  reportFile = nullptr;
+  return failed ? runFailed("write failed on", reportName(), std::strerror(errno)) : converted;
+}
+
+// After the count: a reference with text cut is never passed over in silence.
+void sayCuts() {
+  int cut = referencesWithCuts();
+  if (cut == 0 || fullRecordOutput()) return;
+  std::fprintf(stderr, "%s: %d %s text cut to fit (", programName, cut,
+               cut == 1 ? "reference had" : "references had");
+  if (options.report)
+    std::fprintf(stderr, "listed in %s)\n", reportName());
+  else
+    std::fputs("--report FILE lists them)\n", stderr);
+}
+
+// With --from auto, before the output is opened: a refused INPUT leaves an
+// existing OUTPUT as it was, even under --replace. An empty INPUT has
+// nothing to detect and converts to nothing.
+DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, ""};
+int detectInput() {
+  if (inputStream.peek() < 0) return goOn;
+  detected = useDetectedFormat();
+  if (detected.result == Detection::Readable) return goOn;
+  char reason[80];
+  describeDetection(detected, reason, sizeof reason);
+  std::fprintf(stderr, "%s: %s: %s%s\n", programName, inputName(), reason,
+               detected.result == Detection::Unknown ? " (name its format with --from)" : "");
+  return nothingRecognised;
+}
+
+// Said once the output is open, so that a refused output is the one message.
+void sayDetected() {
+  if (detected.result == Detection::Readable && !options.quiet)
+    std::fprintf(stderr, "%s: input detected as %s%s\n", programName, detected.name,
+                 detected.blankLineSeparated ? ", blank lines between references" : "");
 }
 }  // namespace
 
@@ -302,7 +408,10 @@ int main(int argc, char** argv) {
   else
     openStream(inputStream, options.input, OpenMode::ReadExisting);
   if (streamFailed(inputStream)) return fileError("cannot read", inputName(), inputStream.errorText());
+  if (appSettings.inputFormat == InputFormat::Detect && (status = detectInput()) != goOn) return status;
   if (int refused = openOutput()) return refused;
+  if (int refused = openReport()) return refused;
+  sayDetected();
 
   holdEndingSignals();
   // Appended references follow the header and byte-order mark already there.
@@ -324,6 +433,7 @@ int main(int argc, char** argv) {
     return 128 + signalNumber;
   }
   if (readFailed) return runFailed("read failed on", inputName(), inputStream.errorText());
+  if (int failed = closeReport()) return failed;
   if (count == 0 && hadInput) {
     std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName(),
                  inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
@@ -332,5 +442,6 @@ int main(int argc, char** argv) {
   if (!options.quiet)
     std::fprintf(stderr, "%s: %d %s converted\n", programName, count,
                  count == 1 ? "reference" : "references");
+  sayCuts();
   return converted;
 }

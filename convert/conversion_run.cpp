@@ -1,10 +1,14 @@
 #include "convert/conversion_run.h"
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "convert/app_settings.h"
+#include "convert/cut_report.h"
 #include "convert/file_problem_dialogs.h"
 #include "convert/full/full_record.h"
+#include "convert/format_detect.h"
 #include "convert/program_dir.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
@@ -113,13 +117,36 @@ static void showMovedOutput() {
   putText(24, 5, place, panelAttr());
 }
 
+// The panel's row above the results: what detection took the input for.
+constexpr int detectedRow = 17;
+
+// A file that is none of the formats read is not converted: both files are
+// closed, and an output that this run created goes again while empty. The
+// reason is cut after its comma, as the panel is narrower than it.
+static void refuseInput(const DetectedFormat& detected, bool outputCreated) {
+  inputStream.close();
+  outputStream.close();
+  if (outputCreated) removeEmptyFile(appSettings.outputFileName);
+  char reason[80];
+  describeDetection(detected, reason, sizeof reason);
+  putText(18, 5, "Input file not converted:", panelAttr());
+  char* rest = std::strstr(reason, ", ");
+  if (rest) {
+    rest[1] = '\0';
+    putText(20, 5, rest + 2, panelAttr());
+  }
+  putText(19, 5, reason, panelAttr());
+  beep(uiBeep);
+}
+
 // The results panel: the count, or the error line when a stream has failed.
 // An input that held something but gave no reference was most likely read
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
 // An output written beside the program takes those rows first: the user
 // must learn where the references went.
-static void showResults(int count, bool hadInput, bool outputMoved) {
+static void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved) {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
+  putText(detectedRow, 5, detectedLine, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
   // The end of the input, or an input that never opened, is no error.
   inputStream.resetToEndOfFile();
@@ -136,6 +163,12 @@ static void showResults(int count, bool hadInput, bool outputMoved) {
   } else {
     putText(20, 5, "References read in from Input file =", panelAttr());
     writeNumber(20, 42, count, panelAttr());
+    if (cut > 0) {
+      char line[48];
+      std::snprintf(line, sizeof line, "Text was cut to fit in %d %s.", cut,
+                    cut == 1 ? "reference" : "references");
+      putText(21, 5, line, panelAttr());
+    }
     if (count == 0 && hadInput && !outputMoved) {
       putText(23, 5, "No references found:", panelAttr());
       putText(24, 5, "is the Input file type right?", panelAttr());
@@ -144,22 +177,48 @@ static void showResults(int count, bool hadInput, bool outputMoved) {
   if (outputMoved) showMovedOutput();
 }
 
+// Says before the run what detection took the input for; false when it is
+// no format that Nuvoro reads, and the run must not start.
+static bool detectInput(char* line, size_t size, bool outputCreated) {
+  DetectedFormat detected = useDetectedFormat();
+  if (detected.result != Detection::Readable) {
+    refuseInput(detected, outputCreated);
+    return false;
+  }
+  std::snprintf(line, size, "Detected: %s%s", detected.name,
+                detected.blankLineSeparated ? ", blank lines" : "");
+  putText(detectedRow, 5, line, panelAttr());
+  return true;
+}
+
 void runConversion() {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   int count = 0;
+  int cut = 0;
   bool hadInput = false;
-  int prepared = openConversionFiles();
+  char detectedLine[48] = "";
+  InputFormat chosen = appSettings.inputFormat;
   // An output that could not be opened gets nothing: the run reads no input
   // for it and ends with the error line.
+  int prepared = openConversionFiles();
+  bool refused = false;
   if (prepared != -1 && outputStream.isOpen()) {
     holdEndingSignals();
-    // F5 appends after the header and byte-order mark already there.
-    beginFullOutput(appSettings.outputFormat, prepared == 5 && fileHasContent(appSettings.outputFileName));
     hadInput = inputStream.peek() >= 0;
-    count = readInput();
-    endFullOutput();
+    if (chosen == InputFormat::Detect && hadInput)
+      refused = !detectInput(detectedLine, sizeof detectedLine, prepared == 0 || prepared == 4);
+    if (!refused) {
+      // F5 appends after the header and byte-order mark already there.
+      beginFullOutput(appSettings.outputFormat, prepared == 5 && fileHasContent(appSettings.outputFileName));
+      count = readInput();
+      endFullOutput();
+    }
+    // An empty input under detection is read by no reader, which would
+    // start the count; the full-record outputs cut nothing.
+    if (hadInput && !fullRecordOutput()) cut = referencesWithCuts();
+    appSettings.inputFormat = chosen;
   }
-  showResults(count, hadInput, prepared != -1 && outputMovedBesideProgram());
+  if (!refused) showResults(count, hadInput, detectedLine, cut, prepared != -1 && outputMovedBesideProgram());
   // A signal during the run ends the program once the output is closed.
   if (int signalNumber = heldEndingSignal()) platformExit(128 + signalNumber);
   releaseEndingSignals();

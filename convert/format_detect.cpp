@@ -5,6 +5,7 @@
 
 #include "convert/char_class.h"
 #include "convert/record.h"
+#include "platform/text_stream.h"
 
 namespace {
 constexpr unsigned char ctrlZ = 26;
@@ -319,4 +320,15 @@ void describeDetection(const DetectedFormat& detected, char* text, size_t size) 
       std::snprintf(text, size, "not recognised");
       break;
   }
+}
+
+DetectedFormat useDetectedFormat() {
+  size_t length = 0;
+  const unsigned char* start = inputStream.lookAhead(length);
+  DetectedFormat detected = detectFormat(start, length);
+  if (detected.result == Detection::Readable) {
+    appSettings.inputFormat = detected.format;
+    appSettings.blankLineSeparated = detected.blankLineSeparated;
+  }
+  return detected;
 }

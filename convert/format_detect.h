@@ -25,3 +25,10 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length);
 // Why a download is not converted: "looks like RIS, which Nuvoro does not
 // read", or "not recognised". For a readable format, its name.
 void describeDetection(const DetectedFormat& detected, char* text, size_t size);
+
+// For a run asked to detect the format: looks at the opened inputStream's
+// look-ahead (nothing is taken from it, so standard input works too) and,
+// when the format is one Nuvoro reads, sets the input format and the
+// blank-line choice for the readers. The caller puts InputFormat::Detect
+// back after the run.
+DetectedFormat useDetectedFormat();

@@ -7,12 +7,17 @@
 #include "convert/writers.h"
 
 namespace {
+// A run asked to detect the format has put the detected one in its place;
+// only an empty input, where nothing was there to detect, is left.
+int readNothing() { return 0; }
+
 int (*const readers[])() = {
     readCommaDelimited,  // InputFormat::CommaDelimited
     readTaggedInput,     // InputFormat::BrsColleague
     readTaggedInput,     // InputFormat::Eric
     readTaggedInput,     // InputFormat::Medline
     readTaggedInput,     // InputFormat::PsycLit
+    readNothing,         // InputFormat::Detect
 };
 
 void writeFull() { writeFullReference(appSettings.outputFormat); }

@@ -17,7 +17,8 @@ const TagSet tagTable[5] = {
     {"AU:", "TI:", "JN:", "DE:", ""},
 };
 
-const char* const inputFormatNames[6] = {"Comma-delimited", "BRS/Colleague", "ERIC", "MEDLINE", "PsycLit", ""};
+const char* const inputFormatNames[7] = {"Comma-delimited", "BRS/Colleague",        "ERIC", "MEDLINE",
+                                         "PsycLit",         "Detect automatically", ""};
 const char* const outputFormatNames[6] = {"Comma-delimited", "MEDLINE", "RIS", "BibTeX", "Spreadsheet table", ""};
 
 char scratchLine[scratchLineSize];

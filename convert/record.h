@@ -37,8 +37,8 @@ struct TagSet {
   char altKeywordTag[5];
 };
 
-extern const TagSet tagTable[5];         // indexed by InputFormat
-extern const char* const inputFormatNames[6];   // ended by ""
+extern const TagSet tagTable[5];         // indexed by InputFormat, Detect excluded
+extern const char* const inputFormatNames[7];   // the Input list, ended by ""
 extern const char* const outputFormatNames[6];  // ended by ""
 
 // Shared by the comma-delimited reader and the MEDLINE writer.

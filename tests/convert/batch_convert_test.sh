@@ -48,6 +48,28 @@ expect 3 "nothing in standard input was recognised as Comma-delimited" \
   "$convert" --from csv --to csv - /dev/null < in.med
 expect 0 "0 references converted" "$convert" --from medline --to csv - /dev/null < /dev/null
 
+# --from auto refuses what Nuvoro does not read, names what it looks like,
+# exits 3, and leaves the output alone: none made, an existing one kept even
+# under --replace. The file problems of an output still come first.
+printf 'TY  - JOUR\r\nTI  - One\r\nER  - \r\n' > in.ris
+printf 'PT J\nAU Smith, J\nTI One\nER\n\nEF\n' > in.wos
+printf 'Title,Authors,Year\n"One","Smith J",1990\n' > in.tab
+printf 'Dear colleague,\nthe list follows.\n' > in.txt
+for refused in "in.ris:looks like RIS, which Nuvoro does not read" \
+  "in.wos:looks like Web of Science, which Nuvoro does not read" \
+  "in.tab:looks like CSV with a header row, which Nuvoro does not read" \
+  "in.txt:not recognised (name its format with --from)"; do
+  file=${refused%%:*}
+  expect 3 "^nuvoro-convert: $file: ${refused#*:}\$" "$convert" --from auto --to csv "$file" new.csv
+  [ -e new.csv ] && fail "a refused $file made an output"
+  expect 3 "^nuvoro-convert: standard input: ${refused#*:}\$" "$convert" -f auto -t csv - - < "$file"
+done
+expect 3 "looks like RIS" "$convert" --from auto --to csv --replace in.ris out.csv
+[ "$(wc -l < out.csv)" -eq 2 ] || fail "a refused input emptied the output under --replace"
+expect 1 "out.csv: file exists" "$convert" --from auto --to csv in.med out.csv
+expect 1 "nodir/x.csv: No such file" "$convert" --from auto --to csv in.med nodir/x.csv
+expect 0 "0 references converted" "$convert" --from auto --to csv - /dev/null < /dev/null
+
 # A standard stream that is the named file, either way round, or both
 # standard streams on one file: refused before anything is written. The
 # file-size limit stops a converter that reads back its own output.

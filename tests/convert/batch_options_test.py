@@ -12,6 +12,15 @@ import tempfile
 
 CONVERT = os.path.abspath(sys.argv[1])
 MEDLINE = b"TI  - One\r\nAU  - Smith J\r\n\r\nTI  - Two\r\n"
+# Titles at the limit and one character over it, and an author list that
+# runs out of room at its 36th author (line 40): the second and third
+# references have text cut.
+CUT = ("TI  - " + "a" * 500 + "\r\n\r\nTI  - " + "b" * 501 + "\r\n\r\n"
+       + "".join("AU  - Author%03d AB\r\n" % i for i in range(60)) + "TI  - c\r\n").encode()
+CUT_REPORT = ("reference 2, line 3: title cut at 500 characters\n"
+              "reference 3, line 40: authors full at 500 characters; 25 authors left out\n")
+MEDLINE_LATIN1 = b"TI  - M\xfcller\r\n"
+MEDLINE_LATIN1_AS_CSV = '"","M\u00fcller","","","","","","","",""\r\n'.encode()
 CSV_ONE = b'"Smith J","One","","","","","","","",""\r\n'
 MEDLINE_AS_CSV = CSV_ONE + b'"","Two","","","","","","","",""\r\n'
 COMMA_BLANK = b'"A","T1","","","","","","","",""\r\n\r\n"B","T2","","","","","","","",""\r\n'
@@ -36,6 +45,10 @@ with open("in.csv", "wb") as f:
     f.write(COMMA_BLANK)
 with open("-dash.med", "wb") as f:
     f.write(MEDLINE)
+with open("cut.med", "wb") as f:
+    f.write(CUT)
+with open("latin1.med", "wb") as f:
+    f.write(MEDLINE_LATIN1)
 
 # Spellings that convert in.med to comma-delimited on standard output.
 TO_CSV = [
@@ -53,6 +66,79 @@ for spelling in TO_CSV:
     status, out, err = run(args)
     check(" ".join(args), status == 0 and out == MEDLINE_AS_CSV, f"status {status}, {out!r}, {err!r}")
 
+# Detection, by every spelling: the same references, and the format said.
+for spelling in (["--from", "auto"], ["-f", "auto"], ["-fauto"], ["--from=AUTO"],
+                 ["--from", "Detect automatically"]):
+    args = spelling + ["-t", "csv", "in.med", "-"]
+    status, out, err = run(args)
+    check(" ".join(args), status == 0 and out == MEDLINE_AS_CSV
+          and err == "nuvoro-convert: input detected as MEDLINE\nnuvoro-convert: 2 references converted\n",
+          f"status {status}, {out!r}, {err!r}")
+status, out, err = run(["-f", "auto", "-t", "csv", "in.csv", "-"])
+check("detected blank lines", status == 0 and out.count(b"\r\n") == 2
+      and "Comma-delimited, blank lines between references" in err, f"status {status}, {out!r}, {err!r}")
+
+# Input encodings by every spelling: the Latin-1 letter arrives as UTF-8.
+for spelling in (["--input-encoding", "latin1"], ["--input-encoding=LATIN1"], ["--input-enc", "cp1252"],
+                 ["--input-encoding", "Latin1"]):
+    args = ["-f", "medline", "-t", "csv"] + spelling + ["latin1.med", "-"]
+    status, out, err = run(args)
+    check(" ".join(args), status == 0 and out == MEDLINE_LATIN1_AS_CSV, f"status {status}, {out!r}, {err!r}")
+status, out, _ = run(["-f", "medline", "-t", "csv", "--input-encoding", "utf-8", "in.med", "-"])
+check("--input-encoding utf-8", status == 0 and out == MEDLINE_AS_CSV, f"status {status}, {out!r}")
+status, out, _ = run(["-f", "medline", "-t", "csv", "latin1.med", "-"])
+check("no --input-encoding passes the bytes", out == MEDLINE_LATIN1_AS_CSV.replace("\u00fc".encode(), b"\xfc"),
+      repr(out))
+
+# The cut report, by every spelling: each cut on a line of its own.
+for spelling in (["--report", "r.txt"], ["--report=r.txt"], ["--repo", "r.txt"]):
+    if os.path.exists("r.txt"):
+        os.remove("r.txt")
+    args = ["-f", "medline", "-t", "csv"] + spelling + ["cut.med", "/dev/null"]
+    status, _, err = run(args)
+    report = open("r.txt").read() if os.path.exists("r.txt") else None
+    check(" ".join(args), status == 0 and report == CUT_REPORT, f"status {status}, {report!r}, {err!r}")
+
+# What is said on standard error about cuts, after the count; --quiet drops
+# the count and keeps the cuts.
+CUT_LINES = [
+    (["-f", "medline", "-t", "csv", "in.med", "/dev/null"], "", "nuvoro-convert: 2 references converted\n"),
+    (["-f", "medline", "-t", "csv", "cut.med", "/dev/null"], "",
+     "nuvoro-convert: 3 references converted\n"
+     "nuvoro-convert: 2 references had text cut to fit (--report FILE lists them)\n"),
+    (["-f", "medline", "-t", "medline", "-q", "cut.med", "/dev/null"], "",
+     "nuvoro-convert: 2 references had text cut to fit (--report FILE lists them)\n"),
+    (["-f", "medline", "-t", "csv", "--report", "-", "cut.med", "/dev/null"], CUT_REPORT,
+     "nuvoro-convert: 3 references converted\n"
+     "nuvoro-convert: 2 references had text cut to fit (listed in standard output)\n"),
+    (["-f", "medline", "-t", "csv", "--report", "-", "in.med", "/dev/null"], "",
+     "nuvoro-convert: 2 references converted\n"),
+]
+for args, out, err_expected in CUT_LINES:
+    status, got, err = run(args)
+    check(" ".join(args), status == 0 and got.decode() == out and err == err_expected,
+          f"status {status}, {got!r}, {err!r}")
+
+# The report is written by the rules of OUTPUT: an existing one only with
+# --append or --replace, never the input; a refused report leaves no output.
+with open("kept.txt", "w") as f:
+    f.write("old\n")
+for args, status_expected, message, report in [
+        (["--report", "kept.txt", "cut.med", "new.csv"], 1, "cannot write kept.txt: file exists", "old\n"),
+        (["--report", "cut.med", "--replace", "cut.med", "new.csv"], 1,
+         "cannot write cut.med: the report would overwrite INPUT or OUTPUT", None),
+        (["--report", "kept.txt", "--append", "cut.med", "new.csv"], 0, "", "old\n" + CUT_REPORT),
+        (["--report", "kept.txt", "--replace", "cut.med", "new.csv"], 0, "", CUT_REPORT),
+]:
+    if os.path.exists("new.csv"):
+        os.remove("new.csv")
+    status, _, err = run(["-f", "medline", "-t", "csv"] + args)
+    check(" ".join(args), status == status_expected and message in err, f"status {status}, {err!r}")
+    check(f"{' '.join(args)}: the output", os.path.exists("new.csv") == (status == 0))
+    if report is not None:
+        check(f"{' '.join(args)}: the report", open("kept.txt").read() == report, open("kept.txt").read())
+check("the input untouched", open("cut.med", "rb").read() == CUT)
+
 # Each input format by its short and its menu name, in any case: the tagged
 # formats read the same MEDLINE-like lines differently, so only the status
 # and the count are compared; the name must be taken.
@@ -67,11 +153,12 @@ for flag in ("--blank-lines", "-b", "--blank"):
     status, out, _ = run(["-f", "csv", "-t", "csv", flag, "in.csv", "-"])
     check(flag, status == 0 and out.count(b"\r\n") == 2, f"status {status}, {out!r}")
 for flag in ("--quiet", "-q"):
-    status, _, err = run(["-f", "medline", "-t", "csv", flag, "in.med", "/dev/null"])
-    check(flag, status == 0 and err == "", f"status {status}, {err!r}")
+    for source in ("medline", "auto"):
+        status, _, err = run(["-f", source, "-t", "csv", flag, "in.med", "/dev/null"])
+        check(f"{flag} --from {source}", status == 0 and err == "", f"status {status}, {err!r}")
 status, _, err = run(["-f", "medline", "-t", "csv", "in.med", "/dev/null"])
 check("the count line", err == "nuvoro-convert: 2 references converted\n", repr(err))
-for flag, lines in (("--append", 4), ("-a", 6), ("--replace", 2), ("-r", 2), ("--rep", 2)):
+for flag, lines in (("--append", 4), ("-a", 6), ("--replace", 2), ("-r", 2), ("--repl", 2)):
     if not os.path.exists("out.csv"):
         run(["-f", "medline", "-t", "csv", "in.med", "out.csv"])
     status, _, err = run(["-f", "medline", "-t", "csv", flag, "in.med", "out.csv"])
@@ -119,7 +206,8 @@ for flag in ("--help", "-h", "--he"):
     text = out.decode()
     check(flag, status == 0 and err == "" and text.startswith("Usage: nuvoro-convert"), repr(err))
     for word in ("--from", "--to", "--blank-lines", "--in-author-sep", "--in-keyword-sep", "--out-author-sep",
-                 "--out-keyword-sep", "--append", "--replace", "--quiet", "--help", "--version", "-f,", "-t,",
+                 "--out-keyword-sep", "--input-encoding=E", "--report=FILE", "--append", "--replace", "--quiet", "--help",
+                 "--version", "-f,", "-t,", "auto     Detect automatically", "latin1", "cp1252", "cp437",
                  "-b,", "-a,", "-r,", "-q,", "-h,", "-V,", "brs", "eric", "psyclit", "BRS/Colleague",
                  "--bom", "ris", "bibtex", "table", "Spreadsheet table",
                  "EXIT STATUS", "  3  "):
@@ -148,6 +236,14 @@ USAGE_ERRORS = [
     (["-f", "csv", "-t", "csv", "--in-author-sep", "abc", "in.med", "x"], "at most two characters: abc"),
     (["-f", "medline", "-t", "csv", "--bom", "in.med", "x"], "--bom is for the ris, bibtex and table outputs"),
     (["-f", "medline", "-t", "medline", "--bom", "in.med", "x"], "--bom is for the ris, bibtex and table outputs"),
+    (["-f", "medline", "-t", "csv", "--input-encoding", "koi8-r", "in.med", "x"], "unknown input encoding: koi8-r"),
+    (["-f", "medline", "-t", "csv", "--input-encoding=", "in.med", "x"], "unknown input encoding: "),
+    (["-f", "medline", "-t", "csv", "--input-encoding"], "option '--input-encoding' requires an argument"),
+    (["-f", "automatic", "-t", "csv", "in.med", "x"], "unknown input format: automatic"),
+    (["-f", "medline", "-t", "csv", "--rep", "in.med", "x"], "option '--rep' is ambiguous"),
+    (["-f", "medline", "-t", "csv", "--report"], "option '--report' requires an argument"),
+    (["-f", "medline", "-t", "csv", "--report=", "in.med", "x"], "--report needs a file name"),
+    (["-f", "medline", "-t", "csv", "--report", "-", "in.med", "-"], "would both go to standard output"),
 ]
 for args, message in USAGE_ERRORS:
     status, out, err = run(args)

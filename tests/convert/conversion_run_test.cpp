@@ -1,3 +1,5 @@
+#include "convert/conversion_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "convert/app_settings.h"
-#include "convert/conversion_run.h"
 #include "convert/file_problem_dialogs.h"
 #include "platform/headless/headless.h"
 #include "platform/text_stream.h"
@@ -111,7 +112,8 @@ TEST_F(ConversionRun, AnInputWithNoReferenceAsksWhetherTheTypeIsRight) {
     runConversion();
     EXPECT_EQ(resultLine(), c.count) << c.input;
     EXPECT_EQ(headlessText(23, 5, 24), c.hint ? "No references found:" : "                    ") << c.input;
-    EXPECT_EQ(headlessText(24, 5, 33), c.hint ? "is the Input file type right?" : std::string(29, ' ')) << c.input;
+    EXPECT_EQ(headlessText(24, 5, 33), c.hint ? "is the Input file type right?" : std::string(29, ' '))
+        << c.input;
     EXPECT_EQ(headlessText(22, 10, 35), "Press any key to continue.");
   }
   EXPECT_TRUE(headlessScriptDone());
@@ -476,6 +478,144 @@ TEST_F(ConversionRun, AnOutputWrittenBesideTheProgramIsReportedWithItsPath) {
   EXPECT_EQ(frames.at(0).text(7, 5, 68), "This file can't be written.  Please choose one of these options:");
   EXPECT_EQ(resultLine(), "Error(s) encountered by Nuvoro.");
   EXPECT_EQ(headlessText(23, 5, 21), std::string(17, ' '));
+}
+
+// Detect automatically: the run says above the results what it took the
+// input for, asks no blank-line question, writes what the named format
+// writes, and leaves the choice at Detect for the next run.
+TEST_F(ConversionRun, DetectionSaysTheFormatAndWritesWhatTheNamedFormatWrites) {
+  const struct {
+    const char* input;
+    InputFormat format;
+    int blankAnswer;  // for the run with the format named
+    const char* said;
+    const char* count;
+  } cases[] = {
+      {medlineInput, InputFormat::Medline, 0, "Detected: MEDLINE", "References read in from Input file = 3"},
+      {"AU  Smith-J.\r\nTI  One.\r\nSO  J. 1990.\r\n\r\nAU  Doe-J.\r\nTI  Two.\r\n",
+       InputFormat::BrsColleague, 0, "Detected: BRS/Colleague", "References read in from Input file = 2"},
+      {"\"A\",\"One\",\"J\",\"1990\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n\r\n"
+       "\"B\",\"Two\",\"J\",\"1991\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n",
+       InputFormat::CommaDelimited, 'y', "Detected: Comma-delimited, blank lines",
+       "References read in from Input file = 2"},
+      {commaInput, InputFormat::CommaDelimited, 'n', "Detected: Comma-delimited",
+       "References read in from Input file = 1"},
+      {"", InputFormat::Detect, 0, "", "References read in from Input file = 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    dir.write("in.txt", c.input);
+    std::string named;
+    if (c.format != InputFormat::Detect) {
+      appSettings.inputFormat = c.format;
+      if (c.blankAnswer) headlessKey(c.blankAnswer);
+      keyAfterRun('k');
+      runConversion();
+      named = dir.read("out.txt");
+      std::filesystem::remove(dir.path("out.txt"));
+    }
+    appSettings.inputFormat = InputFormat::Detect;
+    appSettings.blankLineSeparated = 0;
+    keyAfterRun('k');
+    runConversion();
+    EXPECT_TRUE(headlessScriptDone());
+    EXPECT_EQ(headlessText(17, 5, 49).substr(0, std::strlen(c.said) + 1), std::string(c.said) + " ");
+    EXPECT_EQ(headlessText(18, 14, 32), "Conversion Results:");
+    EXPECT_EQ(resultLine(), c.count);
+    EXPECT_EQ(headlessText(23, 5, 24), std::string(20, ' '));
+    EXPECT_EQ(dir.read("out.txt"), named);
+    EXPECT_EQ(appSettings.inputFormat, InputFormat::Detect);
+    std::filesystem::remove(dir.path("out.txt"));
+  }
+}
+
+// A layout Nuvoro does not read starts no run: the panel says what it looks
+// like, the output this run created goes again, an existing one is kept.
+TEST_F(ConversionRun, DetectionRefusesWhatNuvoroDoesNotRead) {
+  const struct {
+    const char* input;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"TY  - JOUR\r\nTI  - One\r\nER  - \r\n", "looks like RIS,", "which Nuvoro does not read"},
+      {"PT J\r\nAU Smith, J\r\nTI One\r\nER\r\n", "looks like Web of Science,", "which Nuvoro does not read"},
+      {"Title,Authors\r\n\"One\",\"Smith J\"\r\n", "looks like CSV with a header row,",
+       "which Nuvoro does not read"},
+      {"Dear colleague,\r\nthe list follows.\r\n", "not recognised", ""},
+  };
+  appSettings.inputFormat = InputFormat::Detect;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    dir.write("in.txt", c.input);
+    for (bool existing : {false, true}) {
+      std::filesystem::remove(dir.path("out.txt"));
+      if (existing) {
+        dir.write("out.txt", "OLD\r\n");
+        headlessKey(KeyF5);  // append: the dialog comes before the refusal
+      }
+      headlessKey('k');
+      redraws = 0;
+      runConversion();
+      EXPECT_TRUE(headlessScriptDone());
+      EXPECT_EQ(headlessText(18, 5, 29), "Input file not converted:");
+      std::string first = headlessText(19, 5, 49);
+      std::string second = headlessText(20, 5, 49);
+      EXPECT_EQ(first.substr(0, first.find_last_not_of(' ') + 1), c.first);
+      EXPECT_EQ(second.substr(0, second.find_last_not_of(' ') + 1), c.second);
+      EXPECT_EQ(headlessText(22, 10, 35), "Press any key to continue.");
+      EXPECT_EQ(redraws, 1);
+      EXPECT_EQ(dir.exists("out.txt"), existing);
+      EXPECT_EQ(dir.read("out.txt"), existing ? "OLD\r\n" : "");
+      EXPECT_EQ(appSettings.inputFormat, InputFormat::Detect);
+      EXPECT_FALSE(inputStream.isOpen());
+      EXPECT_FALSE(outputStream.isOpen());
+    }
+  }
+}
+
+// The file problems come first: a missing input is asked about before
+// anything is looked at.
+TEST_F(ConversionRun, DetectionWaitsForTheMissingInputDialog) {
+  appSettings.inputFormat = InputFormat::Detect;
+  name(appSettings.inputFileName, "missing.txt");
+  snapshot();
+  headlessKey(KeyF4);
+  headlessType(dir.path("in.txt").c_str());
+  headlessKey(KeyEnter);
+  keyAfterRun('k');
+  runConversion();
+  EXPECT_EQ(frames.at(0).text(7, 5, 58), "The Input file you specified can't be found.  You may:");
+  EXPECT_EQ(headlessText(17, 5, 21), "Detected: MEDLINE");
+  EXPECT_EQ(resultLine(), "References read in from Input file = 3");
+  EXPECT_TRUE(headlessScriptDone());
+}
+
+// The results say in how many references text was cut to fit; a run with
+// nothing cut, or that read nothing, says nothing of a run before it.
+TEST_F(ConversionRun, TheResultsSayHowManyReferencesHadTextCut) {
+  const std::string over = "TI  - " + std::string(501, 'x') + "\r\n\r\n";
+  const std::string atLimit = "TI  - " + std::string(500, 'x') + "\r\n\r\n";
+  const struct {
+    std::string input;
+    InputFormat format;
+    const char* said;
+  } cases[] = {
+      {over + atLimit + over, InputFormat::Medline, "Text was cut to fit in 2 references."},
+      {atLimit, InputFormat::Medline, ""},
+      {over, InputFormat::Detect, "Text was cut to fit in 1 reference."},
+      {"", InputFormat::Detect, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    dir.write("in.txt", c.input);
+    std::filesystem::remove(dir.path("out.txt"));
+    appSettings.inputFormat = c.format;
+    keyAfterRun('k');
+    runConversion();
+    EXPECT_TRUE(headlessScriptDone());
+    std::string line = headlessText(21, 5, 49);
+    EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), c.said);
+  }
 }
 
 class FileProblemDialog : public UiTest {};

@@ -13,6 +13,8 @@ MAIN = "Press the first letter"
 # Hot letters of the format lists and nuvoro-convert's names for the formats.
 INPUT_FORMATS = {"csv": "c", "brs": "b", "eric": "e", "medline": "m", "psyclit": "p"}
 OUTPUT_FORMATS = {"csv": "c", "medline": "m", "ris": "r", "bibtex": "b", "table": "s"}
+# The Input list's last item, which is no format of its own.
+DETECT = {"auto": "d"}
 
 # Small downloads written for these tests, three references each.
 FIXTURES = {
@@ -108,7 +110,8 @@ def name_files(s, input_name=None, output_name=None):
 def choose_formats(s, input_format=None, output_format=None):
     s.type("c")
     harness.pull_down_open(s, "Output ")
-    for key, fmt, letters in (("i", input_format, INPUT_FORMATS), ("o", output_format, OUTPUT_FORMATS)):
+    for key, fmt, letters in (("i", input_format, dict(INPUT_FORMATS, **DETECT)),
+                              ("o", output_format, OUTPUT_FORMATS)):
         if fmt is None:
             continue
         s.type(key)

@@ -46,6 +46,14 @@ TEST_F(FormatChoice, InputFormatsAndTheirSeparators) {
        "; ", "; "},
       {"PsycLit asks nothing more", InputFormat::CommaDelimited, [] { headlessType("p"); },
        InputFormat::PsycLit, "; ", "; "},
+      {"Detect automatically asks nothing more", InputFormat::CommaDelimited, [] { headlessType("d"); },
+       InputFormat::Detect, "; ", "; "},
+      {"the list's last item by the arrow keys", InputFormat::Medline,
+       [] {
+         headlessKey(KeyPgDn);
+         headlessKey(KeyEnter);
+       },
+       InputFormat::Detect, "; ", "; "},
       {"comma-delimited asks both", InputFormat::Medline,
        [] {
          headlessType("c;");
@@ -118,6 +126,7 @@ TEST_F(FormatChoice, TheListAndTheSeparatorWindowsStandBesideThePullDown) {
   EXPECT_EQ(list.attr(19, 5), 0x30);
   EXPECT_EQ(list.text(6, 18, 32), "Comma-delimited");
   EXPECT_EQ(list.text(10, 18, 24), "PsycLit");
+  EXPECT_EQ(list.text(11, 18, 37), "Detect automatically");
   const Frame& author = frames[1];
   EXPECT_EQ(author.ch(7, 18), 218);
   EXPECT_EQ(author.ch(9, 54), 217);
