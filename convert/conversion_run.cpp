@@ -21,13 +21,16 @@
 #include "ui/screen.h"
 #include "ui/str_edit.h"
 
-static void (*drawMainScreenHook)() = nullptr;
+namespace {
+void (*drawMainScreenHook)() = nullptr;
+}  // namespace
 
 void setDrawMainScreenHook(void (*hook)()) { drawMainScreenHook = hook; }
 
-static int panelAttr() { return colors.cyan * 16 + colors.black; }
-static int noticeFrameAttr() { return colors.magenta * 16 + colors.lightGray + 8; }
-static int noticeTextAttr() { return colors.magenta * 16 + colors.black; }
+namespace {
+int panelAttr() { return colors.cyan * 16 + colors.black; }
+int noticeFrameAttr() { return colors.magenta * 16 + colors.lightGray + 8; }
+int noticeTextAttr() { return colors.magenta * 16 + colors.black; }
 
 // A notice box over the middle of the screen, rows 8 to 14 from column 12.
 // Without memory for the saved area the box is still shown and answered; it
@@ -37,7 +40,7 @@ struct Notice {
   uint8_t* saved;
 };
 
-static Notice openNotice(int right, const char* title) {
+Notice openNotice(int right, const char* title) {
   Notice notice = {right, new (std::nothrow) uint8_t[(right - 12 + 1) * 7 * 2]};
   if (notice.saved) saveRect(8, 12, 14, right, notice.saved);
   drawBox(8, 12, 14, right, "s", title, noticeFrameAttr());
@@ -45,7 +48,7 @@ static Notice openNotice(int right, const char* title) {
   return notice;
 }
 
-static void closeNotice(Notice& notice) {
+void closeNotice(Notice& notice) {
   if (!notice.saved) return;
   restoreRect(8, 12, 14, notice.right, notice.saved);
   delete[] notice.saved;
@@ -53,7 +56,7 @@ static void closeNotice(Notice& notice) {
 }
 
 // Asks whether comma-delimited references are separated by blank lines.
-static void askBlankLines() {
+void askBlankLines() {
   Notice notice = openNotice(52, " Response Requested ");
   putText(10, 15, "Comma-delimited input:", noticeTextAttr());
   putText(11, 15, "Are the references separated", noticeTextAttr());
@@ -68,7 +71,7 @@ static void askBlankLines() {
   closeNotice(notice);
 }
 
-static void showOutputError() {
+void showOutputError() {
   Notice notice = openNotice(45, " Output Error ");
   putText(10, 15, "Disk file output abandoned.", noticeTextAttr());
   putText(11, 15, "Output file not ready.", noticeTextAttr());
@@ -79,8 +82,9 @@ static void showOutputError() {
   closeNotice(notice);
 }
 
-static const char* const inputLabels[10] = {
+const char* const inputLabels[10] = {
     "", "", "", "=Provide new name for file", "", "", "", "=Return to Main Menu", "", ""};
+}  // namespace
 
 int openConversionFiles() {
   int row = cursorRow();
@@ -108,9 +112,10 @@ int openConversionFiles() {
   return -1;
 }
 
+namespace {
 // The output went beside the program: where it is, shortened in the middle
 // to the panel's width if need be.
-static void showMovedOutput() {
+void showMovedOutput() {
   char place[sizeof appSettings.outputFileName];
   shortenInMiddle(appSettings.outputFileName, 45, place);
   putText(23, 5, "Output written to", panelAttr());
@@ -123,7 +128,7 @@ constexpr int detectedRow = 17;
 // A file that is none of the formats read is not converted: both files are
 // closed, and an output that this run created goes again while empty. The
 // reason is cut after its comma, as the panel is narrower than it.
-static void refuseInput(const DetectedFormat& detected, bool outputCreated) {
+void refuseInput(const DetectedFormat& detected, bool outputCreated) {
   inputStream.close();
   outputStream.close();
   if (outputCreated) removeEmptyFile(appSettings.outputFileName);
@@ -144,7 +149,7 @@ static void refuseInput(const DetectedFormat& detected, bool outputCreated) {
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
 // An output written beside the program takes those rows first: the user
 // must learn where the references went.
-static void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved) {
+void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved) {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   putText(detectedRow, 5, detectedLine, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
@@ -179,7 +184,7 @@ static void showResults(int count, bool hadInput, const char* detectedLine, int 
 
 // Says before the run what detection took the input for; false when it is
 // no format that Nuvoro reads, and the run must not start.
-static bool detectInput(char* line, size_t size, bool outputCreated) {
+bool detectInput(char* line, size_t size, bool outputCreated) {
   DetectedFormat detected = useDetectedFormat();
   if (detected.result != Detection::Readable) {
     refuseInput(detected, outputCreated);
@@ -190,6 +195,7 @@ static bool detectInput(char* line, size_t size, bool outputCreated) {
   putText(detectedRow, 5, line, panelAttr());
   return true;
 }
+}  // namespace
 
 void runConversion() {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
