@@ -76,13 +76,13 @@ void appendEscaped(TextView text) {
     size_t end = i + 8 < text.length ? i + 8 : text.length;
     for (; i < end; ++i) {
       if (!texSpecials.special[static_cast<unsigned char>(text.text[i])]) continue;
-      append(fullOutputLine, text.text + run, i - run);
+      appendView(fullOutputLine, {text.text + run, i - run});
       appendText(fullOutputLine, texEscape(static_cast<unsigned char>(text.text[i])));
       run = i + 1;
     }
     if (i >= text.length) break;
   }
-  append(fullOutputLine, text.text + run, text.length - run);
+  appendView(fullOutputLine, {text.text + run, text.length - run});
 }
 
 void openField(const char* name) {
@@ -91,7 +91,7 @@ void openField(const char* name) {
   appendText(fullOutputLine, " = {");
 }
 
-void closeField() { appendText(fullOutputLine, "},\n"); }
+void closeField() { appendText(fullOutputLine, "},\r\n"); }
 
 void bibtexField(const char* name, TextView value) {
   if (value.length == 0) return;
@@ -178,7 +178,7 @@ void writeBibtexReference() {
   appendText(fullOutputLine, bibtexTypes[static_cast<int>(fullItem.type)]);
   appendText(fullOutputLine, "{");
   append(fullOutputLine, bibtexKey.data, bibtexKey.count);
-  appendText(fullOutputLine, ",\n");
+  appendText(fullOutputLine, ",\r\n");
   namesField("author", AuthorField);
   namesField("editor", EditorField);
   firstField("title", TitleField);
@@ -202,5 +202,5 @@ void writeBibtexReference() {
   // MeSH headings hold commas: the keywords are joined with semicolons.
   joinedField("keywords", {MeshField, KeywordField}, "; ");
   firstField("language", LanguageField);
-  appendText(fullOutputLine, "}\n\n");
+  appendText(fullOutputLine, "}\r\n\r\n");
 }

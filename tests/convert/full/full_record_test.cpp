@@ -274,6 +274,36 @@ TEST_F(FullOutput, CommaDelimitedFieldsAsRis) {
   }
 }
 
+// A field handed over with a line end in it keeps it, stored as CR LF like
+// the outputs' own line ends, and a table cell holding one is quoted.
+TEST_F(FullOutput, ALineEndInsideAFieldIsWrittenAsCrLf) {
+  struct Case {
+    OutputFormat output;
+    const char* expected;
+  } cases[] = {
+      {OutputFormat::Ris, "TI  - Two\r\nlines \"q\"\r\nT2  - J\r\n"},
+      {OutputFormat::Bibtex, "  title = {Two\r\nlines \"q\"},\r\n"},
+      {OutputFormat::Table, "Journal Article,,\"Two\r\nlines \"\"q\"\"\",J,"},
+  };
+  for (const Case& c : cases) {
+    std::string out = temporaryPath("comma_out");
+    openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
+    beginFullOutput(c.output, false);
+    fullRecordClear();
+    const char title[] = "Two\nlines \"q\"";
+    fullRecordField(1, title, std::strlen(title));
+    fullRecordField(2, "J", 1);
+    writeFullReference(c.output);
+    endFullOutput();
+    outputStream.close();
+    std::string written = readFile(out);
+    EXPECT_NE(written.find(c.expected), std::string::npos) << written;
+    for (size_t at = written.find('\n'); at != std::string::npos; at = written.find('\n', at + 1))
+      EXPECT_TRUE(at > 0 && written[at - 1] == '\r') << "a bare line end at " << at << ": " << written;
+    std::remove(out.c_str());
+  }
+}
+
 // What single tags make of the item, seen in the RIS lines between TY and ER.
 TEST_F(FullOutput, TagsToItemFields) {
   struct Case {
