@@ -48,32 +48,32 @@ struct TexSpecials {
 };
 constexpr TexSpecials texSpecials;
 
-// Eight bytes at a time: a word may hold a special when one of its bytes
-// lies in 0x23-0x26, 0x5C-0x5F or 0x7B-0x7E; only such a word is looked at
-// byte by byte. Bytes of 0x80 and over (UTF-8) are never special.
+// Sixteen bytes at a time: a byte may be special when it lies in 0x23-0x26,
+// or, with bit 0x20 set, in 0x7B-0x7F (which takes in 0x5B-0x5F); only a
+// block holding one is looked at byte by byte. Bytes of 0x80 and over
+// (UTF-8) are never special. Each byte's sum stays below 0x100, so no
+// carry runs into the next byte.
 constexpr uint64_t everyByte = ~uint64_t{0} / 255;
-constexpr bool hasByteBetween(uint64_t word, uint64_t above, uint64_t below) {
-  uint64_t low = word & everyByte * 127;
-  return ((everyByte * (127 + below) - low) & ~word & (low + everyByte * (127 - above)) & everyByte * 128) !=
-         0;
-}
-constexpr bool maySpecial(uint64_t word) {
-  return hasByteBetween(word, 0x22, 0x27) || hasByteBetween(word, 0x5B, 0x60) ||
-         hasByteBetween(word, 0x7A, 0x7F);
+constexpr uint64_t maySpecial(uint64_t word) {
+  uint64_t low = word & everyByte * 0x7F;
+  uint64_t fromHash = (low + everyByte * (0x80 - 0x23)) & ~(low + everyByte * (0x80 - 0x27));
+  uint64_t fromBrace = (low | everyByte * 0x20) + everyByte * (0x80 - 0x7B);
+  return (fromHash | fromBrace) & ~word & everyByte * 0x80;
 }
 
 void appendEscaped(TextView text) {
   if (!reserveMore(fullOutputLine, text.length)) return;
+  constexpr size_t block = 2 * sizeof(uint64_t);
   size_t run = 0;
   size_t i = 0;
   for (;;) {
-    while (i + 8 <= text.length) {
-      uint64_t word;
-      std::memcpy(&word, text.text + i, sizeof word);
-      if (maySpecial(word)) break;
-      i += 8;
+    while (i + block <= text.length) {
+      uint64_t words[2];
+      std::memcpy(words, text.text + i, block);
+      if (maySpecial(words[0]) | maySpecial(words[1])) break;
+      i += block;
     }
-    size_t end = i + 8 < text.length ? i + 8 : text.length;
+    size_t end = i + block < text.length ? i + block : text.length;
     for (; i < end; ++i) {
       if (!texSpecials.special[static_cast<unsigned char>(text.text[i])]) continue;
       appendView(fullOutputLine, {text.text + run, i - run});

@@ -362,20 +362,23 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
     EXPECT_EQ(bibtexFieldOf(output, "title"), c.written) << c.title;
   }
   // Each special, and each byte beside the ranges they lie in, at every
-  // place of a title longer than two words of eight bytes.
+  // place of a title longer than two blocks of sixteen bytes.
   const struct {
     char c;
     const char* written;
-  } bytes[] = {{'#', "\\#"},     {'&', "\\&"},     {'\\', "\\textbackslash{}"},
-               {'_', "\\_"},     {'{', "\\{"},     {'~', "\\textasciitilde{}"},
+  } bytes[] = {{'#', "\\#"},     {'$', "\\$"},     {'%', "\\%"},
+               {'&', "\\&"},     {'\\', "\\textbackslash{}"},
+               {'_', "\\_"},     {'^', "\\textasciicircum{}"},
+               {'{', "\\{"},     {'}', "\\}"},     {'~', "\\textasciitilde{}"},
                {'"', "\""},      {'\'', "'"},      {'[', "["},
                {']', "]"},       {'`', "`"},       {'|', "|"},
-               {'\x7F', "\x7F"}, {'\xA3', "\xA3"}, {'\xDE', "\xDE"}};
+               {'\x7F', "\x7F"}, {'\xA3', "\xA3"}, {'\xDE', "\xDE"},
+               {'\xA4', "\xA4"}, {'\xFE', "\xFE"}, {'\xC3', "\xC3"}};
   for (const auto& b : bytes)
-    for (size_t at = 0; at < 19; ++at) {
-      std::string title(19, 'a');
+    for (size_t at = 0; at < 35; ++at) {
+      std::string title(35, 'a');
       title[at] = b.c;
-      std::string written = std::string(at, 'a') + b.written + std::string(18 - at, 'a');
+      std::string written = std::string(at, 'a') + b.written + std::string(34 - at, 'a');
       std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex, "TI  - " + title);
       EXPECT_EQ(bibtexFieldOf(output, "title"), written) << b.c << " at " << at;
     }
