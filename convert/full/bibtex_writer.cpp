@@ -53,7 +53,6 @@ constexpr TexSpecials texSpecials;
 // block holding one is looked at byte by byte. Bytes of 0x80 and over
 // (UTF-8) are never special. Each byte's sum stays below 0x100, so no
 // carry runs into the next byte.
-constexpr uint64_t everyByte = ~uint64_t{0} / 255;
 constexpr uint64_t maySpecial(uint64_t word) {
   uint64_t low = word & everyByte * 0x7F;
   uint64_t fromHash = (low + everyByte * (0x80 - 0x23)) & ~(low + everyByte * (0x80 - 0x27));

@@ -304,6 +304,42 @@ TEST_F(FullOutput, ALineEndInsideAFieldIsWrittenAsCrLf) {
   }
 }
 
+// A table cell is quoted when it holds a comma, a double quote or a line
+// end at any place (a line end not at the ends, where blanks are trimmed),
+// and not for a byte beside them or one with the high bit set; quotes
+// inside are doubled.
+TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
+  const struct {
+    char c;
+    const char* written;  // the byte in the cell; nullptr: the cell is not quoted
+  } bytes[] = {{',', ","},        {'"', "\"\""},  {'\n', "\r\n"},    {'\r', "\r"},      {'+', nullptr},
+               {'!', nullptr},    {'#', nullptr}, {'\xAC', nullptr}, {'\xA2', nullptr}, {'\x8D', nullptr},
+               {'\x8A', nullptr}, {'-', nullptr}, {'\x02', nullptr}, {'\x0E', nullptr}, {'\x1D', nullptr}};
+  for (const auto& b : bytes)
+    for (size_t at = 0; at < 19; ++at) {
+      if ((b.c == '\n' || b.c == '\r') && (at == 0 || at == 18)) continue;
+      std::string title(19, 'a');
+      title[at] = b.c;
+      std::string cell = title;
+      if (b.written) {
+        cell = std::string(at, 'a');
+        cell.insert(0, 1, '"');
+        cell += b.written + std::string(18 - at, 'a') + '"';
+      }
+      std::string out = temporaryPath("comma_out");
+      openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
+      beginFullOutput(OutputFormat::Table, true);
+      fullRecordClear();
+      fullRecordField(1, title.data(), title.size());
+      writeFullReference(OutputFormat::Table);
+      endFullOutput();
+      outputStream.close();
+      EXPECT_EQ(readFile(out).substr(0, 10 + cell.size()), "Generic,," + cell + ",")
+          << static_cast<int>(static_cast<unsigned char>(b.c)) << " at " << at;
+      std::remove(out.c_str());
+    }
+}
+
 // What single tags make of the item, seen in the RIS lines between TY and ER.
 TEST_F(FullOutput, TagsToItemFields) {
   struct Case {
@@ -366,14 +402,28 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
   const struct {
     char c;
     const char* written;
-  } bytes[] = {{'#', "\\#"},     {'$', "\\$"},     {'%', "\\%"},
-               {'&', "\\&"},     {'\\', "\\textbackslash{}"},
-               {'_', "\\_"},     {'^', "\\textasciicircum{}"},
-               {'{', "\\{"},     {'}', "\\}"},     {'~', "\\textasciitilde{}"},
-               {'"', "\""},      {'\'', "'"},      {'[', "["},
-               {']', "]"},       {'`', "`"},       {'|', "|"},
-               {'\x7F', "\x7F"}, {'\xA3', "\xA3"}, {'\xDE', "\xDE"},
-               {'\xA4', "\xA4"}, {'\xFE', "\xFE"}, {'\xC3', "\xC3"}};
+  } bytes[] = {{'#', "\\#"},
+               {'$', "\\$"},
+               {'%', "\\%"},
+               {'&', "\\&"},
+               {'\\', "\\textbackslash{}"},
+               {'_', "\\_"},
+               {'^', "\\textasciicircum{}"},
+               {'{', "\\{"},
+               {'}', "\\}"},
+               {'~', "\\textasciitilde{}"},
+               {'"', "\""},
+               {'\'', "'"},
+               {'[', "["},
+               {']', "]"},
+               {'`', "`"},
+               {'|', "|"},
+               {'\x7F', "\x7F"},
+               {'\xA3', "\xA3"},
+               {'\xDE', "\xDE"},
+               {'\xA4', "\xA4"},
+               {'\xFE', "\xFE"},
+               {'\xC3', "\xC3"}};
   for (const auto& b : bytes)
     for (size_t at = 0; at < 35; ++at) {
       std::string title(35, 'a');
