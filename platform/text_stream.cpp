@@ -129,18 +129,10 @@ void TextStream::open(const char* name, OpenMode mode) {
   }
   int flags = O_RDONLY;
   switch (mode) {
-    case OpenMode::ReadExisting:
-      flags = O_RDONLY;
-      break;
-    case OpenMode::WriteCreateOrEmpty:
-      flags = O_WRONLY | O_CREAT | O_TRUNC;
-      break;
-    case OpenMode::WriteExclusive:
-      flags = O_WRONLY | O_CREAT | O_EXCL;
-      break;
-    case OpenMode::WriteAppend:
-      flags = O_WRONLY | O_CREAT | O_APPEND;
-      break;
+    case OpenMode::ReadExisting: flags = O_RDONLY; break;
+    case OpenMode::WriteCreateOrEmpty: flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenMode::WriteExclusive: flags = O_WRONLY | O_CREAT | O_EXCL; break;
+    case OpenMode::WriteAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
   }
   copyPath(path, sizeof path, name);
   int error = 0;
@@ -576,8 +568,7 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
     size_t limit = available < room - kept ? available : room - kept;
     void* found = std::memchr(start, static_cast<unsigned char>(delimiter), limit);
     size_t span = found ? static_cast<size_t>(static_cast<unsigned char*>(found) - start) : limit;
-    if (void* cr = std::memchr(start, '\r', span))
-      span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
+    if (void* cr = std::memchr(start, '\r', span)) span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
     std::memcpy(text + kept, start, span);
     kept += span;
     readPos += span;

@@ -156,9 +156,9 @@ class TextStream {
 
   int descriptor = -1;
   bool writing = false;
-  bool standard = false;     // standard input or output: not closed by close()
-  bool mayWait = false;      // a pipe or a device: a read may wait for its writer
-  bool endSeen = false;      // no more text: the file ended, or a Ctrl+Z was read
+  bool standard = false;  // standard input or output: not closed by close()
+  bool mayWait = false;   // a pipe or a device: a read may wait for its writer
+  bool endSeen = false;   // no more text: the file ended, or a Ctrl+Z was read
   bool sourceEnded = false;  // the system has no more bytes (the decoder may still hold some)
   bool started = false;      // the first fill has been made
   bool crLineEnds = false;

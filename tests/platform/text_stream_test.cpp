@@ -53,8 +53,7 @@ class Streams : public ::testing::Test {
   std::string path;
   void SetUp() override {
     static const std::string run = std::to_string(std::random_device{}());
-    path =
-        "/tmp/nuvoro_streams_" + run + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    path = "/tmp/nuvoro_streams_" + run + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::remove(path.c_str());
     setStreamFaultHook(hook);
     installCriticalErrorHandler(handler);
@@ -121,15 +120,10 @@ TEST_F(Streams, WritingAsItStandsKeepsEveryByte) {
 }
 
 TEST_F(Streams, ReadingDropsCrAndStopsAtCtrlZ) {
-  spill(path,
-        "one\r\n\r\ntw\ro\n\nlast\x1a"
-        "after\n");
+  spill(path, "one\r\n\r\ntw\ro\n\nlast\x1a" "after\n");
   openStream(stream, path.c_str(), OpenMode::ReadExisting);
   char line[8];
-  struct Step {
-    int result;
-    const char* text;
-  } steps[] = {{3, "one"}, {0, ""}, {3, "two"}, {0, ""}, {4, "last"}, {-1, ""}};
+  struct Step { int result; const char* text; } steps[] = {{3, "one"}, {0, ""}, {3, "two"}, {0, ""}, {4, "last"}, {-1, ""}};
   for (const Step& step : steps) {
     EXPECT_EQ(stream.readLine(line, sizeof line), step.result) << step.text;
     EXPECT_STREQ(line, step.text);
@@ -147,14 +141,11 @@ TEST_F(Streams, ReadingDropsCrAndStopsAtCtrlZ) {
 // byte in the next.
 TEST_F(Streams, AZeroByteEndsTheLineText) {
   std::string filler(streamBufferSize - 10, 'f');
-  spill(path, "plain\r\n" + filler + "\nxyz" + std::string(1, '\0') + "w\r\nab" + std::string(1, '\0') +
-                  "cd\nlast");
+  spill(path, "plain\r\n" + filler + "\nxyz" + std::string(1, '\0') + "w\r\nab" + std::string(1, '\0') + "cd\nlast");
   openStream(stream, path.c_str(), OpenMode::ReadExisting);
   char line[16];
-  struct Step {
-    int result;
-    const char* text;
-  } steps[] = {{5, "plain"}, {15, "fffffffffffffff"}, {3, "xyz"}, {2, "ab"}, {4, "last"}, {-1, ""}};
+  struct Step { int result; const char* text; } steps[] = {
+      {5, "plain"}, {15, "fffffffffffffff"}, {3, "xyz"}, {2, "ab"}, {4, "last"}, {-1, ""}};
   for (const Step& step : steps) {
     EXPECT_EQ(stream.readLine(line, sizeof line), step.result) << step.text;
     EXPECT_STREQ(line, step.text);
@@ -284,13 +275,9 @@ TEST_F(Streams, FullDiskSetsTheBadMarkWithoutADialog) {
 }
 
 TEST_F(Streams, CriticalErrorsAskTheHandler) {
-  struct Case {
-    StreamCall call;
-    int error;
-    int code;
-  } cases[] = {
-      {StreamCall::Open, EROFS, WriteProtect},   {StreamCall::Open, ENOMEDIUM, DriveNotReady},
-      {StreamCall::Read, EIO, ReadFault},        {StreamCall::Write, EIO, WriteFault},
+  struct Case { StreamCall call; int error; int code; } cases[] = {
+      {StreamCall::Open, EROFS, WriteProtect}, {StreamCall::Open, ENOMEDIUM, DriveNotReady},
+      {StreamCall::Read, EIO, ReadFault},      {StreamCall::Write, EIO, WriteFault},
       {StreamCall::Write, ENXIO, DriveNotReady},
   };
   for (const Case& c : cases) {

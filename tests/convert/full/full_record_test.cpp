@@ -402,28 +402,12 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
   const struct {
     char c;
     const char* written;
-  } bytes[] = {{'#', "\\#"},
-               {'$', "\\$"},
-               {'%', "\\%"},
-               {'&', "\\&"},
-               {'\\', "\\textbackslash{}"},
-               {'_', "\\_"},
-               {'^', "\\textasciicircum{}"},
-               {'{', "\\{"},
-               {'}', "\\}"},
-               {'~', "\\textasciitilde{}"},
-               {'"', "\""},
-               {'\'', "'"},
-               {'[', "["},
-               {']', "]"},
-               {'`', "`"},
-               {'|', "|"},
-               {'\x7F', "\x7F"},
-               {'\xA3', "\xA3"},
-               {'\xDE', "\xDE"},
-               {'\xA4', "\xA4"},
-               {'\xFE', "\xFE"},
-               {'\xC3', "\xC3"}};
+  } bytes[] = {{'#', "\\#"},     {'$', "\\$"},     {'%', "\\%"},       {'&', "\\&"},
+               {'\\', "\\textbackslash{}"}, {'_', "\\_"},       {'^', "\\textasciicircum{}"},
+               {'{', "\\{"},     {'}', "\\}"},     {'~', "\\textasciitilde{}"},
+               {'"', "\""},      {'\'', "'"},      {'[', "["},         {']', "]"},
+               {'`', "`"},       {'|', "|"},       {'\x7F', "\x7F"},   {'\xA3', "\xA3"},
+               {'\xDE', "\xDE"}, {'\xA4', "\xA4"}, {'\xFE', "\xFE"},   {'\xC3', "\xC3"}};
   for (const auto& b : bytes)
     for (size_t at = 0; at < 35; ++at) {
       std::string title(35, 'a');
