@@ -48,28 +48,31 @@ struct TexSpecials {
 };
 constexpr TexSpecials texSpecials;
 
-// Sixteen bytes at a time: a byte may be special when it lies in 0x23-0x26,
-// or, with bit 0x20 set, in 0x7B-0x7F (which takes in 0x5B-0x5F); only a
-// block holding one is looked at byte by byte. Bytes of 0x80 and over
-// (UTF-8) are never special. Each byte's sum stays below 0x100, so no
-// carry runs into the next byte.
-constexpr uint64_t maySpecial(uint64_t word) {
-  uint64_t low = word & everyByte * 0x7F;
-  uint64_t fromHash = (low + everyByte * (0x80 - 0x23)) & ~(low + everyByte * (0x80 - 0x27));
-  uint64_t fromBrace = (low | everyByte * 0x20) + everyByte * (0x80 - 0x7B);
-  return (fromHash | fromBrace) & ~word & everyByte * 0x80;
+// A block of 32 bytes at a time: a byte may be special when it lies in
+// 0x23-0x26, or, with bit 0x20 set, in 0x7B-0x7F (which takes in
+// 0x5B-0x5F); only a block holding one is looked at byte by byte. Bytes of
+// 0x80 and over (UTF-8) are never special. The look has no early exit, so
+// that the compiler makes a few vector instructions of it.
+constexpr size_t texBlock = 32;
+bool blockMaySpecial(const char* block) {
+  unsigned char any = 0;
+  for (size_t k = 0; k < texBlock; ++k) {
+    unsigned char c = static_cast<unsigned char>(block[k]);
+    unsigned char hash = static_cast<unsigned char>(c - 0x23);
+    unsigned char brace = static_cast<unsigned char>((c | 0x20) - 0x7B);
+    any |= static_cast<unsigned char>((hash < 4) | (brace < 5));
+  }
+  return any != 0;
 }
 
 void appendEscaped(TextView text) {
   if (!reserveMore(fullOutputLine, text.length)) return;
-  constexpr size_t block = 2 * sizeof(uint64_t);
+  constexpr size_t block = texBlock;
   size_t run = 0;
   size_t i = 0;
   for (;;) {
     while (i + block <= text.length) {
-      uint64_t words[2];
-      std::memcpy(words, text.text + i, block);
-      if (maySpecial(words[0]) | maySpecial(words[1])) break;
+      if (blockMaySpecial(text.text + i)) break;
       i += block;
     }
     size_t end = i + block < text.length ? i + block : text.length;

@@ -2,18 +2,12 @@
 // Inside the full record: the writers of the three outputs. Each builds a
 // whole reference in fullOutputLine from fullItem, its line ends CR LF
 // already, then writes it at once as it stands.
-#include <cstdint>
-
 #include "convert/full/flat_buffer.h"
 #include "convert/full/full_item.h"
 
 extern ByteBuffer fullOutputLine;
 
 constexpr char lineEnd[] = "\r\n";
-
-// 0x0101...01: a byte value times it fills a word, for looks at eight
-// bytes at a time.
-constexpr uint64_t everyByte = ~uint64_t{0} / 255;
 
 // Set for a reference whose texts hold a line end (a quoted comma-delimited
 // field may); appendView then stores each as CR LF, like the writers' own.

@@ -11,26 +11,10 @@ constexpr char tableHeader[] =
     "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
     "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\n";
 
-// The high bit of every byte of word that is c.
-constexpr uint64_t bytesOf(uint64_t word, char c) {
-  uint64_t other = word ^ everyByte * static_cast<unsigned char>(c);
-  return (other - everyByte) & ~other & everyByte * 0x80;
-}
+bool holds(TextView text, char c) { return std::memchr(text.text, c, text.length) != nullptr; }
 
-bool quotedByte(char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; }
-
-// A comma, a double quote or a line end makes a quoted cell. One pass,
-// eight bytes a look: most cells are short, and an abstract long.
 bool needsQuotes(TextView text) {
-  size_t i = 0;
-  for (; i + 8 <= text.length; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.text + i, sizeof word);
-    if (bytesOf(word, ',') | bytesOf(word, '"') | bytesOf(word, '\n') | bytesOf(word, '\r')) return true;
-  }
-  for (; i < text.length; ++i)
-    if (quotedByte(text.text[i])) return true;
-  return false;
+  return holds(text, ',') || holds(text, '"') || holds(text, '\n') || holds(text, '\r');
 }
 
 // A text inside a cell: quotes doubled when the cell is quoted. Each

@@ -305,7 +305,8 @@ TEST_F(FullOutput, ALineEndInsideAFieldIsWrittenAsCrLf) {
 }
 
 // A table cell is quoted when it holds a comma, a double quote or a line
-// end at any place (a line end not at the ends, where blanks are trimmed),
+// end at any place of a cell longer than a block of 32 bytes (a line end
+// not at the ends, where blanks are trimmed),
 // and not for a byte beside them or one with the high bit set; quotes
 // inside are doubled.
 TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
@@ -316,15 +317,15 @@ TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
                {'!', nullptr},    {'#', nullptr}, {'\xAC', nullptr}, {'\xA2', nullptr}, {'\x8D', nullptr},
                {'\x8A', nullptr}, {'-', nullptr}, {'\x02', nullptr}, {'\x0E', nullptr}, {'\x1D', nullptr}};
   for (const auto& b : bytes)
-    for (size_t at = 0; at < 19; ++at) {
-      if ((b.c == '\n' || b.c == '\r') && (at == 0 || at == 18)) continue;
-      std::string title(19, 'a');
+    for (size_t at = 0; at < 35; ++at) {
+      if ((b.c == '\n' || b.c == '\r') && (at == 0 || at == 34)) continue;
+      std::string title(35, 'a');
       title[at] = b.c;
       std::string cell = title;
       if (b.written) {
         cell = std::string(at, 'a');
         cell.insert(0, 1, '"');
-        cell += b.written + std::string(18 - at, 'a') + '"';
+        cell += b.written + std::string(34 - at, 'a') + '"';
       }
       std::string out = temporaryPath("comma_out");
       openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
