@@ -370,6 +370,8 @@ TEST_F(FullOutput, TagsToItemFields) {
       {"TI  - A Chapter\nBTI - A Book\nFED - Roe, Jane\n",
        "TY  - CHAP\nA2  - Roe, Jane\nTI  - A Chapter\nT2  - A Book\n"},
       {"XYZ - unknown\nTT  - not mapped\n", "TY  - GEN\n"},
+      // A tag too long for any mapping maps to nothing, whatever it begins with.
+      {"PMIDPMIDPMID 123\nTITITITI T\nTI  - T\n", "TY  - GEN\nTI  - T\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Ris, c.lines),
