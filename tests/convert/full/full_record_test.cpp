@@ -274,6 +274,23 @@ TEST_F(FullOutput, CommaDelimitedFieldsAsRis) {
   }
 }
 
+// One reference of a comma-delimited title and journal written in output
+// (no header row); what the file then holds.
+std::string writeTitleAndJournal(OutputFormat output, const std::string& title, const std::string& journal) {
+  std::string out = temporaryPath("comma_out");
+  openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
+  beginFullOutput(output, true);
+  fullRecordClear();
+  fullRecordField(1, title.data(), title.size());
+  fullRecordField(2, journal.data(), journal.size());
+  writeFullReference(output);
+  endFullOutput();
+  outputStream.close();
+  std::string written = readFile(out);
+  std::remove(out.c_str());
+  return written;
+}
+
 // A field handed over with a line end in it keeps it, stored as CR LF like
 // the outputs' own line ends, and a table cell holding one is quoted.
 TEST_F(FullOutput, ALineEndInsideAFieldIsWrittenAsCrLf) {
@@ -286,27 +303,15 @@ TEST_F(FullOutput, ALineEndInsideAFieldIsWrittenAsCrLf) {
       {OutputFormat::Table, "Journal Article,,\"Two\r\nlines \"\"q\"\"\",J,"},
   };
   for (const Case& c : cases) {
-    std::string out = temporaryPath("comma_out");
-    openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
-    beginFullOutput(c.output, false);
-    fullRecordClear();
-    const char title[] = "Two\nlines \"q\"";
-    fullRecordField(1, title, std::strlen(title));
-    fullRecordField(2, "J", 1);
-    writeFullReference(c.output);
-    endFullOutput();
-    outputStream.close();
-    std::string written = readFile(out);
+    std::string written = writeTitleAndJournal(c.output, "Two\nlines \"q\"", "J");
     EXPECT_NE(written.find(c.expected), std::string::npos) << written;
     for (size_t at = written.find('\n'); at != std::string::npos; at = written.find('\n', at + 1))
       EXPECT_TRUE(at > 0 && written[at - 1] == '\r') << "a bare line end at " << at << ": " << written;
-    std::remove(out.c_str());
   }
 }
 
 // A table cell is quoted when it holds a comma, a double quote or a line
-// end at any place of a cell longer than a block of 32 bytes (a line end
-// not at the ends, where blanks are trimmed),
+// end at any place (a line end not at the ends, where blanks are trimmed),
 // and not for a byte beside them or one with the high bit set; quotes
 // inside are doubled.
 TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
@@ -327,17 +332,9 @@ TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
         cell.insert(0, 1, '"');
         cell += b.written + std::string(34 - at, 'a') + '"';
       }
-      std::string out = temporaryPath("comma_out");
-      openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
-      beginFullOutput(OutputFormat::Table, true);
-      fullRecordClear();
-      fullRecordField(1, title.data(), title.size());
-      writeFullReference(OutputFormat::Table);
-      endFullOutput();
-      outputStream.close();
-      EXPECT_EQ(readFile(out).substr(0, 10 + cell.size()), "Generic,," + cell + ",")
+      std::string row = writeTitleAndJournal(OutputFormat::Table, title, "J");
+      EXPECT_EQ(row.substr(0, 19 + cell.size()), "Journal Article,," + cell + ",J")
           << static_cast<int>(static_cast<unsigned char>(b.c)) << " at " << at;
-      std::remove(out.c_str());
     }
 }
 
