@@ -638,6 +638,25 @@ void TextStream::write(const char* text, size_t length) {
 
 void TextStream::writeText(const char* text) { write(text, std::strlen(text)); }
 
+void TextStream::writeAsIs(const char* text, size_t length) {
+  if (!isOpen() || !writing) {
+    marks |= BadMark;
+    return;
+  }
+  while (length > 0 && (marks & failureMarks) == 0) {
+    if (writeEnd == streamBufferSize) {
+      flush();
+      continue;
+    }
+    size_t room = streamBufferSize - writeEnd;
+    size_t take = length < room ? length : room;
+    std::memcpy(buffer + writeEnd, text, take);
+    writeEnd += take;
+    text += take;
+    length -= take;
+  }
+}
+
 void openStream(TextStream& stream, const char* name, OpenMode mode) { stream.open(name, mode); }
 
 bool streamFailed(const TextStream& stream) { return !streamGood(stream); }

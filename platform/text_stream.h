@@ -107,6 +107,9 @@ class TextStream {
   // stream has failed.
   void write(const char* text, size_t length);
   void writeText(const char* text);
+  // Writes text as it stands, its line ends already CR LF: one copy a
+  // buffer load, no byte looked at.
+  void writeAsIs(const char* text, size_t length);
   void put(char c) {
     if (c != '\n' && writeEnd < streamBufferSize && marks == 0 && writing) {
       buffer[writeEnd++] = static_cast<unsigned char>(c);

@@ -48,41 +48,43 @@ struct TexSpecials {
 };
 constexpr TexSpecials texSpecials;
 
-// Eight bytes at a time: a word may hold a special when one of its bytes
-// lies in 0x23-0x26, 0x5C-0x5F or 0x7B-0x7E; only such a word is looked at
-// byte by byte. Bytes of 0x80 and over (UTF-8) are never special.
-constexpr uint64_t everyByte = ~uint64_t{0} / 255;
-constexpr bool hasByteBetween(uint64_t word, uint64_t above, uint64_t below) {
-  uint64_t low = word & everyByte * 127;
-  return ((everyByte * (127 + below) - low) & ~word & (low + everyByte * (127 - above)) & everyByte * 128) !=
-         0;
-}
-constexpr bool maySpecial(uint64_t word) {
-  return hasByteBetween(word, 0x22, 0x27) || hasByteBetween(word, 0x5B, 0x60) ||
-         hasByteBetween(word, 0x7A, 0x7F);
+// A block of 32 bytes at a time: a byte may be special when it lies in
+// 0x23-0x26, or, with bit 0x20 set, in 0x7B-0x7F (which takes in
+// 0x5B-0x5F); only a block holding one is looked at byte by byte. Bytes of
+// 0x80 and over (UTF-8) are never special. The look has no early exit, so
+// that the compiler makes a few vector instructions of it.
+constexpr size_t texBlock = 32;
+bool blockMaySpecial(const char* block) {
+  unsigned char any = 0;
+  for (size_t k = 0; k < texBlock; ++k) {
+    unsigned char c = static_cast<unsigned char>(block[k]);
+    unsigned char hash = static_cast<unsigned char>(c - 0x23);
+    unsigned char brace = static_cast<unsigned char>((c | 0x20) - 0x7B);
+    any |= static_cast<unsigned char>((hash < 4) | (brace < 5));
+  }
+  return any != 0;
 }
 
 void appendEscaped(TextView text) {
   if (!reserveMore(fullOutputLine, text.length)) return;
+  constexpr size_t block = texBlock;
   size_t run = 0;
   size_t i = 0;
   for (;;) {
-    while (i + 8 <= text.length) {
-      uint64_t word;
-      std::memcpy(&word, text.text + i, sizeof word);
-      if (maySpecial(word)) break;
-      i += 8;
+    while (i + block <= text.length) {
+      if (blockMaySpecial(text.text + i)) break;
+      i += block;
     }
-    size_t end = i + 8 < text.length ? i + 8 : text.length;
+    size_t end = i + block < text.length ? i + block : text.length;
     for (; i < end; ++i) {
       if (!texSpecials.special[static_cast<unsigned char>(text.text[i])]) continue;
-      append(fullOutputLine, text.text + run, i - run);
+      appendView(fullOutputLine, {text.text + run, i - run});
       appendText(fullOutputLine, texEscape(static_cast<unsigned char>(text.text[i])));
       run = i + 1;
     }
     if (i >= text.length) break;
   }
-  append(fullOutputLine, text.text + run, text.length - run);
+  appendView(fullOutputLine, {text.text + run, text.length - run});
 }
 
 void openField(const char* name) {
@@ -91,7 +93,7 @@ void openField(const char* name) {
   appendText(fullOutputLine, " = {");
 }
 
-void closeField() { appendText(fullOutputLine, "},\n"); }
+void closeField() { appendText(fullOutputLine, "},\r\n"); }
 
 void bibtexField(const char* name, TextView value) {
   if (value.length == 0) return;
@@ -178,7 +180,7 @@ void writeBibtexReference() {
   appendText(fullOutputLine, bibtexTypes[static_cast<int>(fullItem.type)]);
   appendText(fullOutputLine, "{");
   append(fullOutputLine, bibtexKey.data, bibtexKey.count);
-  appendText(fullOutputLine, ",\n");
+  appendText(fullOutputLine, ",\r\n");
   namesField("author", AuthorField);
   namesField("editor", EditorField);
   firstField("title", TitleField);
@@ -202,5 +204,5 @@ void writeBibtexReference() {
   // MeSH headings hold commas: the keywords are joined with semicolons.
   joinedField("keywords", {MeshField, KeywordField}, "; ");
   firstField("language", LanguageField);
-  appendText(fullOutputLine, "}\n\n");
+  appendText(fullOutputLine, "}\r\n\r\n");
 }

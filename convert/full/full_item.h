@@ -7,7 +7,7 @@
 #include "convert/app_settings.h"
 #include "convert/full/flat_buffer.h"
 
-constexpr int fullTagSize = 8;  // tags of up to 7 characters; longer ones are cut
+constexpr size_t fullTagSize = 8;  // tags of up to 7 characters; longer ones are kept empty
 
 // One line of the reference with its continuation lines: the text is
 // length bytes at offset in fullRecord.text.

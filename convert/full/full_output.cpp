@@ -1,9 +1,12 @@
+#include <cstring>
+
 #include "convert/full/full_record.h"
 #include "convert/full/full_writers.h"
 #include "platform/text_stream.h"
 
 bool fullOutputBom = false;
 ByteBuffer fullOutputLine;
+bool fullTextLineEnds = false;
 
 namespace {
 struct FullWriter {
@@ -23,7 +26,19 @@ const FullWriter* writerFor(OutputFormat format) {
     if (writer.format == format) return &writer;
   return nullptr;
 }
+bool holdsLineEnd(const ByteBuffer& text) { return text.count && std::memchr(text.data, '\n', text.count); }
 }  // namespace
+
+void appendWithCrLf(ByteBuffer& buffer, TextView view) {
+  const char* end = view.text + view.length;
+  for (const char* text = view.text; text < end;) {
+    const char* found = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text)));
+    const char* stop = found ? found : end;
+    append(buffer, text, static_cast<size_t>(stop - text));
+    if (found) appendText(buffer, lineEnd);
+    text = stop + (found ? 1 : 0);
+  }
+}
 
 void appendPubmedUrl(ByteBuffer& buffer) {
   TextView pmid = firstValue(PmidField);
@@ -45,9 +60,13 @@ void writeFullReference(OutputFormat format) {
   const FullWriter* writer = writerFor(format);
   if (!writer) return;
   buildFullItem();
+  // A tagged download's lines never hold a line end; a comma-delimited
+  // field may, and so may what the specified record made of it.
+  fullTextLineEnds = fullRecord.format == InputFormat::CommaDelimited &&
+                     (holdsLineEnd(fullRecord.text) || holdsLineEnd(fullItem.text));
   fullOutputLine.count = 0;
   writer->reference();
-  outputStream.write(fullOutputLine.data, fullOutputLine.count);
+  outputStream.writeAsIs(fullOutputLine.data, fullOutputLine.count);
 }
 
 void endFullOutput() {

@@ -4,7 +4,6 @@
 
 #include "convert/char_class.h"
 #include "convert/full/full_item.h"
-#include "convert/record.h"
 
 FullRecord fullRecord;
 
@@ -44,9 +43,12 @@ TagSplit splitTag(InputFormat format, const char* line, size_t length) {
 void storeEntry(const char* tag, size_t tagLength, const char* text, size_t length) {
   while (tagLength > 0 && isBlank(static_cast<unsigned char>(tag[tagLength - 1]))) --tagLength;
   while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+  // The tag ends at a zero byte, as a line's text does. One of eight
+  // characters or more stays empty: no mapping has a tag that long.
+  size_t tagEnd = 0;
+  while (tagEnd < tagLength && tagEnd < fullTagSize && tag[tagEnd] != '\0') ++tagEnd;
   FullEntry entry{};
-  copyBounded(entry.tag, static_cast<int>(tagLength < fullTagSize ? tagLength : fullTagSize - 1), tag,
-              nullptr);
+  if (tagEnd < fullTagSize) std::memcpy(entry.tag, tag, tagEnd);
   entry.offset = static_cast<uint32_t>(fullRecord.text.count);
   entry.length = static_cast<uint32_t>(length);
   if (reserveMore(fullRecord.entries, 1) && append(fullRecord.text, text, length))

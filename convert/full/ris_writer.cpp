@@ -11,7 +11,7 @@ void risLine(const char* tag, TextView value) {
   appendText(fullOutputLine, tag);
   appendText(fullOutputLine, "  - ");
   appendView(fullOutputLine, value);
-  appendText(fullOutputLine, "\n");
+  appendText(fullOutputLine, lineEnd);
 }
 
 void risFirst(const char* tag, ItemField field) { risLine(tag, firstValue(field)); }
@@ -43,7 +43,7 @@ void writeRisReference() {
   if (valueCount(PmidField)) {
     appendText(fullOutputLine, "UR  - ");
     appendPubmedUrl(fullOutputLine);
-    appendText(fullOutputLine, "\n");
+    appendText(fullOutputLine, lineEnd);
   }
   risEach("SN", IssnField);
   risEach("SN", IsbnField);
@@ -51,5 +51,5 @@ void writeRisReference() {
   risEach("AD", AffiliationField);
   risFirst("PB", PublisherField);
   risFirst("CY", PlaceField);
-  appendText(fullOutputLine, "ER  - \n\n");
+  appendText(fullOutputLine, "ER  - \r\n\r\n");
 }

@@ -24,11 +24,11 @@ void appendPart(TextView text, bool quoted) {
   const char* end = text.text + text.length;
   const char* from = run;
   for (const char* quote; quoted && (quote = static_cast<const char*>(std::memchr(from, '"', end - from)));) {
-    append(fullOutputLine, run, static_cast<size_t>(quote + 1 - run));
+    appendView(fullOutputLine, {run, static_cast<size_t>(quote + 1 - run)});
     run = quote;
     from = quote + 1;
   }
-  append(fullOutputLine, run, static_cast<size_t>(end - run));
+  appendView(fullOutputLine, {run, static_cast<size_t>(end - run)});
 }
 
 void openCell(bool quoted) {
@@ -99,5 +99,5 @@ void writeTableRow() {
   joinedCell(AbstractField, " ");
   joinedCell(AffiliationField);
   appendPubmedUrl(fullOutputLine);
-  appendText(fullOutputLine, "\n");
+  appendText(fullOutputLine, lineEnd);
 }

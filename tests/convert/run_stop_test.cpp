@@ -20,7 +20,8 @@ using RunStop = EngineTest;
 // References for either reader: small ones with numbered titles, and a big
 // one of about 200 KiB that no Esc look after a reference would reach in time.
 std::string small(InputFormat format, int number) {
-  std::string title = "T" + std::to_string(number);
+  std::string title = "T";
+  title += std::to_string(number);  // not "T" + ...: GCC 12 at -O3 warns falsely there
   if (format == InputFormat::CommaDelimited) return "\"A\",\"" + title + "\"\n";
   return "TI  - " + title + "\n\n";
 }

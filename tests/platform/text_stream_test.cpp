@@ -89,6 +89,36 @@ TEST_F(Streams, WritingStoresLineEndsAsCrLf) {
   EXPECT_EQ(slurp(path), expected);
 }
 
+// Text written as it stands keeps every byte, across buffer loads and
+// between converted writes, and nothing is written after a failure.
+TEST_F(Streams, WritingAsItStandsKeepsEveryByte) {
+  openStream(stream, path.c_str(), OpenMode::WriteCreateOrEmpty);
+  ASSERT_TRUE(streamGood(stream));
+  stream.writeText("a\n");
+  std::string big(3 * streamBufferSize + 7, 'x');
+  big[0] = '\n';
+  big[streamBufferSize - 3] = '\r';
+  big[streamBufferSize - 2] = '\n';
+  big[big.size() - 1] = '\n';
+  stream.writeAsIs(big.data(), big.size());
+  stream.put('\n');
+  stream.writeAsIs("\r\nz", 3);
+  stream.close();
+  EXPECT_TRUE(streamGood(stream));
+  EXPECT_EQ(slurp(path), "a\r\n" + big + "\r\n\r\nz");
+
+  openStream(stream, "/dev/full", OpenMode::WriteAppend);
+  ASSERT_TRUE(streamGood(stream));
+  stream.writeAsIs(big.data(), big.size());
+  EXPECT_TRUE(stream.state() & BadMark);
+  stream.close();
+  EXPECT_STREQ(stream.errorText(), std::strerror(ENOSPC));
+
+  TextStream closed;
+  closed.writeAsIs("x", 1);
+  EXPECT_TRUE(closed.state() & BadMark);
+}
+
 TEST_F(Streams, ReadingDropsCrAndStopsAtCtrlZ) {
   spill(path, "one\r\n\r\ntw\ro\n\nlast\x1a" "after\n");
   openStream(stream, path.c_str(), OpenMode::ReadExisting);

@@ -274,6 +274,70 @@ TEST_F(FullOutput, CommaDelimitedFieldsAsRis) {
   }
 }
 
+// One reference of a comma-delimited title and journal written in output
+// (no header row); what the file then holds.
+std::string writeTitleAndJournal(OutputFormat output, const std::string& title, const std::string& journal) {
+  std::string out = temporaryPath("comma_out");
+  openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
+  beginFullOutput(output, true);
+  fullRecordClear();
+  fullRecordField(1, title.data(), title.size());
+  fullRecordField(2, journal.data(), journal.size());
+  writeFullReference(output);
+  endFullOutput();
+  outputStream.close();
+  std::string written = readFile(out);
+  std::remove(out.c_str());
+  return written;
+}
+
+// A field handed over with a line end in it keeps it, stored as CR LF like
+// the outputs' own line ends, and a table cell holding one is quoted.
+TEST_F(FullOutput, ALineEndInsideAFieldIsWrittenAsCrLf) {
+  struct Case {
+    OutputFormat output;
+    const char* expected;
+  } cases[] = {
+      {OutputFormat::Ris, "TI  - Two\r\nlines \"q\"\r\nT2  - J\r\n"},
+      {OutputFormat::Bibtex, "  title = {Two\r\nlines \"q\"},\r\n"},
+      {OutputFormat::Table, "Journal Article,,\"Two\r\nlines \"\"q\"\"\",J,"},
+  };
+  for (const Case& c : cases) {
+    std::string written = writeTitleAndJournal(c.output, "Two\nlines \"q\"", "J");
+    EXPECT_NE(written.find(c.expected), std::string::npos) << written;
+    for (size_t at = written.find('\n'); at != std::string::npos; at = written.find('\n', at + 1))
+      EXPECT_TRUE(at > 0 && written[at - 1] == '\r') << "a bare line end at " << at << ": " << written;
+  }
+}
+
+// A table cell is quoted when it holds a comma, a double quote or a line
+// end at any place (a line end not at the ends, where blanks are trimmed),
+// and not for a byte beside them or one with the high bit set; quotes
+// inside are doubled.
+TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
+  const struct {
+    char c;
+    const char* written;  // the byte in the cell; nullptr: the cell is not quoted
+  } bytes[] = {{',', ","},        {'"', "\"\""},  {'\n', "\r\n"},    {'\r', "\r"},      {'+', nullptr},
+               {'!', nullptr},    {'#', nullptr}, {'\xAC', nullptr}, {'\xA2', nullptr}, {'\x8D', nullptr},
+               {'\x8A', nullptr}, {'-', nullptr}, {'\x02', nullptr}, {'\x0E', nullptr}, {'\x1D', nullptr}};
+  for (const auto& b : bytes)
+    for (size_t at = 0; at < 35; ++at) {
+      if ((b.c == '\n' || b.c == '\r') && (at == 0 || at == 34)) continue;
+      std::string title(35, 'a');
+      title[at] = b.c;
+      std::string cell = title;
+      if (b.written) {
+        cell = std::string(at, 'a');
+        cell.insert(0, 1, '"');
+        cell += b.written + std::string(34 - at, 'a') + '"';
+      }
+      std::string row = writeTitleAndJournal(OutputFormat::Table, title, "J");
+      EXPECT_EQ(row.substr(0, 19 + cell.size()), "Journal Article,," + cell + ",J")
+          << static_cast<int>(static_cast<unsigned char>(b.c)) << " at " << at;
+    }
+}
+
 // What single tags make of the item, seen in the RIS lines between TY and ER.
 TEST_F(FullOutput, TagsToItemFields) {
   struct Case {
@@ -303,6 +367,8 @@ TEST_F(FullOutput, TagsToItemFields) {
       {"TI  - A Chapter\nBTI - A Book\nFED - Roe, Jane\n",
        "TY  - CHAP\nA2  - Roe, Jane\nTI  - A Chapter\nT2  - A Book\n"},
       {"XYZ - unknown\nTT  - not mapped\n", "TY  - GEN\n"},
+      // A tag too long for any mapping maps to nothing, whatever it begins with.
+      {"PMIDPMIDPMID 123\nTITITITI T\nTI  - T\n", "TY  - GEN\nTI  - T\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Ris, c.lines),
@@ -332,20 +398,21 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
     EXPECT_EQ(bibtexFieldOf(output, "title"), c.written) << c.title;
   }
   // Each special, and each byte beside the ranges they lie in, at every
-  // place of a title longer than two words of eight bytes.
+  // place of a title longer than two blocks of sixteen bytes.
   const struct {
     char c;
     const char* written;
-  } bytes[] = {{'#', "\\#"},     {'&', "\\&"},     {'\\', "\\textbackslash{}"},
-               {'_', "\\_"},     {'{', "\\{"},     {'~', "\\textasciitilde{}"},
-               {'"', "\""},      {'\'', "'"},      {'[', "["},
-               {']', "]"},       {'`', "`"},       {'|', "|"},
-               {'\x7F', "\x7F"}, {'\xA3', "\xA3"}, {'\xDE', "\xDE"}};
+  } bytes[] = {{'#', "\\#"},     {'$', "\\$"},     {'%', "\\%"},       {'&', "\\&"},
+               {'\\', "\\textbackslash{}"}, {'_', "\\_"},       {'^', "\\textasciicircum{}"},
+               {'{', "\\{"},     {'}', "\\}"},     {'~', "\\textasciitilde{}"},
+               {'"', "\""},      {'\'', "'"},      {'[', "["},         {']', "]"},
+               {'`', "`"},       {'|', "|"},       {'\x7F', "\x7F"},   {'\xA3', "\xA3"},
+               {'\xDE', "\xDE"}, {'\xA4', "\xA4"}, {'\xFE', "\xFE"},   {'\xC3', "\xC3"}};
   for (const auto& b : bytes)
-    for (size_t at = 0; at < 19; ++at) {
-      std::string title(19, 'a');
+    for (size_t at = 0; at < 35; ++at) {
+      std::string title(35, 'a');
       title[at] = b.c;
-      std::string written = std::string(at, 'a') + b.written + std::string(18 - at, 'a');
+      std::string written = std::string(at, 'a') + b.written + std::string(34 - at, 'a');
       std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex, "TI  - " + title);
       EXPECT_EQ(bibtexFieldOf(output, "title"), written) << b.c << " at " << at;
     }
