@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "convert/app_settings.h"
@@ -23,13 +24,28 @@ void storeText(char* field, int limit, const char* text) {
 }
 
 // Each occurrence of separator in text, left to right, becomes replacement;
-// the result is cut at limit characters.
+// the result is cut at limit characters. The text between separators goes
+// across whole, found by the separator's first character.
 void replaceSeparator(char* result, int limit, const char* text, const char* separator, const char* replacement) {
   size_t separatorLength = std::strlen(separator);
-  int length = 0;
-  while (*text && length < limit) {
-    if (separatorLength > 0 && std::strncmp(text, separator, separatorLength) == 0) {
-      for (const char* r = replacement; *r && length < limit; ++r) result[length++] = *r;
+  size_t replacementLength = std::strlen(replacement);
+  size_t room = static_cast<size_t>(limit);
+  const char* end = text + std::strlen(text);
+  size_t length = 0;
+  while (text < end && length < room) {
+    size_t rest = static_cast<size_t>(end - text);
+    const void* found = separatorLength ? std::memchr(text, separator[0], rest) : nullptr;
+    const char* next = found ? static_cast<const char*>(found) : end;
+    size_t take = std::min(static_cast<size_t>(next - text), room - length);
+    std::memcpy(result + length, text, take);
+    length += take;
+    text += take;
+    if (text == end || length == room) break;
+    bool whole = static_cast<size_t>(end - text) >= separatorLength;
+    if (whole && std::memcmp(text, separator, separatorLength) == 0) {
+      take = std::min(replacementLength, room - length);
+      std::memcpy(result + length, replacement, take);
+      length += take;
       text += separatorLength;
     } else {
       result[length++] = *text++;
