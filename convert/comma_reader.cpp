@@ -41,8 +41,11 @@ void replaceSeparator(char* result, int limit, const char* text, const char* sep
     length += take;
     text += take;
     if (text == end || length == room) break;
-    bool whole = static_cast<size_t>(end - text) >= separatorLength;
-    if (whole && std::memcmp(text, separator, separatorLength) == 0) {
+    // The rest of the separator is compared in place; the text's terminator
+    // ends a partial match.
+    size_t matched = 1;
+    while (matched < separatorLength && text[matched] == separator[matched]) ++matched;
+    if (matched == separatorLength) {
       take = std::min(replacementLength, room - length);
       std::memcpy(result + length, replacement, take);
       length += take;
