@@ -10,7 +10,8 @@
 # nuvoro is looked for beside nuvoro-convert. The corpora are generated once
 # into $BENCH_DIR (default /tmp/nuvoro-bench). BENCH_CPU names the core
 # (default the last one), BENCH_ROUNDS the rounds (default 7), and
-# BENCH_PEER_ROUNDS the rounds the slow peers take part in (default 1).
+# BENCH_PEER_ROUNDS the rounds the slow peers take part in (default 1; 0
+# leaves them out).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 convert=${1:-$here/../build/bin/nuvoro-convert}
@@ -98,6 +99,7 @@ for i in "${!names[@]}"; do
     next=$((next + 1))
     scanWall="" scanCpu=""
   fi
+  grep -q "^$i " "$raw" || continue
   wall=$(awk -v i="$i" '$1 == i { print $2 }' "$raw" | median)
   used=$(awk -v i="$i" '$1 == i { print $3 }' "$raw" | median)
   peak=$(awk -v i="$i" '$1 == i && $4 > m { m = $4 } END { print m + 0 }' "$raw")
