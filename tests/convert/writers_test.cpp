@@ -83,6 +83,17 @@ TEST_F(MedlineWriter, EmptyAndOddFields) {
             "SO  - s ; :\r\nDP  - \r\nTA  - S\r\nPG  - \r\nVI  - \r\n\r\n");
 }
 
+// The longest blocks: every author and keyword its own line.
+TEST_F(MedlineWriter, ABlockOfHundredsOfLinesComesOutWhole) {
+  use(InputFormat::Medline, OutputFormat::Medline);
+  std::string authors, keywords, au, mh;
+  for (int i = 0; i < 250; ++i) authors += "a,", au += "AU  - a\r\n";
+  for (int i = 0; i < 500; ++i) keywords += "k;", mh += "MH  - k\r\n";
+  setRecord(authors.c_str(), "T", "S", "1990", "4", "1", keywords.c_str());
+  EXPECT_EQ(writeRecord(), au + "TI  - T.\r\n" + mh +
+                               "SO  - S 1990; 4:1\r\nDP  - 1990\r\nTA  - S\r\nPG  - 1\r\nVI  - 4\r\n\r\n");
+}
+
 TEST_F(MedlineWriter, IssueAndVolume) {
   use(InputFormat::Medline, OutputFormat::Medline);
   struct Case { const char* volume; const char* lines; } cases[] = {
