@@ -50,13 +50,10 @@ void finishReference(int& count) {
   trimEnd(reference.title, " .");
   trimEnd(reference.authors, " ,");
   trimEnd(reference.keywords, " ;");
-  trimTrailingSpaces(reference.title);
-  trimTrailingSpaces(reference.authors);
   trimTrailingSpaces(reference.source);
   trimTrailingSpaces(reference.volume);
   trimTrailingSpaces(reference.year);
   trimTrailingSpaces(reference.pages);
-  trimTrailingSpaces(reference.keywords);
   if (appSettings.outputFormat == OutputFormat::Medline)
     writeMedline();
   else
