@@ -47,6 +47,7 @@ TEST_F(CommaWriter, SeparatorsBetweenAuthorsAndKeywords) {
       {" ", ";", "Smith JA, Jones B", "a; b", "Smith JA, Jones B", "a;b"},
       {", ", "; ", "Smith JA, Jones B", "", "Smith JA, Jones B", ""},
       {"", "; ", "Smith JA, Jones B", "", "Smith JA, Jones B", ""},
+      {"; ", "/", "Smith JA", ";a; ;b;", "Smith JA", "/a//b/"},
       {"; ", "; ", "Smith JA,Jones B", "", "Smith JA,Jones B", ""},
       // A pair that a replacement makes is not replaced again.
       {"x,", "; ", "a,  b", "", "ax, b", ""},
