@@ -46,10 +46,14 @@ row() {
   shift 3
   commands+=("$(printf '%q ' "$@")")
 }
+# The yardsticks of a file, the scan first.
+yardsticks() {
+  row "memchr scan, 1 MiB reads" "$1" no "$dir/scan"
+  row "getline copy, 1 MiB buffers" "$1" no "$dir/getline_copy"
+  row "cat" "$1" no cat
+}
 group "MEDLINE, $count references"
-row "memchr scan, 1 MiB reads" "$medline" no "$dir/scan"
-row "getline copy, 1 MiB buffers" "$medline" no "$dir/getline_copy"
-row "cat" "$medline" no cat
+yardsticks "$medline"
 row "nuvoro-convert medline -> csv" "$medline" no "$convert" --from medline --to csv - -
 row "nuvoro-convert medline -> medline" "$medline" no "$convert" --from medline --to medline - -
 # Debian's python3-biopython: Bio.Medline and csv, the same ten fields.
@@ -67,9 +71,7 @@ if command -v med2xml > /dev/null && command -v xml2ris > /dev/null; then
   row "bibutils pubmed-xml -> ris" "$xml" yes sh -c "med2xml | xml2ris"
 fi
 group "comma-delimited with long keyword fields, $count references"
-row "memchr scan, 1 MiB reads" "$csv" no "$dir/scan"
-row "getline copy, 1 MiB buffers" "$csv" no "$dir/getline_copy"
-row "cat" "$csv" no cat
+yardsticks "$csv"
 row "nuvoro-convert csv -> csv" "$csv" no "$convert" --from csv --to csv - -
 row "nuvoro-convert csv -> medline" "$csv" no "$convert" --from csv --to medline - -
 # Memory does not grow with the input.
@@ -79,14 +81,16 @@ row "nuvoro-convert medline -> csv" "$big" no "$convert" --from medline --to csv
 
 echo "$(date '+%Y-%m-%d %H:%M'), core $cpu of $(nproc), medians of $rounds rounds" \
   "(peers: $peerRounds), load average$(uptime | sed 's/.*load average//')"
-raw=$dir/rounds.txt
+raw=$dir/rounds-$$.txt one=$dir/one-$$.txt
 : > "$raw"
+# Every file is read once first, so that no row pays for the disk.
+cat "$medline" "$csv" "$xml" "$big" > /dev/null
 for ((round = 1; round <= rounds; ++round)); do
   for i in "${!names[@]}"; do
     [ "${peers[i]}" = yes ] && [ "$round" -gt "$peerRounds" ] && continue
-    eval "taskset -c $cpu $(printf '%q' "$dir/measure") $(printf '%q' "${files[i]}") ${commands[i]}" > "$dir/one.txt" ||
+    eval "taskset -c $cpu $(printf '%q' "$dir/measure") $(printf '%q' "${files[i]}") ${commands[i]}" > "$one" ||
       echo "${names[i]}: the run failed" >&2
-    echo "$i $(cat "$dir/one.txt")" >> "$raw"
+    echo "$i $(cat "$one")" >> "$raw"
   done
 done
 
@@ -109,6 +113,8 @@ for i in "${!names[@]}"; do
     "$(echo "$bytes / 1000000 / $wall" | bc -l)" "$(echo "$wall / $scanWall" | bc -l)" \
     "$(echo "$used / $scanCpu" | bc -l)" "$peak"
 done
+
+rm -f "$raw" "$one"
 
 if command -v tmux > /dev/null && [ -x "$bin/nuvoro" ]; then
   echo "MEDLINE -> comma-delimited into a file, $count references"
