@@ -26,13 +26,13 @@ struct Block {
 };
 Block block;
 
-void addLine(const char* tag, const char* text, size_t length) {
+void writeLine(const char* tag, const char* text, size_t length) {
   block.add(tag, tagLength);
   block.add(text, length);
   block.add("\n", 1);
 }
 
-void addLine(const char* tag, const char* text) { addLine(tag, text, std::strlen(text)); }
+void writeLine(const char* tag, const char* text) { writeLine(tag, text, std::strlen(text)); }
 
 // Where the next c stands in text, or its end.
 const char* find(const char* text, const char* end, char c) {
@@ -40,12 +40,12 @@ const char* find(const char* text, const char* end, char c) {
   return found ? static_cast<const char*>(found) : end;
 }
 
-void addAuthors(const char* authors) {
+void writeAuthors(const char* authors) {
   const char* end = authors + std::strlen(authors);
-  if (authors == end) addLine("AU  - ", "", 0);
+  if (authors == end) writeLine("AU  - ", "", 0);
   while (authors < end) {
     const char* comma = find(authors, end, ',');
-    addLine("AU  - ", authors, static_cast<size_t>(comma - authors));
+    writeLine("AU  - ", authors, static_cast<size_t>(comma - authors));
     authors = comma;
     while (authors < end && (*authors == ',' || *authors == ' ')) ++authors;
   }
@@ -53,7 +53,7 @@ void addAuthors(const char* authors) {
 
 // One MH line a keyword, without its leading blanks; empty keywords between
 // semicolons give none.
-void addKeywords(const char* keywords) {
+void writeKeywords(const char* keywords) {
   const char* end = keywords + std::strlen(keywords);
   while (keywords < end) {
     if (*keywords == ';') {
@@ -63,25 +63,25 @@ void addKeywords(const char* keywords) {
     const char* semicolon = find(keywords, end, ';');
     const char* text = keywords;
     while (text < semicolon && *text == ' ') ++text;
-    addLine("MH  - ", text, static_cast<size_t>(semicolon - text));
+    writeLine("MH  - ", text, static_cast<size_t>(semicolon - text));
     keywords = semicolon;
   }
 }
 
 // IP is the text after the first "(" up to the next ")", which is cut off
 // the volume; VI is what stands before the issue.
-void addIssueAndVolume(char* volume) {
+void writeIssueAndVolume(char* volume) {
   char* open = std::strchr(volume, '(');
   if (!open) {
-    addLine("VI  - ", volume);
+    writeLine("VI  - ", volume);
     return;
   }
   char* issue = open + 1;
   issue += std::strspn(issue, ")");
   if (char* close = std::strchr(issue, ')')) *close = '\0';
-  addLine("IP  - ", issue);
+  writeLine("IP  - ", issue);
   const char* start = volume + std::strspn(volume, "(");
-  addLine("VI  - ", start, std::strcspn(start, "("));
+  writeLine("VI  - ", start, std::strcspn(start, "("));
 }
 
 // Appends text to scratchLine at length; returns the new length. The
@@ -131,12 +131,12 @@ void wrapTaggedText(size_t length) {
 }  // namespace
 
 void writeMedline() {
-  addAuthors(reference.authors);
+  writeAuthors(reference.authors);
   block.add("TI  - ", tagLength);
   size_t length = putInScratchLine(0, reference.title);
   scratchLine[length++] = '.';
   wrapTaggedText(length);
-  addKeywords(reference.keywords);
+  writeKeywords(reference.keywords);
   if (reference.source[0] == '\0') std::strcpy(reference.source, " ");
   length = putInScratchLine(0, "SO  - ");
   length = putInScratchLine(length, reference.source);
@@ -147,13 +147,13 @@ void writeMedline() {
   scratchLine[length++] = ':';
   length = putInScratchLine(length, reference.pages);
   wrapTaggedText(length);
-  addLine("DP  - ", reference.year);
+  writeLine("DP  - ", reference.year);
   block.add("TA  - ", tagLength);
   length = upperCase(reference.source);
   std::memcpy(scratchLine, reference.source, length);
   wrapTaggedText(length);
-  addLine("PG  - ", reference.pages);
-  addIssueAndVolume(reference.volume);
+  writeLine("PG  - ", reference.pages);
+  writeIssueAndVolume(reference.volume);
   block.add("\n", 1);
   block.flush();
 }
