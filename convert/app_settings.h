@@ -7,7 +7,7 @@
 #include "platform/paths.h"
 
 enum class InputFormat : uint8_t { CommaDelimited = 0, BrsColleague = 1, Eric = 2, Medline = 3, PsycLit = 4 };
-enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1 };
+enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bibtex = 3, Table = 4 };
 
 // A whole Linux path (PATH_MAX): a name is never cut to fit.
 constexpr int fileNameSize = pathSize;

@@ -1,164 +1,310 @@
 // nuvoro-convert: the conversion engine without a screen, for scripts and
 // large files. Same readers, same writers, same bytes as the menus' "Go".
+#include <getopt.h>
+
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "convert/app_settings.h"
 #include "convert/readers.h"
+#include "convert/record.h"
+#include "platform/paths.h"
 #include "platform/text_stream.h"
 
 namespace {
 const char* const programName = "nuvoro-convert";
 
-const char* const usageText =
-    "Usage: nuvoro-convert --from {csv,brs,eric,medline,psyclit} --to {csv,medline} [--blank-lines]\n"
-    "         [--in-author-sep S] [--in-keyword-sep S] [--out-author-sep S] [--out-keyword-sep S]\n"
-    "         [--append | --replace] INPUT OUTPUT\n"
-    "Converts a literature-database download; \"-\" is standard input or output.\n"
-    "A separator is up to two characters, \"; \" when not given. An existing OUTPUT is\n"
-    "only written with --append (after its content) or --replace.\n";
-
-struct FormatName {
-  const char* name;
-  int value;
-};
-
-const FormatName inputFormats[] = {
-    {"csv", 0}, {"brs", 1}, {"eric", 2}, {"medline", 3}, {"psyclit", 4},
-};
-const FormatName outputFormats[] = {{"csv", 0}, {"medline", 1}};
+// The exit statuses, as --help lists them.
+constexpr int converted = 0;
+constexpr int fileFailed = 1;
+constexpr int usageFailed = 2;
+constexpr int nothingRecognised = 3;
+constexpr int goOn = -1;  // an option handler's "no exit yet"
 
 enum class Existing { Refuse, Append, Replace };
 
 struct Options {
-  int from = -1;
-  int to = -1;
+  bool haveFrom = false;
+  bool haveTo = false;
+  bool quiet = false;
   Existing existing = Existing::Refuse;
   const char* input = nullptr;
   const char* output = nullptr;
 };
+Options options;
+
+int tryHelp() {
+  std::fprintf(stderr, "Try '%s --help' for more information.\n", programName);
+  return usageFailed;
+}
 
 int usageError(const char* message, const char* detail) {
-  std::fprintf(stderr, "%s: %s%s (see %s --help)\n", programName, message, detail, programName);
-  return 2;
+  std::fprintf(stderr, "%s: %s%s\n", programName, message, detail);
+  return tryHelp();
 }
 
-template <size_t N>
-int findFormat(const FormatName (&formats)[N], const char* name) {
-  for (const FormatName& format : formats)
-    if (std::strcmp(format.name, name) == 0) return format.value;
-  return -1;
+template <typename Format>
+struct FormatName {
+  const char* name;
+  Format value;
+};
+
+const FormatName<InputFormat> inputFormats[] = {
+    {"csv", InputFormat::CommaDelimited}, {"brs", InputFormat::BrsColleague}, {"eric", InputFormat::Eric},
+    {"medline", InputFormat::Medline},    {"psyclit", InputFormat::PsycLit},
+};
+const FormatName<OutputFormat> outputFormats[] = {
+    {"csv", OutputFormat::CommaDelimited},
+    {"medline", OutputFormat::Medline},
+};
+
+bool sameWord(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+      return false;
+  return *a == *b;
 }
 
-bool setSeparator(char* separator, const char* value) {
-  if (std::strlen(value) >= static_cast<size_t>(separatorSize)) return false;
-  std::strcpy(separator, value);
-  return true;
-}
-
-// Returns -1 to go on, otherwise the exit status.
-int parseArguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const char* argument = argv[i];
-    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-    char* separator = nullptr;
-    if (std::strcmp(argument, "--help") == 0) {
-      std::fputs(usageText, stdout);
-      return 0;
-    } else if (std::strcmp(argument, "--version") == 0) {
-      std::puts("nuvoro-convert 1.0");
-      return 0;
-    } else if (std::strcmp(argument, "--blank-lines") == 0) {
-      appSettings.blankLineSeparated = 1;
-      continue;
-    } else if (std::strcmp(argument, "--append") == 0 || std::strcmp(argument, "--replace") == 0) {
-      if (options.existing != Existing::Refuse) return usageError("choose one of --append and --replace", "");
-      options.existing = argument[2] == 'a' ? Existing::Append : Existing::Replace;
-      continue;
-    } else if (std::strcmp(argument, "--from") == 0 || std::strcmp(argument, "--to") == 0) {
-      if (!value) return usageError("missing format after ", argument);
-      bool from = argument[2] == 'f';
-      int format = from ? findFormat(inputFormats, value) : findFormat(outputFormats, value);
-      if (format < 0) return usageError("unknown format: ", value);
-      (from ? options.from : options.to) = format;
-      ++i;
-      continue;
-    } else if (std::strcmp(argument, "--in-author-sep") == 0) {
-      separator = appSettings.inAuthorSep;
-    } else if (std::strcmp(argument, "--in-keyword-sep") == 0) {
-      separator = appSettings.inKeywordSep;
-    } else if (std::strcmp(argument, "--out-author-sep") == 0) {
-      separator = appSettings.outAuthorSep;
-    } else if (std::strcmp(argument, "--out-keyword-sep") == 0) {
-      separator = appSettings.outKeywordSep;
-    } else if (argument[0] == '-' && argument[1] == '-' && argument[2] != '\0') {
-      return usageError("unknown option: ", argument);
-    } else if (!options.input) {
-      options.input = argument;
-      continue;
-    } else if (!options.output) {
-      options.output = argument;
-      continue;
-    } else {
-      return usageError("too many file names: ", argument);
+// A format is named by its short name or by the menus' name, in any case.
+template <typename Format, size_t N>
+bool findFormat(const FormatName<Format> (&formats)[N], const char* const menuNames[], const char* name,
+                Format& value) {
+  for (const FormatName<Format>& format : formats)
+    if (sameWord(format.name, name) || sameWord(menuNames[static_cast<int>(format.value)], name)) {
+      value = format.value;
+      return true;
     }
-    if (!value) return usageError("missing separator after ", argument);
-    if (!setSeparator(separator, value)) return usageError("a separator has at most two characters: ", value);
-    ++i;
+  return false;
+}
+
+int setFrom(const char* value) {
+  if (!findFormat(inputFormats, inputFormatNames, value, appSettings.inputFormat))
+    return usageError("unknown input format: ", value);
+  options.haveFrom = true;
+  return goOn;
+}
+
+int setTo(const char* value) {
+  if (!findFormat(outputFormats, outputFormatNames, value, appSettings.outputFormat))
+    return usageError("unknown output format: ", value);
+  options.haveTo = true;
+  return goOn;
+}
+
+int setBlankLines(const char*) {
+  appSettings.blankLineSeparated = 1;
+  return goOn;
+}
+
+int setExisting(Existing existing) {
+  if (options.existing != Existing::Refuse && options.existing != existing)
+    return usageError("choose one of --append and --replace", "");
+  options.existing = existing;
+  return goOn;
+}
+int setAppend(const char*) { return setExisting(Existing::Append); }
+int setReplace(const char*) { return setExisting(Existing::Replace); }
+
+int setQuiet(const char*) {
+  options.quiet = true;
+  return goOn;
+}
+
+int setSeparator(char* separator, const char* value) {
+  if (std::strlen(value) >= static_cast<size_t>(separatorSize))
+    return usageError("a separator has at most two characters: ", value);
+  std::strcpy(separator, value);
+  return goOn;
+}
+int setInAuthorSep(const char* value) { return setSeparator(appSettings.inAuthorSep, value); }
+int setInKeywordSep(const char* value) { return setSeparator(appSettings.inKeywordSep, value); }
+int setOutAuthorSep(const char* value) { return setSeparator(appSettings.outAuthorSep, value); }
+int setOutKeywordSep(const char* value) { return setSeparator(appSettings.outKeywordSep, value); }
+
+int showHelp(const char*);
+int showVersion(const char*);
+
+// One row per option: getopt_long's table, the short options and --help are
+// all made from these rows.
+struct OptionRow {
+  const char* name;
+  char shortName;        // 0 when the option has only its long name
+  const char* argument;  // the value's name in --help; null when it takes none
+  int (*apply)(const char* value);
+  const char* help;
+};
+
+const OptionRow optionRows[] = {
+    {"from", 'f', "FORMAT", setFrom, "the input's format (see FORMATS)"},
+    {"to", 't', "FORMAT", setTo, "the output's format (see FORMATS)"},
+    {"blank-lines", 'b', nullptr, setBlankLines, "comma-delimited references are separated by blank lines"},
+    {"in-author-sep", 0, "S", setInAuthorSep, "the input's author separator"},
+    {"in-keyword-sep", 0, "S", setInKeywordSep, "the input's keyword separator"},
+    {"out-author-sep", 0, "S", setOutAuthorSep, "the output's author separator"},
+    {"out-keyword-sep", 0, "S", setOutKeywordSep, "the output's keyword separator"},
+    {"append", 'a', nullptr, setAppend, "write after the content of an existing OUTPUT"},
+    {"replace", 'r', nullptr, setReplace, "empty an existing OUTPUT first"},
+    {"quiet", 'q', nullptr, setQuiet, "leave out the count of references converted"},
+    {"help", 'h', nullptr, showHelp, "show this help and exit"},
+    {"version", 'V', nullptr, showVersion, "show the version and exit"},
+};
+constexpr int rowCount = static_cast<int>(std::size(optionRows));
+// getopt_long returns this plus the row's index for an option without a short name.
+constexpr int longOnly = 256;
+
+int showHelp(const char*) {
+  std::printf("Usage: %s [OPTION]... --from FORMAT --to FORMAT INPUT OUTPUT\n", programName);
+  std::puts(
+      "Converts a literature-database download; \"-\" is standard input or output.\n"
+      "An existing regular OUTPUT is only written with --append or --replace;\n"
+      "a device or FIFO is written as it is.\n");
+  for (const OptionRow& row : optionRows) {
+    char names[48];
+    std::snprintf(names, sizeof names, "%c%c%s --%s%s%s", row.shortName ? '-' : ' ',
+                  row.shortName ? row.shortName : ' ', row.shortName ? "," : " ", row.name,
+                  row.argument ? "=" : "", row.argument ? row.argument : "");
+    std::printf("  %-28s%s\n", names, row.help);
   }
-  if (options.from < 0 || options.to < 0) return usageError("--from and --to are both needed", "");
-  if (!options.input || !options.output) return usageError("INPUT and OUTPUT are both needed", "");
-  return -1;
+  std::puts(
+      "\nA separator is up to two characters, \"; \" when not given.\n"
+      "\nFORMATS (any case; the menus' names are taken too)");
+  InputFormat asInput;
+  OutputFormat asOutput;
+  for (const FormatName<InputFormat>& format : inputFormats)
+    std::printf(
+        "  %-8s %s%s\n", format.name, inputFormatNames[static_cast<int>(format.value)],
+        findFormat(outputFormats, outputFormatNames, format.name, asOutput) ? " (input and output)" : "");
+  for (const FormatName<OutputFormat>& format : outputFormats)
+    if (!findFormat(inputFormats, inputFormatNames, format.name, asInput))
+      std::printf("  %-8s %s (output only)\n", format.name,
+                  outputFormatNames[static_cast<int>(format.value)]);
+  std::puts(
+      "\nEXIT STATUS\n"
+      "  0  converted\n"
+      "  1  a file could not be read or written\n"
+      "  2  a usage error\n"
+      "  3  nothing in a non-empty INPUT was recognised as its format");
+  return converted;
+}
+
+int showVersion(const char*) {
+  std::printf(
+      "%s (Nuvoro) %s\n"
+      "Copyright (C) 2026 the Nuvoro developers\n"
+      "License MIT: <https://opensource.org/licenses/MIT>\n"
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n",
+      programName, NUVORO_VERSION);
+  return converted;
+}
+
+// Returns goOn, or the exit status.
+int parseArguments(int argc, char** argv) {
+  option longOptions[rowCount + 1] = {};
+  char shortOptions[2 * rowCount + 1] = "";
+  int shortLength = 0;
+  for (int i = 0; i < rowCount; ++i) {
+    const OptionRow& row = optionRows[i];
+    int hasValue = row.argument ? required_argument : no_argument;
+    longOptions[i] = {row.name, hasValue, nullptr, row.shortName ? row.shortName : longOnly + i};
+    if (!row.shortName) continue;
+    shortOptions[shortLength++] = row.shortName;
+    if (row.argument) shortOptions[shortLength++] = ':';
+  }
+  // getopt_long names the program by argv[0] in its messages.
+  argv[0] = const_cast<char*>(programName);
+  for (int value; (value = getopt_long(argc, argv, shortOptions, longOptions, nullptr)) != -1;) {
+    if (value == '?') return tryHelp();  // getopt_long has said what is wrong
+    int index = value >= longOnly ? value - longOnly : 0;
+    while (value < longOnly && optionRows[index].shortName != value) ++index;
+    int status = optionRows[index].apply(optarg);
+    if (status != goOn) return status;
+  }
+  if (optind < argc) options.input = argv[optind++];
+  if (optind < argc) options.output = argv[optind++];
+  if (optind < argc) return usageError("too many file names: ", argv[optind]);
+  if (!options.haveFrom || !options.haveTo) return usageError("--from and --to are both needed", "");
+  if (!options.output) return usageError("INPUT and OUTPUT are both needed", "");
+  return goOn;
 }
 
 int fileError(const char* what, const char* name, const char* reason) {
   std::fprintf(stderr, "%s: %s %s: %s\n", programName, what, name, reason);
-  return 1;
+  return fileFailed;
 }
 
 bool isStandard(const char* name) { return std::strcmp(name, "-") == 0; }
 
-int openOutput(const Options& options) {
+// The names for messages, and the names the system resolves to the file
+// behind a standard stream.
+const char* inputName() { return isStandard(options.input) ? "standard input" : options.input; }
+const char* outputName() { return isStandard(options.output) ? "standard output" : options.output; }
+const char* inputFile() { return isStandard(options.input) ? "/dev/stdin" : options.input; }
+const char* outputFile() { return isStandard(options.output) ? "/dev/stdout" : options.output; }
+
+// Set when this run made the output file: a failed run takes it away again
+// while it is still empty.
+bool outputCreated = false;
+
+int openOutput() {
+  FileKind kind = fileKind(outputFile());
+  if (kind == FileKind::Directory) return fileError("cannot write", outputName(), "is a directory");
+  // Writing into the file being read would destroy it (replace) or read
+  // back its own output without end (append), whichever side is a standard
+  // stream.
+  if (kind == FileKind::Regular && sameFile(inputFile(), outputFile()))
+    return fileError("cannot write", outputName(), "input file is output file");
   if (isStandard(options.output)) {
     outputStream.openStandard(true);
-    return 0;
+    return converted;
   }
-  if (!isStandard(options.input) && sameFile(options.input, options.output))
-    return fileError("cannot write", options.output, "it is the input file");
-  OpenMode mode = OpenMode::WriteExclusive;
+  // Nothing stored can be lost on a device or a FIFO: it is written as it is.
+  OpenMode mode = kind == FileKind::Other ? OpenMode::WriteAppend : OpenMode::WriteExclusive;
   if (options.existing == Existing::Append) mode = OpenMode::WriteAppend;
-  if (options.existing == Existing::Replace) mode = OpenMode::WriteCreateOrEmpty;
+  if (options.existing == Existing::Replace && kind != FileKind::Other) mode = OpenMode::WriteCreateOrEmpty;
   openStream(outputStream, options.output, mode);
-  if (streamGood(outputStream)) return 0;
+  if (streamGood(outputStream)) {
+    outputCreated = kind == FileKind::Missing;
+    return converted;
+  }
   if (mode == OpenMode::WriteExclusive && fileExists(options.output))
     return fileError("cannot write", options.output, "file exists (use --append or --replace)");
-  return fileError("cannot create", options.output, outputStream.errorText());
+  const char* what = kind == FileKind::Missing ? "cannot create" : "cannot open";
+  return fileError(what, options.output, outputStream.errorText());
+}
+
+int runFailed(const char* what, const char* name, const char* reason) {
+  if (outputCreated) removeEmptyFile(options.output);
+  return fileError(what, name, reason);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  appSettings.outputFormat = OutputFormat::Medline;
-  Options options;
-  int status = parseArguments(argc, argv, options);
-  if (status >= 0) return status;
-  appSettings.inputFormat = static_cast<InputFormat>(options.from);
-  appSettings.outputFormat = static_cast<OutputFormat>(options.to);
+  int status = parseArguments(argc, argv);
+  if (status != goOn) return status;
 
   if (isStandard(options.input))
     inputStream.openStandard(false);
   else
     openStream(inputStream, options.input, OpenMode::ReadExisting);
-  if (streamFailed(inputStream)) return fileError("cannot read", options.input, inputStream.errorText());
-  if (int refused = openOutput(options)) return refused;
+  if (streamFailed(inputStream)) return fileError("cannot read", inputName(), inputStream.errorText());
+  if (int refused = openOutput()) return refused;
 
-  int count = appSettings.inputFormat == InputFormat::CommaDelimited ? readCommaDelimited() : readTaggedInput();
+  bool hadInput = inputStream.peek() >= 0;
+  int count = readInput();
   bool readFailed = (inputStream.state() & HardMark) != 0;
   outputStream.close();
-  if (streamFailed(outputStream)) {
-    const char* name = isStandard(options.output) ? "standard output" : options.output;
-    return fileError("write failed on", name, outputStream.errorText());
+  if (streamFailed(outputStream)) return runFailed("write failed on", outputName(), outputStream.errorText());
+  if (readFailed) return runFailed("read failed on", inputName(), inputStream.errorText());
+  if (count == 0 && hadInput) {
+    std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName(),
+                 inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
+    return nothingRecognised;
   }
-  if (readFailed) return fileError("read failed on", options.input, inputStream.errorText());
-  std::fprintf(stderr, "%s: %d %s converted\n", programName, count, count == 1 ? "reference" : "references");
-  return 0;
+  if (!options.quiet)
+    std::fprintf(stderr, "%s: %d %s converted\n", programName, count,
+                 count == 1 ? "reference" : "references");
+  return converted;
 }

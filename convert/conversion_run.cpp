@@ -3,11 +3,12 @@
 #include <new>
 
 #include "convert/app_settings.h"
-#include "convert/kvtio.h"
+#include "convert/file_problem_dialogs.h"
 #include "convert/program_dir.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "platform/console.h"
+#include "platform/paths.h"
 #include "platform/text_stream.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -92,14 +93,7 @@ int openConversionFiles() {
   }
   row = cursorRow();
   column = cursorColumn();
-  int prepared = -1;
-  // Writing into the file being read would destroy the download (replace)
-  // or feed the run its own output without end (append): refused as if
-  // abandoned, which leaves the unopened stream failed.
-  if (sameFile(appSettings.inputFileName, appSettings.outputFileName))
-    outputStream.close();
-  else
-    prepared = checkOutputFile(outputStream, appSettings.outputFileName, OpenMode::WriteExclusive);
+  int prepared = checkOutputFile(outputStream, appSettings.outputFileName, OpenMode::WriteExclusive);
   if (prepared != -1) return prepared;
   showOutputError();
   setCursor(row, column);
@@ -107,7 +101,9 @@ int openConversionFiles() {
 }
 
 // The results panel: the count, or the error line when a stream has failed.
-static void showResults(int count) {
+// An input that held something but gave no reference was most likely read
+// as the wrong type; the hint takes two rows, as the panel is narrower than it.
+static void showResults(int count, bool hadInput) {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
   // The end of the input, or an input that never opened, is no error.
@@ -124,18 +120,24 @@ static void showResults(int count) {
   } else {
     putText(20, 5, "References read in from Input file =", panelAttr());
     writeNumber(20, 42, count, panelAttr());
+    if (count == 0 && hadInput) {
+      putText(23, 5, "No references found:", panelAttr());
+      putText(24, 5, "is the Input file type right?", panelAttr());
+    }
   }
 }
 
 void runConversion() {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   int count = 0;
+  bool hadInput = false;
   // An output that could not be opened gets nothing: the run reads no input
   // for it and ends with the error line.
   if (openConversionFiles() != -1 && outputStream.isOpen()) {
-    count = appSettings.inputFormat == InputFormat::CommaDelimited ? readCommaDelimited() : readTaggedInput();
+    hadInput = inputStream.peek() >= 0;
+    count = readInput();
   }
-  showResults(count);
+  showResults(count, hadInput);
   putText(22, 10, "Press any key to continue.", panelAttr());
   setCursor(22, 36);
   getKey();

@@ -3,9 +3,11 @@
 #include <cstring>
 
 #include "convert/app_settings.h"
+#include "convert/cut_report.h"
 #include "convert/writers.h"
 
 ReferenceRecord reference;
+bool authorsClosed = false;
 
 const TagSet tagTable[5] = {
     {"", "", "", "", ""},
@@ -28,6 +30,8 @@ void clearReference() {
   reference.pages[0] = '\0';
   reference.year[0] = '\0';
   reference.keywords[0] = '\0';
+  authorsClosed = false;
+  clearReferenceCuts();
 }
 
 namespace {
@@ -54,11 +58,9 @@ void finishReference(int& count) {
   trimTrailingSpaces(reference.volume);
   trimTrailingSpaces(reference.year);
   trimTrailingSpaces(reference.pages);
-  if (appSettings.outputFormat == OutputFormat::Medline)
-    writeMedline();
-  else
-    writeCommaDelimited();
+  writeReference();
   ++count;
+  endReferenceCuts(count);
   clearReference();
 }
 

@@ -23,6 +23,9 @@ struct ReferenceRecord {
 };
 
 extern ReferenceRecord reference;
+// A MEDLINE author was left out for want of room: no later one is added,
+// so that the authors kept are the first ones, in order.
+extern bool authorsClosed;
 
 // The line tags of one tagged input format; only the first three
 // characters of a tag are compared with a line.
@@ -41,6 +44,7 @@ extern const char* const outputFormatNames[3];  // ended by ""
 // Shared by the comma-delimited reader and the MEDLINE writer.
 extern char scratchLine[scratchLineSize];
 
+// Empties the record and opens its authors again.
 void clearReference();
 void trimTrailingSpaces(char* text);
 // Tidies the record, writes it in the output format, counts it, empties it.

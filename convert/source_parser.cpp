@@ -4,8 +4,10 @@
 
 #include "convert/app_settings.h"
 #include "convert/char_class.h"
+#include "convert/cut_report.h"
 #include "convert/record.h"
 #include "convert/tagged_reader.h"
+#include "convert/text_start.h"
 
 namespace {
 constexpr int sourceLimit = sourceSize - 1;
@@ -57,6 +59,15 @@ int moveTo(const char* line, int position, char c) {
 
 int stepForward(const char* line, int position) { return line[position] ? position + 1 : position; }
 
+// Copies as copyBounded does; a copy stopped by the limit, before the end
+// of the line and its stop character, is a cut of that kind.
+int takeBounded(char* field, int limit, const char* text, bool (*stopsAt)(unsigned char c), CutKind kind) {
+  int taken = copyBounded(field, limit, text, stopsAt);
+  if (unsigned char next = static_cast<unsigned char>(text[taken]); next != '\0' && !stopsAt(next))
+    noteCut(kind, limit);
+  return taken;
+}
+
 // Source up to its end marker; false when a MEDLINE line ends before any
 // digit, which leaves nothing more to parse.
 bool takeSource(const char* line, int& position) {
@@ -67,7 +78,7 @@ bool takeSource(const char* line, int& position) {
     case InputFormat::PsycLit: {
       char marker = appSettings.inputFormat == InputFormat::BrsColleague ? '.' : ';';
       source[0] = '\0';
-      position += copyBounded(source, sourceLimit, line + position, marker == '.' ? atFullStop : atSemicolon);
+      position += takeBounded(source, sourceLimit, line + position, marker == '.' ? atFullStop : atSemicolon, CutKind::Source);
       if (line[position] == marker) ++position;
       applyHyphenRule(source);
       position = skipBlanks(line, position);
@@ -75,7 +86,7 @@ bool takeSource(const char* line, int& position) {
     }
     default: {
       char taken[sourceSize] = "";
-      int count = copyBounded(taken, sourceLimit, line + position, atDigit);
+      int count = takeBounded(taken, sourceLimit, line + position, atDigit, CutKind::Source);
       position += count;
       if (line[position] == '\0') {
         std::strcpy(source, taken);
@@ -104,16 +115,19 @@ int takeVolume(char* line, int position) {
   position = skipBlanks(line, stepForward(line, position));
   char* volume = reference.volume;
   switch (appSettings.inputFormat) {
-    case InputFormat::BrsColleague: position += copyBounded(volume, volumeLimit, line + position, atFullStop); break;
-    case InputFormat::Medline: position += copyBounded(volume, volumeLimit, line + position, atColon); break;
-    default: position += copyBounded(volume, volumeLimit, line + position, atSpace); break;
+    case InputFormat::BrsColleague: position += takeBounded(volume, volumeLimit, line + position, atFullStop, CutKind::Volume); break;
+    case InputFormat::Medline: position += takeBounded(volume, volumeLimit, line + position, atColon, CutKind::Volume); break;
+    default: position += takeBounded(volume, volumeLimit, line + position, atSpace, CutKind::Volume); break;
   }
   // ERIC's issue follows as n2 and is held as (2).
   if (appSettings.inputFormat == InputFormat::Eric && line[position] != '\0' && line[position + 1] == 'n') {
     ++position;
     line[position] = '(';
-    position += copyBounded(volume, volumeLimit, line + position, atSpace);
-    if (std::strlen(volume) < static_cast<size_t>(volumeLimit)) std::strcat(volume, ")");
+    position += takeBounded(volume, volumeLimit, line + position, atSpace, CutKind::Volume);
+    if (std::strlen(volume) < static_cast<size_t>(volumeLimit))
+      std::strcat(volume, ")");
+    else
+      noteCut(CutKind::Volume, volumeLimit);
   }
   return position;
 }
@@ -126,7 +140,7 @@ int takePages(const char* line, int position) {
       ++position;
   }
   position = skipBlanks(line, position);
-  return position + copyBounded(reference.pages, pagesLimit, line + position, atFullStopOrSpace);
+  return position + takeBounded(reference.pages, pagesLimit, line + position, atFullStopOrSpace, CutKind::Pages);
 }
 
 int takeYear(const char* line, int position) { return position + copyBounded(reference.year, yearLimit, line + position, atNonDigit); }

@@ -1,14 +1,18 @@
 #include "convert/tagged_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "convert/app_settings.h"
 #include "convert/char_class.h"
+#include "convert/cut_report.h"
+#include "convert/full/full_record.h"
 #include "convert/progress.h"
 #include "convert/readers.h"
 #include "convert/record.h"
 #include "convert/source_parser.h"
+#include "convert/text_start.h"
 #include "platform/text_stream.h"
 #include "ui/input.h"
 #include "ui/popup.h"
@@ -18,12 +22,17 @@ namespace {
 // one more.
 constexpr int lineCapacity = 1000;
 constexpr int lineBufferSize = lineCapacity + 1;
+constexpr int lineLimit = lineCapacity - 1;
 constexpr int authorsLimit = authorsSize - 1;
 constexpr int titleLimit = titleSize - 1;
 // The tagged readers leave room for a last "; " below the keyword limit.
 constexpr int keywordsAppendLimit = 997;
 
 InputFormat format() { return appSettings.inputFormat; }
+
+// The last keyword line ended with the "; " that a wrapped MEDLINE heading
+// takes back.
+bool keywordSeparatorAdded = false;
 
 // Removes every character c from text in one pass.
 void removeAll(char* text, char c) {
@@ -38,8 +47,11 @@ void replaceAll(char* text, char from, char to) {
     if (*text == from) *text = to;
 }
 
-// Appends text to field while the field holds fewer than limit characters.
-void appendBounded(char* field, int limit, const char* text) { copyBounded(field, limit, text, nullptr); }
+// Appends text to field while the field holds fewer than limit characters;
+// a text that does not fit whole is a cut of that kind.
+void appendBounded(char* field, int limit, const char* text, CutKind kind) {
+  if (text[copyBounded(field, limit, text, nullptr)] != '\0') noteCut(kind, limit);
+}
 
 // ERIC and PsycLit names: "Smith,-John;" becomes "Smith J,".
 void cleanEricAuthors(char* text) {
@@ -115,77 +127,148 @@ void cleanBrsKeywords(char* text) {
 }
 
 using FieldHandler = int (*)(char* line);
-const FieldHandler fieldHandlers[] = {addAuthors, addTitle, addKeywords, parseSource};
+// The source has a way of its own: its lines are joined first.
+const FieldHandler fieldHandlers[] = {addAuthors, addTitle, addKeywords};
 
 // The first three characters decide; an empty tag matches no line.
-bool carriesTag(const char* line, const char* tag) {
-  return tag[0] != '\0' && line[0] == tag[0] && line[1] == tag[1] && line[2] == tag[2];
+bool carriesTag(const char* line, int length, const char* tag) {
+  return length >= 3 && tag[0] != '\0' && line[0] == tag[0] && line[1] == tag[1] && line[2] == tag[2];
 }
 
-// Reads one line, trailing spaces and tabs removed; -1 at the end. Like
-// every text here the line ends at its first zero byte, for the blank-line
-// test as for the handlers.
-int readTaggedLine(char* line) {
-  int length = inputStream.readLine(line, lineCapacity);
-  if (length < 0) return -1;
-  while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
-  line[length] = '\0';
-  return length;
+// A line as the download holds it, of any length, in the stream's buffer
+// until the next read.
+struct WholeLine {
+  const char* text;
+  size_t length;
+};
+
+// Reads one line; -1 at the end. Returns the length of the line as the
+// handlers see it: at most 999 characters and, like every text here, up to
+// its first zero byte (for the blank-line test as for the handlers), less
+// its trailing spaces and tabs. It is copied out only for a handler.
+int readTaggedLine(WholeLine& whole) {
+  if (!inputStream.nextLine(whole.text, whole.length)) return -1;
+  ++cutReportLine;
+  size_t length = inputStream.textLength(whole.text, std::min(whole.length, static_cast<size_t>(lineLimit)));
+  while (length > 0 && (whole.text[length - 1] == ' ' || whole.text[length - 1] == '\t')) --length;
+  return static_cast<int>(length);
+}
+
+bool isContinuation(const char* line, size_t length) {
+  return length >= 3 && line[0] == ' ' && line[1] == ' ' && line[2] == ' ';
+}
+
+// Every line of a reference goes to the full record whole, tag lines of any
+// tag as well as their continuation lines. The lines before the first
+// tagged one (PubMed's PMID line) belong to the reference they precede.
+void feedFullRecord(WholeLine whole, bool startsReference) {
+  if (startsReference) fullRecordClear();
+  while (whole.length > 0 && (whole.text[whole.length - 1] == ' ' || whole.text[whole.length - 1] == '\t'))
+    --whole.length;
+  if (isContinuation(whole.text, whole.length))
+    fullRecordContinuation(whole.text, whole.length);
+  else
+    fullRecordTagLine(format(), whole.text, whole.length);
 }
 }  // namespace
-
-int textStart(const char* line) {
-  int skip = (format() == InputFormat::Eric && std::strncmp(line, "DEM", 3) == 0) ? 3 : 2;
-  int position = 0;
-  while (position < skip && line[position]) ++position;
-  while (isBlank(static_cast<unsigned char>(line[position])) || line[position] == '-' || line[position] == ':')
-    ++position;
-  return position;
-}
 
 int addAuthors(char* line) {
   char* text = line + textStart(line);
   switch (format()) {
     case InputFormat::Medline:
-      // One author a line, left out whole when it does not fit.
+      // One author a line, left out whole when it does not fit; after that
+      // no later one is added, so the field keeps the first authors in order.
       if (size_t length = std::strlen(reference.authors), textLength = std::strlen(text);
-          length + textLength + 2 <= static_cast<size_t>(authorsLimit)) {
+          !authorsClosed && length + textLength + 2 <= static_cast<size_t>(authorsLimit)) {
         std::memcpy(reference.authors + length, text, textLength);
         std::memcpy(reference.authors + length + textLength, ", ", 3);
+      } else {
+        authorsClosed = true;
+        if (line[0] != ' ')
+          noteAuthorLeftOut();
+        else
+          noteCut(CutKind::Authors, authorsLimit);
       }
       break;
     case InputFormat::Eric:
     case InputFormat::PsycLit:
       cleanEricAuthors(text);
-      appendBounded(reference.authors, authorsLimit, text);
+      appendBounded(reference.authors, authorsLimit, text, CutKind::Authors);
       break;
     default:
       cleanBrsAuthors(text);
-      appendBounded(reference.authors, authorsLimit, text);
+      appendBounded(reference.authors, authorsLimit, text, CutKind::Authors);
       break;
   }
   return AuthorsField;
 }
 
 int addTitle(char* line) {
-  appendBounded(reference.title, titleLimit, line + textStart(line));
-  appendBounded(reference.title, titleLimit, " ");
+  appendBounded(reference.title, titleLimit, line + textStart(line), CutKind::Title);
+  copyBounded(reference.title, titleLimit, " ", nullptr);
   return TitleField;
 }
 
 int addKeywords(char* line) {
-  if (format() != InputFormat::Medline) replaceAll(line, '-', ' ');
+  int length = static_cast<int>(std::strlen(reference.keywords));
+  if (format() != InputFormat::Medline) {
+    replaceAll(line, '-', ' ');
+  } else if (line[0] == ' ' && keywordSeparatorAdded && length >= 2) {
+    // A MEDLINE line names one heading: a wrapped one continues, its "; "
+    // becomes one blank.
+    reference.keywords[--length - 1] = ' ';
+    reference.keywords[length] = '\0';
+  }
   char* text = line + textStart(line);
   if (format() == InputFormat::BrsColleague) cleanBrsKeywords(text);
-  int length = static_cast<int>(std::strlen(reference.keywords));
-  length += copyBounded(reference.keywords + length, keywordsAppendLimit - length, text, nullptr);
-  if (length <= keywordsAppendLimit) std::memcpy(reference.keywords + length, "; ", 3);
+  int taken = copyBounded(reference.keywords + length, keywordsAppendLimit - length, text, nullptr);
+  if (text[taken] != '\0') noteCut(CutKind::Keywords, keywordsAppendLimit);
+  length += taken;
+  keywordSeparatorAdded = length <= keywordsAppendLimit;
+  if (keywordSeparatorAdded) std::memcpy(reference.keywords + length, "; ", 3);
   return KeywordsField;
 }
 
+namespace {
+// A source line and its continuation lines are one source, parsed once when
+// it ends: the joined line holds at most 999 characters.
+struct PendingSource {
+  char* line;
+  bool pending;
+  long lineNumber;  // of the tagged source line, for the report of cuts
+};
+
+void startSource(PendingSource& source, const char* line) {
+  source.line[0] = '\0';
+  copyBounded(source.line, lineLimit, line, nullptr);
+  source.pending = true;
+  source.lineNumber = cutReportLine;
+}
+
+void joinSource(PendingSource& source, const char* continuation) {
+  const char* text = continuation + textStart(continuation);
+  if (text[0] == '\0') return;
+  copyBounded(source.line, lineLimit, " ", nullptr);
+  if (text[copyBounded(source.line, lineLimit, text, nullptr)] != '\0')
+    noteCut(CutKind::JoinedSource, lineLimit);
+}
+
+void endSource(PendingSource& source) {
+  if (!source.pending) return;
+  source.pending = false;
+  long lineNumber = cutReportLine;
+  cutReportLine = source.lineNumber;
+  parseSource(source.line);
+  cutReportLine = lineNumber;
+}
+}  // namespace
+
 int readTaggedInput() {
-  char* line = new (std::nothrow) char[lineBufferSize];
+  char* line = new (std::nothrow) char[2 * lineBufferSize];
   if (!line) return 0;
+  PendingSource source = {line + lineBufferSize, false, 0};
+  const bool feedFull = fullRecordOutput();
+  startCutReport(!feedFull);
   clearReference();
   const TagSet& tags = tagTable[static_cast<int>(format())];
   int count = 0;
@@ -195,40 +278,66 @@ int readTaggedInput() {
   while (streamGood(inputStream)) {
     // A last line without a line end is still a line; the input has ended
     // only when a read obtains nothing.
-    int length = readTaggedLine(line);
+    WholeLine whole = {"", 0};
+    int length = readTaggedLine(whole);
     while (length == 0 && streamGood(inputStream)) {
-      length = readTaggedLine(line);
+      length = readTaggedLine(whole);
       blankSeen = true;
     }
     if (!streamGood(inputStream)) {
+      endSource(source);
       if (inReference) finishReference(count);
       break;
     }
     if (blankSeen && inReference) {
       inReference = false;
+      endSource(source);
       finishReference(count);
       showProgress(19, 2, count);
       if (pollKeyOrClick() == KeyEsc && confirm("input") == 1) break;
     }
-    if (format() == InputFormat::BrsColleague) removeAll(line, '*');
-    int field = NoField;
-    if (carriesTag(line, tags.authorTag))
-      field = AuthorsField;
-    else if (carriesTag(line, tags.titleTag))
-      field = TitleField;
-    else if (carriesTag(line, tags.keywordTag) || carriesTag(line, tags.altKeywordTag))
-      field = KeywordsField;
-    else if (carriesTag(line, tags.sourceTag))
-      field = SourceField;
-    if (field != NoField) {
-      lastField = fieldHandlers[field](line);
-      inReference = true;
-    } else if (inReference && line[0] == ' ' && line[1] == ' ' && line[2] == ' ') {
-      if (lastField != NoField) lastField = fieldHandlers[lastField](line);
-    } else {
-      lastField = NoField;
+    // Noted only now: the line may be the first of the next reference.
+    if (whole.length > static_cast<size_t>(lineLimit)) noteCut(CutKind::Line, lineLimit);
+    const char* text = whole.text;
+    bool copied = false;
+    if (format() == InputFormat::BrsColleague) {
+      inputStream.keepLine(whole.text, static_cast<size_t>(length), line, lineCapacity);
+      removeAll(line, '*');
+      length = static_cast<int>(std::strlen(line));
+      text = line;
+      copied = true;
     }
-    blankSeen = line[0] == '\0';
+    if (feedFull && length > 0) feedFullRecord(whole, blankSeen);
+    int field = NoField;
+    if (carriesTag(text, length, tags.authorTag))
+      field = AuthorsField;
+    else if (carriesTag(text, length, tags.titleTag))
+      field = TitleField;
+    else if (carriesTag(text, length, tags.keywordTag) || carriesTag(text, length, tags.altKeywordTag))
+      field = KeywordsField;
+    else if (carriesTag(text, length, tags.sourceTag))
+      field = SourceField;
+    bool continuation = field == NoField && inReference && isContinuation(text, static_cast<size_t>(length));
+    // Only a line that a handler takes is copied out for it.
+    if (!copied && (field != NoField || (continuation && lastField != NoField)))
+      inputStream.keepLine(whole.text, static_cast<size_t>(length), line, lineCapacity);
+    if (continuation && lastField == SourceField) {
+      joinSource(source, line);
+    } else {
+      endSource(source);
+      if (field == SourceField) {
+        startSource(source, line);
+        lastField = SourceField;
+      } else if (field != NoField) {
+        lastField = fieldHandlers[field](line);
+      } else if (!continuation) {
+        lastField = NoField;
+      } else if (lastField != NoField) {
+        lastField = fieldHandlers[lastField](line);
+      }
+    }
+    if (field != NoField) inReference = true;
+    blankSeen = length == 0;
   }
   delete[] line;
   return count;

@@ -5,10 +5,6 @@
 
 enum FieldCode : int { NoField = -1, AuthorsField = 0, TitleField = 1, KeywordsField = 2, SourceField = 3 };
 
-// Where a line's text begins: past two characters (three for an ERIC "DEM"
-// line), then past every blank, hyphen and colon.
-int textStart(const char* line);
-
 int addAuthors(char* line);
 int addTitle(char* line);
 int addKeywords(char* line);

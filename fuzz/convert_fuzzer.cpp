@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clearReference();
   openStream(inputStream, inputPath().c_str(), OpenMode::ReadExisting);
   openStream(outputStream, "/dev/null", OpenMode::WriteAppend);
-  int count = FUZZ_INPUT_FORMAT == 0 ? readCommaDelimited() : readTaggedInput();
+  int count = readInput();
   inputStream.close();
   outputStream.close();
   if (count < 0 || streamFailed(outputStream)) std::abort();

@@ -4,40 +4,23 @@
 # format's reader into both writers, the terminal's key and mouse decoder,
 # and the help-file reader. Exits non-zero when any target finds a problem;
 # its log and the input that did it stay in $FUZZ_DIR (default
-# /tmp/nuvoro-fuzz), as do the corpora, which later runs go on from.
+# /tmp/nuvoro-fuzz), as do the corpora, which later runs go on from. The
+# build is build-fuzz in the checkout.
 # Usage: fuzz/run.sh [SECONDS]
 seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 work=${FUZZ_DIR:-/tmp/nuvoro-fuzz}
-build=$work/build
+# The build stays beside the checkout it comes from: one cache per source tree.
+build=$root/build-fuzz
+targets="csv brs eric medline psyclit decoder help"
 mkdir -p "$work/findings" || exit 1
 
-# The libraries as CMake lists them, instrumented for the fuzzer.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUVORO_SANITIZE=ON -DNUVORO_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link > "$work/build.log" 2>&1 &&
-  ninja -C "$build" nuvoro_shell nuvoro_headless nuvoro_terminal >> "$work/build.log" 2>&1 ||
-  { echo "fuzz: cannot build the libraries, see $work/build.log" >&2; exit 2; }
-libraries="$build/shell/libnuvoro_shell.a $build/convert/libnuvoro_run.a $build/convert/libnuvoro_convert.a
-  $build/ui/libnuvoro_ui.a $build/convert/libnuvoro_settings.a $build/platform/libnuvoro_headless.a"
-flags="-std=c++20 -g -O1 -fno-exceptions -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -I$root"
-
-# link NAME SOURCE [FLAGS-AND-LIBRARIES...]
-link() {
-  name=$1 source=$2
-  shift 2
-  clang++ $flags -o "$work/fuzz_$name" "$here/$source" "$@" ||
-    { echo "fuzz: cannot build the $name target" >&2; exit 2; }
-}
-
-format=0
-for name in csv brs eric medline psyclit; do
-  link "$name" convert_fuzzer.cpp -DFUZZ_INPUT_FORMAT=$format $libraries
-  format=$((format + 1))
-done
-link decoder decoder_fuzz.cpp "$build/platform/terminal/libnuvoro_terminal.a"
-link help help_fuzzer.cpp $libraries
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUVORO_SANITIZE=ON -DNUVORO_FUZZ=ON -DNUVORO_TESTS=OFF \
+  > "$work/build.log" 2>&1 &&
+  ninja -C "$build" $(for name in $targets; do printf 'fuzz_%s ' "$name"; done) >> "$work/build.log" 2>&1 ||
+  { echo "fuzz: cannot build the targets, see $work/build.log" >&2; exit 2; }
 
 # A few real sequences for the decoder to start from: keys, an SGR and an
 # X10 mouse report, UTF-8.
@@ -47,12 +30,12 @@ printf '\033[<0;10;5M\033[<35;80;25m\033[M !!' > "$work/corpus_decoder/mouse"
 printf '\303\251\342\226\222\033\033x' > "$work/corpus_decoder/text"
 
 status=0
-for name in csv brs eric medline psyclit decoder help; do
+for name in $targets; do
   corpus=$work/corpus_$name
   mkdir -p "$corpus"
   [ -d "$here/seeds/$name" ] && cp "$here/seeds/$name"/* "$corpus"/
   echo "fuzz: $name for $seconds s"
-  if ! "$work/fuzz_$name" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
+  if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
       -artifact_prefix="$work/findings/$name-" "$corpus" > "$work/$name.log" 2>&1; then
     echo "fuzz: $name found a problem, see $work/$name.log and $work/findings/" >&2
     status=1

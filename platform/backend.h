@@ -13,6 +13,9 @@ void backendPump(int timeoutMs);
 // Sends video memory, cursor and pointer to the terminal. Unforced, it does
 // nothing when the last send was less than about 33 ms ago.
 void backendPresent(bool force);
+// When an unforced send was held back and nothing has been sent since: the
+// milliseconds until it is due (0: now). -1 when no frame is held back.
+int backendHeldFrameDueMs();
 void backendBell();
 // A mouse can report to us.
 bool backendMousePresent();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 #include "platform/backend.h"
 
@@ -84,4 +85,9 @@ ChildResult runChildProgram(const char* program) {
   ChildResult result = spawnAndWait(program);
   backendResume();
   return result;
+}
+
+const char* commandProcessor() {
+  const char* shell = std::getenv("SHELL");
+  return shell && *shell ? shell : "/bin/sh";
 }

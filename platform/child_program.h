@@ -14,3 +14,7 @@ enum class ChildResult {
 // own name as argument 0 and no other arguments, and waits until it ends.
 // Interrupt and quit keys reach the child, not this program.
 ChildResult runChildProgram(const char* program);
+
+// The command processor the user chose: SHELL, or "/bin/sh" when it is unset
+// or empty.
+const char* commandProcessor();

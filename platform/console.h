@@ -15,7 +15,11 @@ bool consoleKeyWaiting();
 void consoleWaitInput();
 // Sounds the bell (the BEL character).
 void consoleBell();
-// Standard output, for the start-up and fatal messages.
+// DOS standard output, for the start-up and fatal messages: before the
+// screen has started, the process's standard output; once it has, the
+// console, so the text goes into video memory at the cursor as DOS's
+// teletype wrote it (a line end is CR LF, the last row scrolls) and is seen
+// when the screen is next sent.
 void consoleWriteStdout(const char* text);
 
 // Backends and tests put decoded input here.

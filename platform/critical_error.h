@@ -1,8 +1,8 @@
 #pragma once
 // The critical-error seam: what interrupt 24h was to DOS. The stream layer
 // calls raiseCriticalError inside a failing file operation that DOS would
-// have reported as a hardware-like failure (see the table in
-// text_stream.cpp); the shell installs the dialog as the handler at entry.
+// have reported as a hardware-like failure (describeCriticalError tells
+// which); the shell installs the dialog as the handler at entry.
 
 // DOS error codes used on Linux.
 enum CriticalErrorCode {
@@ -27,6 +27,11 @@ using CriticalErrorHandler = int (*)(const CriticalError& error);
 // Installed by the shell before any file is touched; until then (and in the
 // batch converter) a critical error is ignored: the operation fails.
 void installCriticalErrorHandler(CriticalErrorHandler handler);
+
+// The critical error DOS would have raised for a failed system call with
+// errno error on path (descriptor -1 when nothing is open yet). False for
+// every other failure, a full disk among them: that one simply fails.
+bool describeCriticalError(int error, bool writing, int descriptor, const char* path, CriticalError& report);
 
 // Called by the stream layer; returns the handler's answer. CriticalAbort
 // does not return: the handler ends the program itself.

@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -12,6 +13,12 @@ void copyPart(char* part, const char* from, size_t length) {
   part[length] = '\0';
 }
 }  // namespace
+
+void copyPath(char* target, size_t size, const char* text) {
+  size_t length = std::strlen(text);
+  if (length >= size) length = size - 1;
+  copyPart(target, text, length);
+}
 
 void splitPath(const char* path, PathParts& parts) {
   size_t length = strnlen(path, pathSize - 1);
@@ -38,7 +45,31 @@ bool joinPath(const PathParts& parts, char* result, int resultSize) {
   return true;
 }
 
+bool fileExists(const char* name) {
+  struct stat info;
+  return lstat(name, &info) == 0;
+}
+
+bool sameFile(const char* first, const char* second) {
+  struct stat a;
+  struct stat b;
+  return stat(first, &a) == 0 && stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 void readProgramPath() {
   ssize_t length = readlink("/proc/self/exe", programPath, sizeof programPath - 1);
   programPath[length > 0 ? length : 0] = '\0';
+}
+
+FileKind fileKind(const char* name) {
+  struct stat info;
+  if (stat(name, &info) != 0) return FileKind::Missing;
+  if (S_ISREG(info.st_mode)) return FileKind::Regular;
+  if (S_ISDIR(info.st_mode)) return FileKind::Directory;
+  return FileKind::Other;
+}
+
+bool removeEmptyFile(const char* name) {
+  struct stat info;
+  return lstat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 && unlink(name) == 0;
 }

@@ -3,6 +3,8 @@
 // including the last "/"; the extension starts at the last "." of the final
 // component.
 
+#include <cstddef>
+
 constexpr int pathSize = 4096;
 
 struct PathParts {
@@ -11,12 +13,27 @@ struct PathParts {
   char extension[pathSize];  // "" or starting with "."
 };
 
+// Copies a path (or a name) into target of size bytes, zero-terminated, cut
+// when it does not fit.
+void copyPath(char* target, size_t size, const char* text);
+
 void splitPath(const char* path, PathParts& parts);
 // Joins directory, name and extension into result of resultSize bytes.
 // False, with result untouched, when the joined path does not fit.
 bool joinPath(const PathParts& parts, char* result, int resultSize);
 
+// A file (or anything else, a dangling link too) of that name exists.
+bool fileExists(const char* name);
+// Both names lead to the same existing file.
+bool sameFile(const char* first, const char* second);
+
 // The program's own path, read from /proc/self/exe at entry.
 extern char programPath[pathSize];
 // Sets programPath; leaves it empty when the link cannot be read.
 void readProgramPath();
+
+// What a name leads to, links followed.
+enum class FileKind : unsigned char { Missing, Regular, Directory, Other };
+FileKind fileKind(const char* name);
+// Removes name when it is an empty regular file; true when it was removed.
+bool removeEmptyFile(const char* name);

@@ -1,13 +1,15 @@
 #include "platform/text_stream.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <new>
 
+#include "platform/backend.h"
 #include "platform/critical_error.h"
 
 TextStream inputStream;
@@ -16,78 +18,10 @@ TextStream helpStream;
 
 namespace {
 constexpr unsigned char ctrlZ = 26;
-constexpr size_t pathBufferSize = 4096;
 
 StreamFaultHook faultHook = nullptr;
 
 int injectedError(StreamCall call, const char* path) { return faultHook ? faultHook(call, path) : 0; }
-
-void copyCut(char* target, size_t size, const char* text) {
-  size_t length = std::strlen(text);
-  if (length >= size) length = size - 1;
-  std::memcpy(target, text, length);
-  target[length] = '\0';
-}
-
-// The file system a path lies on, by the longest mount point that leads to it.
-void findMountPoint(const char* path, char* mountPoint, size_t size) {
-  copyCut(mountPoint, size, "/");
-  char absolute[pathBufferSize];
-  if (path[0] == '/') {
-    copyCut(absolute, sizeof absolute, path);
-  } else {
-    char cwd[pathBufferSize];
-    if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
-    // A path too long to spell out lies, as far as we can tell, on the root.
-    if (std::snprintf(absolute, sizeof absolute, "%s/%s", cwd, path) >= static_cast<int>(sizeof absolute)) return;
-  }
-  FILE* mounts = std::fopen("/proc/self/mounts", "r");
-  if (!mounts) return;
-  char line[2 * pathBufferSize];
-  size_t best = 1;
-  while (std::fgets(line, sizeof line, mounts)) {
-    char point[pathBufferSize];
-    if (std::sscanf(line, "%*s %4095s", point) != 1) continue;
-    size_t length = std::strlen(point);
-    bool leads = std::strncmp(absolute, point, length) == 0 &&
-                 (absolute[length] == '/' || absolute[length] == '\0');
-    if (leads && length > best) {
-      best = length;
-      copyCut(mountPoint, size, point);
-    }
-  }
-  std::fclose(mounts);
-}
-
-// What DOS raised as a critical error; everything else simply fails.
-bool describeCriticalError(int error, bool writing, int descriptor, const char* path, CriticalError& report) {
-  report = CriticalError{};
-  if (error == ENOSPC || error == EDQUOT) return false;  // a full disk is an ordinary failure
-  struct stat info;
-  if (writing && descriptor >= 0 && fstat(descriptor, &info) == 0 && S_ISCHR(info.st_mode)) {
-    report.errorCode = WriteFault;
-    report.deviceError = true;
-    const char* slash = std::strrchr(path, '/');
-    const char* name = slash ? slash + 1 : path;
-    size_t i = 0;
-    for (; name[i] && i + 1 < sizeof report.deviceName; ++i) {
-      char c = name[i];
-      report.deviceName[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    report.deviceName[i] = '\0';
-    return true;
-  }
-  switch (error) {
-    case EROFS: report.errorCode = WriteProtect; break;
-    case ENXIO:
-    case ENODEV:
-    case ENOMEDIUM: report.errorCode = DriveNotReady; break;
-    case EIO: report.errorCode = writing ? WriteFault : ReadFault; break;
-    default: return false;
-  }
-  findMountPoint(path, report.mountPoint, sizeof report.mountPoint);
-  return true;
-}
 
 // After a failed system call: true when it is to be made again.
 bool retryAfter(int error, bool writing, int descriptor, const char* path) {
@@ -142,7 +76,7 @@ void TextStream::open(const char* name, OpenMode mode) {
     case OpenMode::WriteExclusive: flags = O_WRONLY | O_CREAT | O_EXCL; break;
     case OpenMode::WriteAppend: flags = O_WRONLY | O_CREAT | O_APPEND; break;
   }
-  copyCut(path, sizeof path, name);
+  copyPath(path, sizeof path, name);
   int error = 0;
   int opened = systemOpen(name, flags, error);
   if (opened < 0) {
@@ -150,7 +84,8 @@ void TextStream::open(const char* name, OpenMode mode) {
     return;
   }
   struct stat info;
-  if (fstat(opened, &info) == 0 && S_ISDIR(info.st_mode)) {
+  bool known = fstat(opened, &info) == 0;
+  if (known && S_ISDIR(info.st_mode)) {
     ::close(opened);
     setFailure(EISDIR);
     return;
@@ -158,10 +93,11 @@ void TextStream::open(const char* name, OpenMode mode) {
   descriptor = opened;
   writing = mode != OpenMode::ReadExisting;
   standard = false;
-  endSeen = false;
+  mayWait = !known || !S_ISREG(info.st_mode);
   marks = 0;
   lastError = 0;
-  readPos = readEnd = writeEnd = 0;
+  writeEnd = 0;
+  resetReading();
 }
 
 void TextStream::openStandard(bool forWriting) {
@@ -169,14 +105,16 @@ void TextStream::openStandard(bool forWriting) {
     marks |= FailMark;
     return;
   }
-  copyCut(path, sizeof path, forWriting ? "standard output" : "standard input");
+  copyPath(path, sizeof path, forWriting ? "standard output" : "standard input");
   descriptor = forWriting ? STDOUT_FILENO : STDIN_FILENO;
   writing = forWriting;
   standard = true;
-  endSeen = false;
+  struct stat info;
+  mayWait = fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode);
   marks = 0;
   lastError = 0;
-  readPos = readEnd = writeEnd = 0;
+  writeEnd = 0;
+  resetReading();
 }
 
 void TextStream::close() {
@@ -194,7 +132,8 @@ void TextStream::close() {
     closed = false;
   }
   descriptor = -1;
-  readPos = readEnd = writeEnd = 0;
+  writeEnd = 0;
+  resetReading();
   if (closed) {
     marks = 0;
     lastError = 0;
@@ -206,6 +145,8 @@ void TextStream::close() {
 // At program exit what is still buffered goes out as it can: no critical
 // error can be answered once the screen has been handed back.
 TextStream::~TextStream() {
+  closeDecoder(decoder);
+  delete[] sideLine;
   if (!isOpen()) return;
   if (writing && writeEnd > 0 && ::write(descriptor, buffer, writeEnd) < 0) writeEnd = 0;
   if (!standard) ::close(descriptor);
@@ -215,29 +156,191 @@ void TextStream::resetToEndOfFile() { marks = static_cast<uint8_t>((marks & Hard
 
 const char* TextStream::errorText() const { return lastError ? std::strerror(lastError) : ""; }
 
-bool TextStream::refill() {
-  if (!isOpen() || writing || endSeen || (marks & (BadMark | HardMark))) return false;
+// While a pipe or a device keeps the reader waiting, the screen still shows
+// the work so far: a frame the send interval held back goes out when due.
+void TextStream::awaitInput() {
+  if (!mayWait) return;
+  for (int due; (due = backendHeldFrameDueMs()) >= 0;) {
+    pollfd input = {descriptor, POLLIN, 0};
+    int ready = poll(&input, 1, due);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return;  // the read tells what came
+    if (ready == 0) backendPresent(true);
+  }
+}
+
+void TextStream::resetReading() {
+  closeDecoder(decoder);
+  decoder = nullptr;
   readPos = readEnd = 0;
+  endSeen = sourceEnded = started = crLineEnds = crBeforeChunk = crKnown = false;
+}
+
+bool TextStream::setInputEncoding(const char* name) {
+  TextEncoding named;
+  if (!encodingNamed(name, named)) return false;
+  inputEncoding = named;
+  return true;
+}
+
+bool TextStream::readable() const {
+  return isOpen() && !writing && !endSeen && !(marks & (BadMark | HardMark));
+}
+
+bool TextStream::readSource(unsigned char* data, size_t room, size_t& got) {
+  got = 0;
+  if (sourceEnded) return false;
+  awaitInput();
   int error = 0;
-  ssize_t got = systemRead(descriptor, buffer, sizeof buffer, path, error);
-  if (got < 0) {
+  ssize_t count = systemRead(descriptor, data, room, path, error);
+  if (count < 0) {
     // A read the system refused is no end of file: it stays a hard failure.
     setFailure(error);
     marks |= HardMark;
-    endSeen = true;
+    sourceEnded = endSeen = true;
     return false;
   }
-  if (got == 0) {
-    endSeen = true;
+  if (count == 0) {
+    sourceEnded = true;
     return false;
   }
-  readEnd = static_cast<size_t>(got);
-  if (void* stop = std::memchr(buffer, ctrlZ, readEnd)) {
+  got = static_cast<size_t>(count);
+  return true;
+}
+
+void TextStream::endAtCtrlZ(size_t from) {
+  if (void* stop = std::memchr(buffer + from, ctrlZ, readEnd - from)) {
     readEnd = static_cast<size_t>(static_cast<unsigned char*>(stop) - buffer);
     endSeen = true;
   }
+}
+
+void TextStream::markCrLineEnds(size_t from) {
+  if (from == readEnd) return;
+  bool endsWithCr = buffer[readEnd - 1] == '\r';
+  size_t scan = from;
+  if (crBeforeChunk && buffer[from] == '\n') buffer[scan++] = '\r';
+  unsigned char* end = buffer + readEnd;
+  for (unsigned char* p = buffer + scan; p < end;) {
+    p = static_cast<unsigned char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    if (!p) break;
+    if (p + 1 < end && p[1] == '\n') {
+      p += 2;  // CR LF: the CR is dropped as in any file
+      continue;
+    }
+    *p++ = '\n';
+  }
+  crBeforeChunk = endsWithCr;
+}
+
+bool TextStream::fetch() {
+  size_t from = readEnd;
+  if (from == sizeof buffer) return false;
+  size_t got = 0;
+  if (!decoder) {
+    if (readSource(buffer + readEnd, sizeof buffer - readEnd, got))
+      readEnd += got;
+    else
+      endSeen = true;
+  } else {
+    // Decode until something comes out: a character may be cut between reads.
+    for (;;) {
+      readEnd += decodeText(decoder, buffer + readEnd, sizeof buffer - readEnd, sourceEnded);
+      if (readEnd > from || endSeen) break;
+      size_t room = 0;
+      unsigned char* space = decoderSpace(decoder, room);
+      if (room == 0 || sizeof buffer - readEnd < 4) break;  // nothing fits before the buffer is taken
+      if (sourceEnded) {
+        endSeen = true;
+        break;
+      }
+      if (readSource(space, room, got)) decoderFilled(decoder, got);
+    }
+  }
+  endAtCtrlZ(from);
+  if (crLineEnds) markCrLineEnds(from);
+  return readEnd > from;
+}
+
+namespace {
+// The first bytes of data could still become a byte-order mark.
+bool mayBeginMark(const unsigned char* data, size_t length) {
+  static const unsigned char* const marks[] = {reinterpret_cast<const unsigned char*>("\xEF\xBB\xBF"),
+                                               reinterpret_cast<const unsigned char*>("\xFF\xFE"),
+                                               reinterpret_cast<const unsigned char*>("\xFE\xFF")};
+  for (const unsigned char* mark : marks)
+    if (length < std::strlen(reinterpret_cast<const char*>(mark)) && std::memcmp(data, mark, length) == 0)
+      return true;
+  return false;
+}
+}  // namespace
+
+bool TextStream::start() {
+  started = true;
+  readPos = readEnd = 0;
+  size_t got = 0;
+  while (mayBeginMark(buffer, readEnd) && readSource(buffer + readEnd, sizeof buffer - readEnd, got))
+    readEnd += got;
+  TextEncoding encoding = inputEncoding;
+  size_t mark = 0;
+  if (readEnd >= 3 && std::memcmp(buffer, "\xEF\xBB\xBF", 3) == 0) {
+    mark = 3;
+  } else if (readEnd >= 2 && std::memcmp(buffer, "\xFF\xFE", 2) == 0) {
+    // A UTF-16 file is read as the text it stands for, whatever was set.
+    encoding = TextEncoding::Utf16Le;
+    mark = 2;
+  } else if (readEnd >= 2 && std::memcmp(buffer, "\xFE\xFF", 2) == 0) {
+    encoding = TextEncoding::Utf16Be;
+    mark = 2;
+  }
+  if (encoding == TextEncoding::Bytes) {
+    readPos = mark;
+    endAtCtrlZ(mark);
+  } else {
+    decoder = openDecoder(encoding);
+    if (!decoder) {
+      setFailure(ENOMEM);
+      marks |= HardMark;
+      endSeen = true;
+      return false;
+    }
+    size_t room = 0;
+    std::memcpy(decoderSpace(decoder, room), buffer + mark, readEnd - mark);
+    decoderFilled(decoder, readEnd - mark);
+    readEnd = 0;
+  }
+  // The kind of line ends is known once a LF has come, or the first 64 KiB
+  // have been read without one.
+  while (!endSeen && readEnd < sizeof buffer && !std::memchr(buffer, '\n', readEnd) && fetch()) {
+  }
+  crLineEnds = !std::memchr(buffer, '\n', readEnd) && std::memchr(buffer, '\r', readEnd);
+  if (crLineEnds) markCrLineEnds(readPos);
+  zeroInBuffer = std::memchr(buffer + readPos, '\0', readEnd - readPos) != nullptr;
+  return readEnd > readPos;
+}
+
+bool TextStream::refill() {
+  if (!readable()) return false;
+  crKnown = false;
+  if (!started) return start();
+  readPos = readEnd = 0;
+  fetch();
   zeroInBuffer = std::memchr(buffer, '\0', readEnd) != nullptr;
   return readEnd > 0;
+}
+
+const unsigned char* TextStream::lookAhead(size_t& length) {
+  crKnown = false;
+  if (readable() && !started) start();
+  if (readPos > 0) {
+    std::memmove(buffer, buffer + readPos, readEnd - readPos);
+    readEnd -= readPos;
+    readPos = 0;
+  }
+  while (readable() && readEnd < sizeof buffer && fetch()) {
+  }
+  zeroInBuffer = std::memchr(buffer, '\0', readEnd) != nullptr;
+  length = readEnd;
+  return buffer;
 }
 
 int TextStream::getSlow() {
@@ -264,47 +367,102 @@ int TextStream::peek() {
   }
 }
 
-int TextStream::readLine(char* line, int capacity) {
-  size_t room = capacity > 0 ? static_cast<size_t>(capacity - 1) : 0;
-  size_t kept = 0;
-  bool obtained = false;
+size_t TextStream::dropLineCrs(unsigned char* end) {
+  unsigned char* start = buffer + readPos;
+  if (!crKnown || nextCr < readPos) {
+    auto* cr = static_cast<unsigned char*>(std::memchr(start, '\r', readEnd - readPos));
+    nextCr = cr ? static_cast<size_t>(cr - buffer) : readEnd;
+    crKnown = true;
+  }
+  unsigned char* cr = buffer + nextCr;
+  if (cr >= end) return static_cast<size_t>(end - start);
+  unsigned char* out = cr;
+  for (unsigned char* p = cr + 1; p < end;) {
+    auto* next = static_cast<unsigned char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+    unsigned char* stop = next ? next : end;
+    std::memmove(out, p, static_cast<size_t>(stop - p));
+    out += stop - p;
+    p = stop + (next ? 1 : 0);
+  }
+  return static_cast<size_t>(out - start);
+}
+
+void TextStream::keepPiece(const unsigned char* piece, size_t length, size_t& kept) {
+  if (length == 0) return;
+  if (kept + length > sideSize) {
+    size_t size = sideSize ? sideSize : streamBufferSize;
+    while (size < kept + length) size *= 2;
+    auto* grown = new (std::nothrow) unsigned char[size];
+    if (!grown) return;
+    if (kept > 0) std::memcpy(grown, sideLine, kept);
+    delete[] sideLine;
+    sideLine = grown;
+    sideSize = size;
+  }
+  std::memcpy(sideLine + kept, piece, length);
+  kept += length;
+}
+
+bool TextStream::nextLine(const char*& text, size_t& length) {
+  size_t kept = 0;  // in the side buffer
+  bool straddles = false;
+  bool ended = false;
+  zeroInLine = false;
   for (;;) {
     if (readPos == readEnd && !refill()) {
       marks |= EofMark;
-      if (!obtained) marks |= FailMark;
+      ended = true;
       break;
     }
     unsigned char* start = buffer + readPos;
-    size_t available = readEnd - readPos;
-    auto* lineEnd = static_cast<unsigned char*>(std::memchr(start, '\n', available));
-    unsigned char* end = lineEnd ? lineEnd : start + available;
-    // Copy the pieces between carriage returns, as far as the line has room.
-    for (unsigned char* p = start; p < end;) {
-      auto* cr = static_cast<unsigned char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-      unsigned char* stop = cr ? cr : end;
-      size_t length = static_cast<size_t>(stop - p);
-      if (length > 0) {
-        obtained = true;
-        size_t take = length < room - kept ? length : room - kept;
-        // A zero byte ends the text as it ends any string: nothing after it is kept.
-        if (auto* zero = zeroInBuffer ? static_cast<unsigned char*>(std::memchr(p, '\0', take)) : nullptr) {
-          take = static_cast<size_t>(zero - p);
-          room = kept + take;
-        }
-        std::memcpy(line + kept, p, take);
-        kept += take;
-      }
-      p = cr ? cr + 1 : end;
+    auto* lineEnd = static_cast<unsigned char*>(std::memchr(start, '\n', readEnd - readPos));
+    unsigned char* end = lineEnd ? lineEnd : buffer + readEnd;
+    size_t pieceLength = dropLineCrs(end);
+    zeroInLine = zeroInLine || zeroInBuffer;
+    readPos = static_cast<size_t>(end - buffer) + (lineEnd ? 1 : 0);
+    if (lineEnd && !straddles) {
+      text = reinterpret_cast<const char*>(start);
+      length = pieceLength;
+      return true;
     }
-    readPos = static_cast<size_t>(end - buffer);
-    if (lineEnd) {
-      ++readPos;
-      obtained = true;
-      break;
-    }
+    keepPiece(start, pieceLength, kept);
+    straddles = true;
+    if (lineEnd) break;
   }
-  if (capacity > 0) line[kept] = '\0';
-  return obtained ? static_cast<int>(kept) : -1;
+  text = sideLine ? reinterpret_cast<const char*>(sideLine) : "";
+  length = kept;
+  // A line that the end of the file cuts short is still a line, unless
+  // nothing of it came but CRs.
+  if (kept == 0 && ended) {
+    marks |= FailMark;
+    text = "";
+    return false;
+  }
+  return true;
+}
+
+// A zero byte ends the text as it ends any string: nothing after it is kept.
+size_t TextStream::textLength(const char* text, size_t length) const {
+  const void* zero = zeroInLine ? std::memchr(text, '\0', length) : nullptr;
+  return zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : length;
+}
+
+int TextStream::keepLine(const char* text, size_t length, char* line, int capacity) const {
+  size_t take = capacity > 0 ? static_cast<size_t>(capacity - 1) : 0;
+  take = textLength(text, length < take ? length : take);
+  std::memcpy(line, text, take);
+  if (capacity > 0) line[take] = '\0';
+  return static_cast<int>(take);
+}
+
+int TextStream::readLine(char* line, int capacity) {
+  const char* text = nullptr;
+  size_t length = 0;
+  if (!nextLine(text, length)) {
+    if (capacity > 0) line[0] = '\0';
+    return -1;
+  }
+  return keepLine(text, length, line, capacity);
 }
 
 int TextStream::readUntil(char* text, int capacity, char delimiter) {
@@ -402,14 +560,3 @@ void TextStream::writeText(const char* text) { write(text, std::strlen(text)); }
 void openStream(TextStream& stream, const char* name, OpenMode mode) { stream.open(name, mode); }
 
 bool streamFailed(const TextStream& stream) { return !streamGood(stream); }
-
-bool fileExists(const char* name) {
-  struct stat info;
-  return lstat(name, &info) == 0;
-}
-
-bool sameFile(const char* first, const char* second) {
-  struct stat a;
-  struct stat b;
-  return stat(first, &a) == 0 && stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}

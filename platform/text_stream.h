@@ -2,8 +2,17 @@
 // The program's text-mode file streams: what the DOS run-time library gave
 // the engine and the help viewer. Text mode: writing stores each line end as
 // CR LF; reading drops every CR, and byte 26 (Ctrl+Z) ends the file.
+//
+// What reading delivers: a UTF-8 byte-order mark at the very start is
+// skipped; a file that starts with a UTF-16 byte-order mark, and any input
+// with an input encoding set, arrives as UTF-8. A file whose first 64 KiB
+// (up to a Ctrl+Z) hold a CR and no LF has CR line ends: there CR, LF and
+// CR LF each end a line.
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/paths.h"
+#include "platform/text_decoder.h"
 
 enum class OpenMode : uint8_t {
   ReadExisting,        // read; the file must exist
@@ -43,6 +52,15 @@ class TextStream {
   // leaves the end-of-file mark set.
   void resetToEndOfFile();
 
+  // The encoding that the next open for reading converts from: "utf-8",
+  // "latin1", "cp1252" or "cp437"; null or "" passes bytes unchanged. False,
+  // and the setting kept, for any other name.
+  bool setInputEncoding(const char* name);
+  // The text still to be read as the reads will deliver it (CRs not yet
+  // dropped), up to the buffer's 64 KiB, read ahead without taking any of
+  // it; length gets its size (0 at the end, or for a stream not reading).
+  const unsigned char* lookAhead(size_t& length);
+
   // The next character, or -1 at the end (end-of-file and failed-operation
   // marks).
   int get() {
@@ -61,6 +79,19 @@ class TextStream {
   // nothing read (failed-operation mark). An empty line gives 0 and does not
   // fail; a last line without a line end is a line like any other.
   int readLine(char* line, int capacity);
+  // The next line in place, of any length: text points at its first
+  // character, length counts its characters without the line end, every CR
+  // dropped; a zero byte is a character like any other. Valid until the
+  // next read. Only a line that straddles two buffer loads is copied, into
+  // a side buffer that grows as needed. False, with text empty, when the
+  // end of the file came with nothing read (failed-operation mark).
+  bool nextLine(const char*& text, size_t& length);
+  // What readLine keeps of a line that nextLine gave: at most capacity - 1
+  // characters, up to a zero byte, zero-terminated. Returns the number kept.
+  int keepLine(const char* text, size_t length, char* line, int capacity) const;
+  // The length of the first length characters of such a line as a string:
+  // up to its first zero byte.
+  size_t textLength(const char* text, size_t length) const;
   // Reads at most capacity - 1 characters into text, zero-terminated,
   // stopping before the delimiter (left unread) or at the end. Returns the
   // number read, or -1 when the end came with nothing read (failed-operation
@@ -87,6 +118,24 @@ class TextStream {
  private:
   int getSlow();
   bool refill();
+  void awaitInput();
+  bool readable() const;
+  // The first fill: byte-order marks, the decoder, the kind of line ends.
+  bool start();
+  // Appends at readEnd what one read brings; false when nothing came.
+  bool fetch();
+  // One system read into data; false at the end of the file or a failure.
+  bool readSource(unsigned char* data, size_t room, size_t& got);
+  void endAtCtrlZ(size_t from);
+  // In a file with CR line ends, turns the CRs appended from here on into
+  // line ends; the LF of a CR LF is dropped instead.
+  void markCrLineEnds(size_t from);
+  void resetReading();
+  // Drops the CRs of the line at [readPos, end); returns its new length.
+  size_t dropLineCrs(unsigned char* end);
+  // Appends a piece of a line that straddles buffer loads to the side
+  // buffer; a piece that finds no memory is dropped.
+  void keepPiece(const unsigned char* piece, size_t length, size_t& kept);
   // Writes the buffer out; a refused write leaves its rest in the buffer.
   bool writeOut();
   void setFailure(int error);
@@ -94,14 +143,26 @@ class TextStream {
   int descriptor = -1;
   bool writing = false;
   bool standard = false;  // standard input or output: not closed by close()
-  bool endSeen = false;   // the file ended, or a Ctrl+Z was read
+  bool mayWait = false;   // a pipe or a device: a read may wait for its writer
+  bool endSeen = false;   // no more text: the file ended, or a Ctrl+Z was read
+  bool sourceEnded = false;  // the system has no more bytes (the decoder may still hold some)
+  bool started = false;      // the first fill has been made
+  bool crLineEnds = false;
+  bool crBeforeChunk = false;  // the last byte appended was a CR of a CR-line-end file
+  TextEncoding inputEncoding = TextEncoding::Bytes;
+  TextDecoder* decoder = nullptr;
   bool zeroInBuffer = false;  // what was read holds a zero byte: lines are cut there
+  bool zeroInLine = false;    // the last line from nextLine may hold one
+  bool crKnown = false;       // nextCr is the first CR at or after it, or readEnd
+  size_t nextCr = 0;
+  unsigned char* sideLine = nullptr;
+  size_t sideSize = 0;
   uint8_t marks = 0;
   int lastError = 0;
   size_t readPos = 0;
   size_t readEnd = 0;
   size_t writeEnd = 0;
-  char path[4096] = "";
+  char path[pathSize] = "";
   unsigned char buffer[streamBufferSize];
 };
 
@@ -113,11 +174,6 @@ void openStream(TextStream& stream, const char* name, OpenMode mode);
 // No failure mark set (the end-of-file mark alone does not count).
 inline bool streamGood(const TextStream& stream) { return (stream.state() & failureMarks) == 0; }
 bool streamFailed(const TextStream& stream);
-
-// A file (or anything else) of that name exists.
-bool fileExists(const char* name);
-// Both names lead to the same existing file.
-bool sameFile(const char* first, const char* second);
 
 // The seam through which tests make system calls fail: when installed, it is
 // asked before each open, read and write on a stream and returns 0 to let

@@ -18,5 +18,6 @@ int biosCursorColumn();
 // 3 (colour text) or 7 (monochrome); the backend decides at start.
 int biosVideoMode();
 void biosSetVideoMode(int mode);
-// Character and attribute under the cursor, as interrupt 10h function 08h.
+// The attribute of the cell under the cursor, as interrupt 10h function 08h
+// gives it back in AH.
 uint8_t biosAttrAtCursor();

@@ -14,6 +14,14 @@ if [ "${1:-}" = "--tests" ]; then
   [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   have_cmd tmux || need+=(tmux)
   have_cmd python3 || need+=(python3)
+  # The package test: dpkg-shlibdeps finds the dependencies, with file's help.
+  have_cmd lintian || need+=(lintian)
+  have_cmd dpkg-shlibdeps || need+=(dpkg-dev)
+  have_cmd file || need+=(file)
+  have_cmd man || need+=(man-db)
+  [ -e /usr/share/bash-completion/bash_completion ] || need+=(bash-completion)
+  # The full-record outputs are read back by a reader we did not write.
+  have_cmd ris2xml || need+=(bibutils)
 fi
 
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -177,6 +177,20 @@ static void drawWindow() {
   setCursor(23, 48);
 }
 
+// The installed help file, in the data directory at its place relative to
+// the program's directory, so that an unpacked or moved tree reads its own
+// copy. False when the program's directory is unknown or the path too long.
+static bool installedHelpPath(char* name) {
+  static PathParts parts;
+  splitPath(programPath, parts);
+  size_t length = std::strlen(parts.directory);
+  if (length == 0 || length + sizeof NUVORO_HELP_DIR > sizeof parts.directory) return false;
+  std::strcpy(parts.directory + length, NUVORO_HELP_DIR);
+  std::strcpy(parts.name, "Nuvoro");
+  std::strcpy(parts.extension, ".Hlp");
+  return joinPath(parts, name, pathSize);
+}
+
 void showHelp(int helpContext) {
   hidePointer();
   int row = cursorRow();
@@ -189,8 +203,12 @@ void showHelp(int helpContext) {
   saveRect(4, 3, 24, 51, saved);
   drawWindow();
   // Room for the whole directory of the program, wherever it is installed.
-  char fileName[pathSize] = "Nuvoro.Hlp";
-  openStream(helpStream, fileName, OpenMode::ReadExisting);
+  char fileName[pathSize];
+  if (installedHelpPath(fileName)) openStream(helpStream, fileName, OpenMode::ReadExisting);
+  if (!helpStream.isOpen()) {
+    std::strcpy(fileName, "Nuvoro.Hlp");
+    openStream(helpStream, fileName, OpenMode::ReadExisting);
+  }
   if (!streamGood(helpStream)) {
     moveToProgramDir(fileName, sizeof fileName);
     openStream(helpStream, fileName, OpenMode::ReadExisting);

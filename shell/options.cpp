@@ -53,11 +53,9 @@ void dosShellCommand() {
   if (screen == nullptr) return;
   saveScreen(screen);
   scrollWindowUp(1, 1, 25, 80, 0, startupAttr);
-  const char* shell = std::getenv("SHELL");
-  if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
   putText(1, 1, " Type    EXIT <Enter>    to return to Nuvoro ", banner);
   setCursor(1, 1);
-  ChildResult result = runChildProgram(shell);
+  ChildResult result = runChildProgram(commandProcessor());
   if (result != ChildResult::Ran) {
     int column = 0;
     const char* text = failureText(result, &column);

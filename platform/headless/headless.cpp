@@ -55,6 +55,7 @@ void backendPump(int timeoutMs) {
 }
 
 void backendPresent(bool) {}
+int backendHeldFrameDueMs() { return -1; }
 void backendBell() { ++bells; }
 bool backendMousePresent() { return true; }
 void backendSuspend() {}

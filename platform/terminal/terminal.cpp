@@ -1,13 +1,10 @@
 // The terminal backend: video memory drawn on a real terminal through its
 // terminfo description, keys and mouse reports decoded into the console
-// stream and the mouse driver, and the terminal handed back in good order
-// at every way out.
+// stream and the mouse driver. Its modes and the ways it is handed back are
+// in terminal_modes.cpp.
 #include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -21,6 +18,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/input_decoder.h"
+#include "platform/terminal/terminal_modes.h"
 #include "platform/video.h"
 // Last: terminfo's capability macros ("buttons", "lines") would rename words
 // of the headers above.
@@ -33,22 +31,12 @@ constexpr long presentIntervalMs = 33;
 // A lone Esc is the Esc key when nothing follows it within this time.
 constexpr long escapeWaitMs = 40;
 
-// xterm's mouse reporting: buttons, movement with and without a button held,
-// in the SGR encoding.
-constexpr char mouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
-constexpr char mouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
-
 constexpr char tooSmallMessage[] =
     "Nuvoro needs a window of at least 80 columns and 25 rows. "
     "Please make this window larger.";
 
 bool started = false;
-bool active = false;   // the terminal is ours: started, not handed back, not lent to a child
-termios savedModes;    // as the terminal came to us
-termios programModes;  // raw, while it is ours
-TerminalStrings strings;
 bool monochrome = false;
-bool mouseReporting = false;
 
 int terminalRows = screenRows;
 int terminalColumns = screenColumns;
@@ -57,15 +45,7 @@ Frame sent;
 Frame wanted;
 std::string out;
 timespec lastPresent = {0, 0};
-
-// Written by the signal handlers.
-int wakePipe[2] = {-1, -1};
-volatile sig_atomic_t resizePending = 0;
-volatile sig_atomic_t stopHandlerReset = 0;  // onStop gave way to the default to stop us
-// What a dying program writes to hand the terminal back; prepared beforehand,
-// because a signal handler may only write() it.
-char restoreBytes[256];
-volatile sig_atomic_t restoreLength = 0;
+bool frameHeld = false;  // an unforced send was held back by the interval
 
 // Input bytes not yet decoded: the start of a sequence whose rest is due.
 unsigned char input[512];
@@ -79,20 +59,8 @@ long millisecondsSince(const timespec& then) {
   return (now.tv_sec - then.tv_sec) * 1000 + (now.tv_nsec - then.tv_nsec) / 1000000;
 }
 
-void writeAll(const char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(STDOUT_FILENO, bytes, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;  // the terminal is gone; nothing to draw on
-    }
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 void flushOut() {
-  writeAll(out.data(), out.size());
+  writeTerminal(out.data(), out.size());
   out.clear();
 }
 
@@ -114,138 +82,6 @@ const char* capability(const char* name) {
   return text.c_str();
 }
 
-void appendCursorAddress(std::string& text, int row, int column) {
-  if (const char* s = tiparm(const_cast<char*>(strings.cursorAddress), row, column)) text += s;
-}
-
-// Normal attributes, the cursor shown, mouse reporting off, and the cursor
-// put below the picture so that the shell's prompt does not overwrite it.
-void prepareRestoreBytes() {
-  std::string text = strings.resetAttributes;
-  text += strings.cursorVisible;
-  if (mouseReporting) text += mouseOff;
-  int lastRow = (terminalRows < screenRows ? terminalRows : screenRows) - 1;
-  appendCursorAddress(text, lastRow < 0 ? 0 : lastRow, 0);
-  text += "\r\n";
-  restoreLength = 0;
-  size_t length = text.size() < sizeof restoreBytes ? text.size() : sizeof restoreBytes;
-  std::memcpy(restoreBytes, text.data(), length);
-  restoreLength = static_cast<sig_atomic_t>(length);
-}
-
-void onEndingSignal(int signalNumber) {
-  int savedErrno = errno;
-  if (active) {
-    ssize_t ignored = write(STDOUT_FILENO, restoreBytes, static_cast<size_t>(restoreLength));
-    (void)ignored;
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-  }
-  // Die of the signal itself once the handler returns (it is blocked until then).
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-  errno = savedErrno;
-}
-
-// A new size, or back from being stopped: the screen is sent again in full.
-void wakeForRepaint() {
-  resizePending = 1;
-  ssize_t ignored = write(wakePipe[1], "w", 1);
-  (void)ignored;
-}
-
-void onResize(int) {
-  int savedErrno = errno;
-  wakeForRepaint();
-  errno = savedErrno;
-}
-
-// Stopped from outside (Ctrl+Z is only a key here): the terminal goes back
-// to the shell while we are stopped, and is taken again on SIGCONT.
-void onStop(int) {
-  int savedErrno = errno;
-  if (active) {
-    ssize_t ignored = write(STDOUT_FILENO, restoreBytes, static_cast<size_t>(restoreLength));
-    (void)ignored;
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-  }
-  stopHandlerReset = 1;
-  signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);  // stops us as soon as the handler returns
-  errno = savedErrno;
-}
-
-void onContinue(int) {
-  int savedErrno = errno;
-  if (active) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
-    if (mouseReporting) {
-      ssize_t ignored = write(STDOUT_FILENO, mouseOn, sizeof mouseOn - 1);
-      (void)ignored;
-    }
-    wakeForRepaint();
-  }
-  if (stopHandlerReset) {
-    stopHandlerReset = 0;
-    struct sigaction action = {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = onStop;
-    sigaction(SIGTSTP, &action, nullptr);
-  }
-  errno = savedErrno;
-}
-
-// A signal the one who started us chose to ignore (nohup, a background job
-// of a shell without job control) stays ignored.
-void catchUnlessIgnored(int signalNumber, const struct sigaction& action) {
-  struct sigaction before;
-  if (sigaction(signalNumber, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) return;
-  sigaction(signalNumber, &action, nullptr);
-}
-
-void installSignalHandlers() {
-  struct sigaction action = {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = onEndingSignal;
-  for (int signalNumber : {SIGTERM, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-    sigaction(signalNumber, &action, nullptr);
-  for (int signalNumber : {SIGHUP, SIGINT, SIGQUIT}) catchUnlessIgnored(signalNumber, action);
-  action.sa_handler = onStop;
-  catchUnlessIgnored(SIGTSTP, action);
-  action.sa_flags = SA_RESTART;
-  action.sa_handler = onContinue;
-  sigaction(SIGCONT, &action, nullptr);
-  action.sa_handler = onResize;
-  sigaction(SIGWINCH, &action, nullptr);
-}
-
-void enterProgramMode() {
-  programModes = savedModes;
-  // Every key reaches the program as it is typed: Ctrl+C is character 3,
-  // Ctrl+S and Ctrl+Q are keys, Enter is 13. Output keeps its line ends.
-  programModes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  programModes.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  programModes.c_cflag = (programModes.c_cflag & ~(CSIZE | PARENB)) | CS8;
-  programModes.c_cc[VMIN] = 1;
-  programModes.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &programModes);
-  if (mouseReporting) out += mouseOn;
-  flushOut();
-  sent.valid = false;
-  active = true;
-}
-
-// Back to the modes the terminal had before the program started, the
-// cursor at `row` (from 1) and the picture left standing.
-void leaveProgramMode(int row, int column) {
-  active = false;
-  out += strings.resetAttributes;
-  if (mouseReporting) out += mouseOff;
-  appendCursorAddress(out, row - 1, column - 1);
-  out += strings.cursorVisible;
-  flushOut();
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedModes);
-}
-
 void readTerminalSize() {
   winsize size = {};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
@@ -258,9 +94,8 @@ void readTerminalSize() {
 }
 
 void takeResize() {
-  resizePending = 0;
   readTerminalSize();
-  prepareRestoreBytes();
+  prepareRestoreBytes(terminalRows);
   sent.valid = false;
   showingTooSmall = false;
 }
@@ -268,8 +103,8 @@ void takeResize() {
 bool tooSmall() { return terminalRows < screenRows || terminalColumns < screenColumns; }
 
 void showTooSmall() {
-  out += strings.resetAttributes;
-  out += strings.clearScreen;
+  out += terminalStrings.resetAttributes;
+  out += terminalStrings.clearScreen;
   // Broken into lines at spaces, since the window may be narrow.
   const char* text = tooSmallMessage;
   int row = 0;
@@ -304,23 +139,23 @@ void composeWantedFrame() {
   wanted.cursorColumn = biosCursorColumn();
 }
 
-[[noreturn]] void terminalLost() {
-  // Standard input hung up: nobody is there to answer. Go as a hang-up does.
-  onEndingSignal(SIGHUP);
-  std::_Exit(128 + SIGHUP);
+// While the window is too small the picture is not there to be seen: a key
+// pressed then would act blind (open a menu, answer a question), so it is
+// dropped. True when the key was taken.
+bool pushKey(int keyCode) {
+  if (tooSmall()) return false;
+  consolePushKey(keyCode);
+  return true;
 }
 
 // Hands one decoded event to the console or the mouse driver; true when it
-// was a key or a mouse report.
+// was taken as a key or a mouse report.
 bool deliver(const InputEvent& event) {
-  if (event.kind == InputKey) {
-    consolePushKey(event.keyCode);
-    return true;
-  }
+  if (event.kind == InputKey) return pushKey(event.keyCode);
   if (event.kind != InputMouse) return false;
   mouseButtons = mouseButtonsAfter(mouseButtons, event);
   // Outside the 80 x 25 picture (or while it is not shown) nothing is clicked.
-  if (showingTooSmall || event.row < 1 || event.row > screenRows || event.column < 1 ||
+  if (tooSmall() || event.row < 1 || event.row > screenRows || event.column < 1 ||
       event.column > screenColumns)
     return false;
   mouseDriverClickCell(mouseButtons, event.row, event.column);
@@ -347,10 +182,7 @@ bool decodeArrived() {
       if (taken && event.kind == InputMouse) return true;
       delivered |= taken;
     } else if (result == NotASequence || millisecondsSince(inputArrived) >= escapeWaitMs) {
-      if (input[0] < 0x80) {
-        consolePushKey(input[0]);
-        delivered = true;
-      }
+      if (input[0] < 0x80) delivered |= pushKey(input[0]);
       dropInput(1);
     } else {
       break;
@@ -371,11 +203,6 @@ bool readArrived() {
   return true;
 }
 
-void drainWakePipe() {
-  char bytes[64];
-  while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
-  }
-}
 }  // namespace
 
 bool backendStart() {
@@ -387,76 +214,82 @@ bool backendStart() {
     std::fprintf(stderr, "nuvoro: the terminal type \"%s\" is not known here\n", term ? term : "");
     return false;
   }
-  strings.clearScreen = capability("clear");
-  strings.cursorAddress = capability("cup");
-  strings.setForeground = capability("setaf");
-  strings.setBackground = capability("setab");
-  strings.resetAttributes = capability("sgr0");
-  strings.bold = capability("bold");
-  strings.blink = capability("blink");
-  strings.reverse = capability("rev");
-  strings.cursorVisible = capability("cnorm");
-  strings.cursorInvisible = capability("civis");
+  terminalStrings.clearScreen = capability("clear");
+  terminalStrings.cursorAddress = capability("cup");
+  terminalStrings.setForeground = capability("setaf");
+  terminalStrings.setBackground = capability("setab");
+  terminalStrings.resetAttributes = capability("sgr0");
+  terminalStrings.bold = capability("bold");
+  terminalStrings.blink = capability("blink");
+  terminalStrings.reverse = capability("rev");
+  terminalStrings.cursorVisible = capability("cnorm");
+  terminalStrings.cursorInvisible = capability("civis");
   int colours = tigetnum("colors");
-  strings.colours = *strings.setForeground && *strings.setBackground && colours > 0 ? colours : 0;
-  if (!*strings.cursorAddress || !*strings.clearScreen) {
+  terminalStrings.colours =
+      *terminalStrings.setForeground && *terminalStrings.setBackground && colours > 0 ? colours : 0;
+  if (!*terminalStrings.cursorAddress || !*terminalStrings.clearScreen) {
     std::fputs("nuvoro: this terminal cannot place the cursor\n", stderr);
     return false;
   }
   const char* noColor = std::getenv("NO_COLOR");
-  monochrome = strings.colours < 8 || (noColor && *noColor);
+  monochrome = terminalStrings.colours < 8 || (noColor && *noColor);
   if (monochrome) biosSetVideoMode(7);
   // The terminal can report the mouse when its description knows the report.
   mouseReporting = *capability("kmous") != 0;
 
-  if (pipe(wakePipe) != 0) return false;
-  for (int fd : wakePipe) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
-  tcgetattr(STDIN_FILENO, &savedModes);
   readTerminalSize();
-  prepareRestoreBytes();
-  installSignalHandlers();
+  if (!takeTerminal(terminalRows)) return false;
   enterProgramMode();
+  sent.valid = false;
   started = true;
   return true;
 }
 
 void backendStop() {
-  if (!active) return;
+  if (!terminalIsOurs()) return;
   // The last picture stays; the cursor goes where the program left it.
   int row = biosCursorRow();
   leaveProgramMode(row < 1 ? 1 : row > terminalRows ? terminalRows : row, biosCursorColumn());
 }
 
 void backendSuspend() {
-  if (!active) return;
+  if (!terminalIsOurs()) return;
   leaveProgramMode(biosCursorRow(), biosCursorColumn());
 }
 
 void backendResume() {
-  if (!started || active) return;
+  if (!started || terminalIsOurs()) return;
   enterProgramMode();
+  sent.valid = false;
   backendPresent(true);
 }
 
 void backendPresent(bool force) {
-  if (!active) return;
-  if (!force && millisecondsSince(lastPresent) < presentIntervalMs) return;
+  if (!terminalIsOurs()) return;
+  if (!force && millisecondsSince(lastPresent) < presentIntervalMs) {
+    frameHeld = true;
+    return;
+  }
+  frameHeld = false;
   clock_gettime(CLOCK_MONOTONIC, &lastPresent);
-  if (resizePending) takeResize();
+  if (takeRepaintRequest()) takeResize();
   if (tooSmall()) {
     if (!showingTooSmall) showTooSmall();
     return;
   }
   composeWantedFrame();
-  writeFrameChanges(strings, monochrome, wanted, sent, out);
+  writeFrameChanges(terminalStrings, monochrome, wanted, sent, out);
   flushOut();
 }
 
+int backendHeldFrameDueMs() {
+  if (!frameHeld || !terminalIsOurs()) return -1;
+  long left = presentIntervalMs - millisecondsSince(lastPresent);
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
 void backendPump(int timeoutMs) {
-  if (!active) return;
+  if (!terminalIsOurs()) return;
   // A conversion looks for a key after every reference; one look a
   // millisecond is plenty for a person and spares it a system call each.
   static timespec lastLook;
@@ -468,11 +301,12 @@ void backendPump(int timeoutMs) {
   clock_gettime(CLOCK_MONOTONIC, &began);
   for (;;) {
     if (consoleQueueRoom() < 2) return;  // the program has enough to read for now
-    if (decodeArrived()) return;
-    if (resizePending) {
+    // A new size first: what arrived with it is decoded for the window as it is now.
+    if (takeRepaintRequest()) {
       takeResize();
       backendPresent(true);
     }
+    if (decodeArrived()) return;
     int wait = timeoutMs;
     if (timeoutMs > 0) {
       long left = timeoutMs - millisecondsSince(began);
@@ -483,7 +317,7 @@ void backendPump(int timeoutMs) {
       int escapeWait = left > 0 ? static_cast<int>(left) : 0;
       if (wait < 0 || escapeWait < wait) wait = escapeWait;
     }
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeDescriptor(), POLLIN, 0}};
     int ready = poll(fds, 2, wait);
     if (ready < 0 && errno != EINTR) return;
     if (ready > 0 && (fds[1].revents & POLLIN)) drainWakePipe();
@@ -499,8 +333,8 @@ void backendPump(int timeoutMs) {
 }
 
 void backendBell() {
-  if (!active) return;
-  writeAll("\a", 1);
+  if (!terminalIsOurs()) return;
+  writeTerminal("\a", 1);
 }
 
 bool backendMousePresent() { return mouseReporting; }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # nuvoro-convert from the outside: refusals name the file and the reason on
-# one line of standard error, exit non-zero, and never touch the input.
+# one line of standard error (a usage error adds the pointer to --help), exit
+# non-zero, and never touch the input.
 # Usage: batch_convert_test.sh PATH-TO-nuvoro-convert
 convert=$1
 dir=$(mktemp -d) || exit 1
@@ -35,9 +36,48 @@ expect 1 "missing.med: No such file" "$convert" --from medline --to csv missing.
 [ -e new.csv ] && fail "an output was made for a missing input"
 expect 1 "nodir/x.csv: No such file" "$convert" --from medline --to csv in.med nodir/x.csv
 expect 1 "/dev/full: No space left" "$convert" --from medline --to csv --append in.med /dev/full
-expect 1 "in.med: it is the input file" "$convert" --from medline --to csv --replace in.med ./in.med
-expect 2 "unknown format" "$convert" --from word --to csv in.med x.csv
+expect 1 "in.med: input file is output file" "$convert" --from medline --to csv --replace in.med ./in.med
+"$convert" --from word --to csv in.med x.csv 2> err.txt
+[ $? -eq 2 ] && grep -q "unknown input format: word" err.txt || fail "unknown format: $(cat err.txt)"
 cmp -s in.med original.med || fail "the input was touched"
+
+# Text that gives no reference in the chosen format: said, status 3; an
+# empty input is no such failure.
+expect 3 "nothing in in.med was recognised as ERIC" "$convert" --from eric --to csv in.med /dev/null
+expect 3 "nothing in standard input was recognised as Comma-delimited" \
+  "$convert" --from csv --to csv - /dev/null < in.med
+expect 0 "0 references converted" "$convert" --from medline --to csv - /dev/null < /dev/null
+
+# A standard stream that is the named file, either way round, or both
+# standard streams on one file: refused before anything is written. The
+# file-size limit stops a converter that reads back its own output.
+expect 1 "cannot write in.med: input file is output file" "$convert" --from medline --to medline --replace - in.med < in.med
+(ulimit -f 64; expect 1 "cannot write standard output: input file is output file" \
+  timeout 10 "$convert" --from medline --to medline in.med - >> in.med)
+(ulimit -f 64; expect 1 "cannot write standard output: input file is output file" \
+  timeout 10 "$convert" --from medline --to medline - - < in.med >> in.med)
+cmp -s in.med original.med || fail "a standard stream wrote into the input"
+
+# Appending to a file that is there but refuses writing (sysfs refuses
+# even root) is no create.
+expect 1 "cannot open /sys/kernel/fscaps" "$convert" --from medline --to csv --append in.med /sys/kernel/fscaps
+# A run that fails takes away the empty output it created, and only that.
+expect 1 "read failed on /proc/self/mem" "$convert" --from medline --to csv /proc/self/mem made.csv
+[ -e made.csv ] && fail "a failed run left the empty output it created"
+: > kept.csv
+expect 1 "read failed on /proc/self/mem" "$convert" --from medline --to csv --append /proc/self/mem kept.csv
+[ -e kept.csv ] || fail "a failed run removed an output it did not create"
+
+# Devices and FIFOs hold nothing that could be lost: written without --replace.
+expect 0 "2 references converted" "$convert" --from medline --to csv in.med /dev/null
+"$convert" --from medline --to medline in.med /dev/stdout 2>/dev/null | grep -q "^TI  - Two." ||
+  fail "/dev/stdout as output"
+mkfifo pipe && { timeout 10 cat pipe > from_pipe.csv & } && expect 0 "converted" "$convert" --from medline --to csv in.med pipe
+wait
+[ "$(wc -l < from_pipe.csv)" -eq 2 ] || fail "a FIFO as output got $(wc -l < from_pipe.csv) lines"
+mkdir folder
+expect 1 "cannot write folder: is a directory" "$convert" --from medline --to csv in.med folder
+expect 1 "cannot write folder: is a directory" "$convert" --from medline --to csv --replace in.med folder
 
 "$convert" --from medline --to medline in.med - < /dev/null 2>/dev/null | grep -q "^TI  - Two." ||
   fail "standard output"

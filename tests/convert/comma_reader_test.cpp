@@ -55,6 +55,9 @@ TEST_F(CommaReader, InputSeparatorsBecomeTheRecordsOwn) {
       {",", ";", "Smith JA,Jones B", "Enzymes;Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
       {"/", "/", "Smith JA/Jones B", "Enzymes/ Heat", "AU  - Smith JA\r\nAU  - Jones B\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
       {"", "", "Smith JA; Jones B", "Enzymes, Heat", "AU  - Smith JA; Jones B\r\n", "MH  - Enzymes, Heat\r\n"},
+      // The separator's first character alone is text.
+      {"; ", "; ", "Smith;Jones B; Brown", "Enzymes; Heat", "AU  - Smith;Jones B\r\nAU  - Brown\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
+      {"ab", "; ", "XaYabZa", "Enzymes; Heat", "AU  - XaY\r\nAU  - Za\r\n", "MH  - Enzymes\r\nMH  - Heat\r\n"},
   };
   for (const Case& c : cases) {
     std::strcpy(appSettings.inAuthorSep, c.authorSep);

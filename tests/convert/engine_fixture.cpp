@@ -66,7 +66,7 @@ std::string EngineTest::convert(const std::string& input) {
   openStream(inputStream, inputPath.c_str(), OpenMode::ReadExisting);
   openStream(outputStream, outputPath.c_str(), OpenMode::WriteCreateOrEmpty);
   EXPECT_TRUE(streamGood(inputStream) && streamGood(outputStream));
-  count = appSettings.inputFormat == InputFormat::CommaDelimited ? readCommaDelimited() : readTaggedInput();
+  count = readInput();
   inputStream.close();
   outputStream.close();
   EXPECT_TRUE(streamGood(outputStream));
@@ -77,7 +77,7 @@ bool EngineTest::convertInto(const std::string& input, const char* output) {
   writeFile(inputPath, input);
   openStream(inputStream, inputPath.c_str(), OpenMode::ReadExisting);
   openStream(outputStream, output, OpenMode::WriteAppend);
-  count = appSettings.inputFormat == InputFormat::CommaDelimited ? readCommaDelimited() : readTaggedInput();
+  count = readInput();
   outputStream.flush();
   bool good = streamGood(outputStream);
   inputStream.close();

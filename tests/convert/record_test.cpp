@@ -44,10 +44,10 @@ TEST_F(Record, FinishTidiesEachFieldByItsOwnRule) {
   std::strcpy(reference.pages, "1-2");
   writeFile(temporaryPath("finish"), "");
   openStream(outputStream, temporaryPath("finish").c_str(), OpenMode::WriteCreateOrEmpty);
-  int count = 4;
-  finishReference(count);
+  int written = 4;
+  finishReference(written);
   outputStream.close();
-  EXPECT_EQ(count, 5);
+  EXPECT_EQ(written, 5);
   EXPECT_EQ(readFile(temporaryPath("finish")),
             "\"Smith J\",\"A title\",\"J Biol Chem.\",\"\",\"30\",\"\",\"1-2\",\"\",\"\",\"Heat\"\r\n");
   for (const char* field : {reference.title, reference.authors, reference.source, reference.volume, reference.pages,
@@ -61,10 +61,10 @@ TEST_F(Record, FinishWritesInTheOutputFormat) {
   std::strcpy(reference.title, "T");
   writeFile(temporaryPath("finish"), "");
   openStream(outputStream, temporaryPath("finish").c_str(), OpenMode::WriteCreateOrEmpty);
-  int count = 0;
-  finishReference(count);
+  int written = 0;
+  finishReference(written);
   outputStream.close();
-  EXPECT_EQ(count, 1);
+  EXPECT_EQ(written, 1);
   EXPECT_EQ(readFile(temporaryPath("finish")).substr(0, 18), "AU  - \r\nTI  - T.\r\n");
   std::remove(temporaryPath("finish").c_str());
 }

@@ -58,12 +58,16 @@ TEST(TaggedHandlers, WhatSingleLinesAdd) {
 
 TEST(TaggedHandlers, FieldLimits) {
   clearReference();
-  // A MEDLINE author that would take the field past 500 is left out whole.
+  // A MEDLINE author that would take the field past 500 is left out whole,
+  // and so is every later one, however short: the authors keep their order.
   std::string name(480, 'A');
   handle(InputFormat::Medline, ("AU  - " + name).c_str());
   handle(InputFormat::Medline, "AU  - Toolong NameNameNameName");
   handle(InputFormat::Medline, "AU  - Fits J");
-  EXPECT_EQ(std::string(reference.authors), name + ", Fits J, ");
+  EXPECT_EQ(std::string(reference.authors), name + ", ");
+  clearReference();
+  handle(InputFormat::Medline, "AU  - Fits J");
+  EXPECT_STREQ(reference.authors, "Fits J, ") << "a cleared record takes authors again";
   // The title stops at 500, its space too.
   std::string title(498, 't');
   handle(InputFormat::Medline, ("TI  - " + title + "xyz").c_str());
@@ -158,6 +162,107 @@ TEST_F(TaggedReader, EscBetweenReferencesStopsOnlyWhenConfirmed) {
     EXPECT_NE(out.find("\"T1\""), std::string::npos);
     EXPECT_EQ(out.find("\"T10\"") != std::string::npos, c.count == 10);
     EXPECT_TRUE(headlessScriptDone());
+  }
+}
+
+TEST_F(TaggedReader, ASourceAndItsContinuationLinesAreOneSource) {
+  struct Case {
+    InputFormat format;
+    const char* input;
+    const char* fields;  // source to pages, and the keywords
+  } cases[] = {
+      {InputFormat::Medline,
+       "SO  - Journal of the American Medical\n      Association 1987 Feb;257(6):800-3\n",
+       "\"Journal of the American Medical Association\",\"1987\",\"257(6)\",\"\",\"800-3\",\"\",\"\",\"\""},
+      {InputFormat::Medline,
+       "SO  - J Neurosci Methods. 2015 Jul 30;250:85-93. doi: 10.1016/j.x.\n      Epub 2014 Aug 13.\n",
+       "\"J Neurosci Methods.\",\"2015\",\"250\",\"\",\"85-93\",\"\",\"\",\"\""},
+      {InputFormat::Medline,
+       "SO  - Front Psychol. 2019 Mar 5;10:512. doi: 10.3389/x.\n      eCollection 2019.\n",
+       "\"Front Psychol.\",\"2019\",\"10\",\"\",\"512\",\"\",\"\",\"\""},
+      // The joined source is parsed before the handler of the next tagged line.
+      {InputFormat::BrsColleague, "SO  Arch-Intern-Med. 1987 Feb.\n    147(2). P 300-5 (Review)\nMJ  HEART\n",
+       "\"Arch Intern Med\",\"1987\",\"147(2)\",\"\",\"300-5\",\"\",\"\",\"Review; HEART\""},
+      // A second tagged source replaces the source and keeps year, volume and pages.
+      {InputFormat::Medline, "SO  - J One 1990;1:2\n      Epub 1989.\nSO  - J Two 1999;8:9\n",
+       "\"J Two\",\"1990\",\"1\",\"\",\"2\",\"\",\"\",\"\""},
+      // A line between ends the source; its own continuation lines are skipped.
+      {InputFormat::Medline, "SO  - J Three\nAB  - An abstract\n      1987;5:6\n",
+       "\"J Three\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""},
+      {InputFormat::Eric, "JN: Journal-of-Reading;\n   v30 n2 p112-18 Nov 1986\n",
+       "\"Journal of Reading\",\"1986\",\"30(2)\",\"\",\"112-18\",\"\",\"\",\"\""},
+  };
+  for (const Case& c : cases) {
+    use(c.format, OutputFormat::CommaDelimited);
+    EXPECT_EQ(convert(c.input), std::string("\"\",\"\",") + c.fields + "\r\n") << c.input;
+    EXPECT_EQ(count, 1);
+  }
+}
+
+TEST_F(TaggedReader, AJoinedSourceHoldsAt999Characters) {
+  // ERIC takes the year after the pages, so the end of the joined line shows.
+  use(InputFormat::Eric, OutputFormat::CommaDelimited);
+  struct Case {
+    size_t firstLength;
+    const char* year;
+  } cases[] = {{994, "1986"}, {995, "198"}, {998, ""}, {999, ""}};
+  for (const Case& c : cases) {
+    std::string first = "JN: J; v30 p1-2 ";
+    first += std::string(c.firstLength - first.size(), 'x');
+    std::string out = convert(first + "\n   --\n   1986\n");
+    EXPECT_EQ(out, "\"\",\"\",\"J\",\"" + std::string(c.year) + "\",\"30\",\"\",\"1-2\",\"\",\"\",\"\"\r\n")
+        << c.firstLength;
+  }
+}
+
+TEST_F(TaggedReader, AWrappedMedlineHeadingStaysOneHeading) {
+  struct Case {
+    InputFormat format;
+    std::string input;
+    std::string keywords;
+  } cases[] = {
+      {InputFormat::Medline, "MH  - Postoperative Complications/*prevention &\n      control\nMH  - Humans\n",
+       "Postoperative Complications/*prevention & control; Humans"},
+      {InputFormat::Medline, "MH  - A\n      b\n      c\n", "A b c"},
+      // The blank that takes the place of "; " leaves room for one more character.
+      {InputFormat::Medline, "MH  - " + std::string(993, 'k') + "\n      abcdef\n",
+       std::string(993, 'k') + " abc"},
+      // The other formats list several keywords on a line.
+      {InputFormat::Eric, "DE: Reading\n   Writing\n", "Reading; Writing"},
+      {InputFormat::PsycLit, "DE: Reading\n   Writing\n", "Reading; Writing"},
+      {InputFormat::BrsColleague, "MJ  READING.\n    WRITING.\n", "READING; WRITING"},
+  };
+  for (const Case& c : cases) {
+    use(c.format, OutputFormat::CommaDelimited);
+    EXPECT_EQ(convert(c.input), "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"" + c.keywords + "\"\r\n")
+        << c.input;
+  }
+}
+
+TEST_F(TaggedReader, MedlineAuthorsKeepTheirOrder) {
+  use(InputFormat::Medline, OutputFormat::CommaDelimited);
+  // 480 characters and ", " leave 18: a name of 16 just fits, one of 17 does not.
+  std::string first(480, 'A');
+  std::string fits(16, 'f');
+  std::string over(17, 'o');
+  struct Case {
+    std::string authorLines;
+    std::string authors;
+  } cases[] = {
+      {"AU  - " + fits + "\nAU  - B\n", first + "; " + fits},
+      {"AU  - " + over + "\nAU  - B\n", first},
+      // No continuation of a later author line adds anything either.
+      {"AU  - " + over + "\nAU  - B\n      C\n", first},
+      // A continuation that does not fit closes the field as well.
+      {"AU  - " + std::string(10, 'f') + "\n      " + over + "\nAU  - B\n",
+       first + "; " + std::string(10, 'f')},
+  };
+  for (const Case& c : cases) {
+    std::string out = convert("AU  - " + first + "\n" + c.authorLines + "TI  - T\n\nAU  - Next J\n");
+    EXPECT_EQ(out, "\"" + c.authors +
+                       "\",\"T\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                       "\"Next J\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n")
+        << c.authorLines;
   }
 }
 }  // namespace

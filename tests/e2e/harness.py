@@ -48,6 +48,23 @@ POLL_INTERVAL = 0.02
 ENDED = "nuvoro-e2e-ended"
 
 
+# DOS attributes as Screen.attr gives them back: background * 16 + foreground.
+GREY_ON_BLACK = 0x07  # the console's own colours
+CYAN_ON_BLACK = 0x03
+DARK_GREY_ON_BLACK = 0x08
+YELLOW_ON_BLACK = 0x0E
+WHITE_ON_BLACK = 0x0F
+BLACK_ON_CYAN = 0x30
+YELLOW_ON_CYAN = 0x3E
+BLACK_ON_RED = 0x40
+BLACK_ON_GREY = 0x70
+DARK_GREY_ON_GREY = 0x78
+BRIGHT_BLUE_ON_GREY = 0x79
+YELLOW_ON_GREY = 0x7E
+WHITE_ON_GREY = 0x7F
+BLINKING_DARK_GREY_ON_BLACK = 0x88
+
+
 class HarnessError(AssertionError):
     pass
 
@@ -404,6 +421,18 @@ def to_main_screen(s, key="Space"):
     s.wait_for("Press any key to continue")
     s.key(key)
     return s.wait_until(main_screen_drawn, "the whole main screen")
+
+
+def pull_down_open(s, label, at=None):
+    """Waits for an open pull-down with the item label; with at=(row, column),
+    for that item highlighted (yellow on black) there. Returns the screen."""
+    if at is None:
+        shown = lambda sc: sc.find("\u2502" + label) is not None  # noqa: E731
+    else:
+        row, column = at
+        shown = lambda sc: (sc.text(row, column, len(label)) == label  # noqa: E731
+                            and sc.attr(row, column) == YELLOW_ON_BLACK)
+    return s.wait_until(shown, "the pull-down with %r" % label)
 
 
 def bell_counter(s):

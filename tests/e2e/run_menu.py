@@ -65,9 +65,14 @@ def medline_references(count):
 
 
 def start(cwd, env=None):
-    """Starts nuvoro in cwd and passes the welcome screen."""
+    """Starts nuvoro in cwd and passes the welcome screen; a session that
+    never gets there is closed, its tmux server with it."""
     s = harness.Session("nuvoro", cwd=cwd, env=env)
-    harness.to_main_screen(s, "Enter")
+    try:
+        harness.to_main_screen(s, "Enter")
+    except BaseException:
+        s.close()
+        raise
     return s
 
 
@@ -76,10 +81,6 @@ def quit(s):
     s.wait_for("Terminate Nu")
     s.type("y")
     assert s.wait_exit() == 0
-
-
-def pull_down_open(s, label):
-    return s.wait_until(lambda sc: sc.find("\u2502" + label) is not None, "the pull-down with %r" % label)
 
 
 def close_pull_down(s, label):
@@ -92,7 +93,7 @@ def close_pull_down(s, label):
 
 def name_files(s, input_name=None, output_name=None):
     s.type("f")
-    pull_down_open(s, "Output filename ")
+    harness.pull_down_open(s, "Output filename ")
     for key, kind, name in (("i", "Input", input_name), ("o", "Output", output_name)):
         if name is None:
             continue
@@ -106,7 +107,7 @@ def name_files(s, input_name=None, output_name=None):
 
 def choose_formats(s, input_format=None, output_format=None):
     s.type("c")
-    pull_down_open(s, "Output ")
+    harness.pull_down_open(s, "Output ")
     for key, fmt, letters in (("i", input_format, INPUT_FORMATS), ("o", output_format, OUTPUT_FORMATS)):
         if fmt is None:
             continue

@@ -16,12 +16,11 @@ def critical_dialog(s):
                         "the critical-error dialog")
 
 
-def run_until_dialog(cwd, fault, output):
-    s = run_menu.start(cwd, env={"NUVORO_TEST_FAULT": fault})
+def run_until_dialog(s, output):
     run_menu.choose_formats(s, "medline", "medline")
     run_menu.name_files(s, "in.med", output)
     run_menu.go(s)
-    return s, critical_dialog(s)
+    return critical_dialog(s)
 
 
 def check_dialog(screen, title, message):
@@ -37,31 +36,26 @@ def main():
         run_menu.write(cwd, "in.med", run_menu.FIXTURES["medline"])
         expected = run_menu.convert(cwd, "medline", "medline", "in.med", "batch.txt")
 
-        s, screen = run_until_dialog(cwd, "write:EIO:continued.txt", "continued.txt")
-        try:
+        with run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "write:EIO:continued.txt"}) as s:
+            screen = run_until_dialog(s, "continued.txt")
             check_dialog(screen, " Disk Error ", MESSAGE)
             s.type("x")  # refused: the dialog stays
             s.type("c")
             assert run_menu.results(s) == "Error(s) encountered by Nuvoro."
             run_menu.back_to_menu(s)
             run_menu.quit(s)
-        finally:
-            s.close()
 
-        s, screen = run_until_dialog(cwd, "write:EIO:retried.txt", "retried.txt")
-        try:
+        with run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "write:EIO:retried.txt"}) as s:
+            screen = run_until_dialog(s, "retried.txt")
             check_dialog(screen, " Disk Error ", MESSAGE)
             s.type("t")
             assert run_menu.results(s) == "References read in from Input file = 3"
             run_menu.back_to_menu(s)
             assert run_menu.read(cwd, "retried.txt") == expected
             run_menu.quit(s)
-        finally:
-            s.close()
 
         # A character device that fails is a device: its own title and message.
-        s = run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "write:EIO:/dev/null"})
-        try:
+        with run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "write:EIO:/dev/null"}) as s:
             run_menu.choose_formats(s, "medline", "medline")
             run_menu.name_files(s, "in.med", "/dev/null")
             run_menu.go(s)
@@ -76,8 +70,6 @@ def main():
             assert screen.text(2, 1, 16) == " Hardware Error ", screen
             assert screen.text(3, 1, 40) == "Hardware error writing to output device.", screen
             assert harness.terminal_restored(s) == [], harness.terminal_restored(s)
-        finally:
-            s.close()
     print("ok")
 
 

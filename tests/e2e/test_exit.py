@@ -6,9 +6,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from harness import (  # noqa: E402
+    BLACK_ON_CYAN, BLACK_ON_GREY, BLACK_ON_RED, CYAN_ON_BLACK, GREY_ON_BLACK, WHITE_ON_BLACK,
+    WHITE_ON_GREY, YELLOW_ON_CYAN)
 
 QUESTION = "Terminate Nuvoro? (y/n) n"
-
 
 
 def ask_and_answer_no(s, key):
@@ -33,7 +35,7 @@ def check_handed_back(s, status):
     harness.check(screen.find("Main Menu") == (1, 41), "the last picture stays", screen)
     harness.check(screen.row(25).strip() == "", "row 25 empty", screen)
     harness.check(s.cursor() == (24, 1), "cursor at row 24, column 1: %s" % (s.cursor(),), screen)
-    odd = [(r, c) for r in range(1, 26) for c in range(1, 81) if screen.attr(r, c) != 0x07]
+    odd = [(r, c) for r in range(1, 26) for c in range(1, 81) if screen.attr(r, c) != GREY_ON_BLACK]
     harness.check(not odd, "every cell in the terminal's own colours, not %s" % odd[:5], screen)
 
 
@@ -66,21 +68,21 @@ def monochrome(args=(), env=None, term="tmux-256color", what=""):
 
     def bright(screen, row, column):
         if colour_terminal:
-            return screen.attr(row, column) == 0x7F
+            return screen.attr(row, column) == WHITE_ON_GREY
         cell = screen.cell(row, column)
         return cell.bold and cell.reverse
 
     with harness.Session("nuvoro", args=args, env=env, term=term) as s:
         screen = s.wait_for("Press any key to continue")
-        harness.check(screen.attr(3, 1) == 0x70, "%s: the band in reverse video" % what, screen)
+        harness.check(screen.attr(3, 1) == BLACK_ON_GREY, "%s: the band in reverse video" % what, screen)
         harness.check(bright(screen, 24, 46), "%s: bright text on light grey" % what, screen)
         s.key("Space")
         screen = s.wait_until(harness.main_screen_drawn, "%s: the whole main screen" % what)
         harness.check(bright(screen, 1, 41), "%s: title bright on light grey" % what, screen)
-        harness.check(screen.attr(25, 40) == 0x07, "%s: frame light grey on black" % what, screen)
-        harness.check(screen.attr(8, 3) == 0x70, "%s: panels black on light grey" % what, screen)
+        harness.check(screen.attr(25, 40) == GREY_ON_BLACK, "%s: frame light grey on black" % what, screen)
+        harness.check(screen.attr(8, 3) == BLACK_ON_GREY, "%s: panels black on light grey" % what, screen)
         item = screen.cell(2, 3)
-        harness.check(screen.attr(2, 3) == 0x0F if colour_terminal else item.bold and not item.reverse,
+        harness.check(screen.attr(2, 3) == WHITE_ON_BLACK if colour_terminal else item.bold and not item.reverse,
               "%s: current bar item bright on black" % what, screen)
         harness.check(screen.text(7, 52, 15) == "Color Mode: " + ("No " if args else "Yes"),
               "%s: colour mode shown" % what, screen)
@@ -89,12 +91,12 @@ def monochrome(args=(), env=None, term="tmux-256color", what=""):
 def colour():
     with harness.Session("nuvoro") as s:
         screen = s.wait_for("Press any key to continue")
-        harness.check(screen.attr(3, 1) == 0x40, "the band black on red", screen)
+        harness.check(screen.attr(3, 1) == BLACK_ON_RED, "the band black on red", screen)
         s.key("Space")
         screen = s.wait_until(harness.main_screen_drawn, "the whole main screen")
-        harness.check(screen.attr(1, 41) == 0x3E, "title yellow on cyan", screen)
-        harness.check(screen.attr(25, 40) == 0x03, "frame cyan on black", screen)
-        harness.check(screen.attr(8, 3) == 0x30, "panels black on cyan", screen)
+        harness.check(screen.attr(1, 41) == YELLOW_ON_CYAN, "title yellow on cyan", screen)
+        harness.check(screen.attr(25, 40) == CYAN_ON_BLACK, "frame cyan on black", screen)
+        harness.check(screen.attr(8, 3) == BLACK_ON_CYAN, "panels black on cyan", screen)
 
 
 def main():

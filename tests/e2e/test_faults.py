@@ -57,8 +57,7 @@ def append_to_existing(s, cwd, name):
 
 
 def read_fault_exit(cwd):
-    s = run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "read:EIO:in.med"})
-    try:
+    with run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "read:EIO:in.med"}) as s:
         run_menu.choose_formats(s, "medline", "medline")
         append_to_existing(s, cwd, "kept.txt")
         mount = critical_dialog(s, " Disk Error ", "Read fault")
@@ -66,13 +65,10 @@ def read_fault_exit(cwd):
         s.type("e")
         terminated(s, " Disk Error ", "Read fault on drive '%s'." % mount)
         assert run_menu.read(cwd, "kept.txt") == OLD
-    finally:
-        s.close()
 
 
 def open_faults(cwd, expected):
-    s = run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "open:ENOMEDIUM:in.med"})
-    try:
+    with run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "open:ENOMEDIUM:in.med"}) as s:
         run_menu.choose_formats(s, "medline", "medline")
         run_menu.name_files(s, "in.med", "retried.txt")
         run_menu.go(s)
@@ -83,11 +79,8 @@ def open_faults(cwd, expected):
         assert run_menu.read(cwd, "retried.txt") == expected
         run_menu.quit(s)
         assert harness.terminal_restored(s) == [], harness.terminal_restored(s)
-    finally:
-        s.close()
 
-    s = run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "open:EROFS:protected.txt"})
-    try:
+    with run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "open:EROFS:protected.txt"}) as s:
         run_menu.choose_formats(s, "medline", "medline")
         run_menu.name_files(s, "in.med", "protected.txt")
         run_menu.go(s)
@@ -103,13 +96,10 @@ def open_faults(cwd, expected):
         assert run_menu.read(cwd, "protected.txt") == expected
         run_menu.quit(s)
         assert harness.terminal_restored(s) == [], harness.terminal_restored(s)
-    finally:
-        s.close()
 
 
 def write_fault_exit(cwd, expected):
-    s = run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "write:ENXIO:appended.txt"})
-    try:
+    with run_menu.start(cwd, env={"NUVORO_TEST_FAULT": "write:ENXIO:appended.txt"}) as s:
         run_menu.choose_formats(s, "medline", "medline")
         append_to_existing(s, cwd, "appended.txt")
         mount = critical_dialog(s, " Disk Error ", "Drive not ready")
@@ -117,14 +107,11 @@ def write_fault_exit(cwd, expected):
         terminated(s, " Disk Error ", "Drive not ready on drive '%s'." % mount)
         written = run_menu.read(cwd, "appended.txt")
         assert written.startswith(OLD) and (OLD + expected).startswith(written), written
-    finally:
-        s.close()
 
 
 def full_disk_in_the_menus(cwd, big_expected):
     nuvoro = harness.binary_path("nuvoro")
-    s = harness.Session(sys.executable, args=["-c", LIMITED, str(LIMIT), nuvoro], cwd=cwd)
-    try:
+    with harness.Session(sys.executable, args=["-c", LIMITED, str(LIMIT), nuvoro], cwd=cwd) as s:
         s.wait_for("Press any key")
         s.key("Enter")
         s.wait_for(run_menu.MAIN)
@@ -136,8 +123,6 @@ def full_disk_in_the_menus(cwd, big_expected):
         assert run_menu.read(cwd, "filled.txt") == big_expected[:LIMIT]
         run_menu.quit(s)
         assert harness.terminal_restored(s) == [], harness.terminal_restored(s)
-    finally:
-        s.close()
 
 
 def limited(limit):

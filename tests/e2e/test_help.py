@@ -4,6 +4,7 @@ program from any working directory."""
 
 import os
 
+import harness
 import run_menu
 
 
@@ -102,8 +103,7 @@ def close_with(s, action):
 def main():
     check_help_file_fits()
     with run_menu.work_dir() as cwd:  # no help file here: the one beside the program is read
-        s = run_menu.start(cwd)
-        try:
+        with run_menu.start(cwd) as s:
             before = [c.ch for row in s.screen().rows for c in row]
             s.key("F1")
             read_topic(s, 224, "F1 on the menu bar")
@@ -118,15 +118,13 @@ def main():
             for letter, label, context in (("f", "Output filename ", 225), ("c", "Output ", 226),
                                            ("d", "Go to ", 227)):
                 s.type(letter)
-                run_menu.pull_down_open(s, label)
+                harness.pull_down_open(s, label)
                 s.key("F1")
                 read_topic(s, context, "F1 in the pull-down of %r" % letter)
                 close_with(s, "hint")
-                run_menu.pull_down_open(s, label)
+                harness.pull_down_open(s, label)
                 run_menu.close_pull_down(s, label)
             run_menu.quit(s)
-        finally:
-            s.close()
     print("ok")
 
 

@@ -6,21 +6,17 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from harness import (  # noqa: E402
+    BLACK_ON_CYAN, BLACK_ON_GREY, CYAN_ON_BLACK, WHITE_ON_BLACK, WHITE_ON_GREY, YELLOW_ON_BLACK,
+    YELLOW_ON_GREY)
 
-BRIGHT_ON_BLACK = 0x0F   # the bar's current item
-BAR = 0x70               # the other items
-HOT = 0x7F               # their hot letters
-HIGHLIGHT = 0x0E         # a pull-down's highlight bar
-PANEL = 0x30             # the main screen's black on cyan
 
 BAR_ITEMS = [(3, "File"), (10, "Go"), (15, "Conversion type"), (33, "Defaults/options"),
              (52, "Exit"), (75, "Help")]
 
 
-
-
 def current_item(screen):
-    lit = [column for column, _ in BAR_ITEMS if screen.attr(2, column) == BRIGHT_ON_BLACK]
+    lit = [column for column, _ in BAR_ITEMS if screen.attr(2, column) == WHITE_ON_BLACK]
     return lit[0] if len(lit) == 1 else lit
 
 
@@ -33,20 +29,18 @@ def walk_the_bar(s):
     for column, label in BAR_ITEMS:
         harness.check(screen.text(2, column, len(label)) == label, "label %s" % label, screen)
     harness.check(current_item(screen) == 3, "File is current at the start", screen)
-    harness.check(screen.attr(2, 10) == HOT and screen.attr(2, 11) == BAR, "Go in the normal look", screen)
+    harness.check(screen.attr(2, 10) == WHITE_ON_GREY and screen.attr(2, 11) == BLACK_ON_GREY,
+                  "Go in the normal look", screen)
     s.key("Right")
     wait_item(s, 10)
     s.key("Left")
     wait_item(s, 3)
     s.key("Left")          # wraps to the last item
     screen = wait_item(s, 75)
-    harness.check(screen.attr(2, 3) == HOT and screen.attr(2, 4) == BAR, "File back in the normal look", screen)
+    harness.check(screen.attr(2, 3) == WHITE_ON_GREY and screen.attr(2, 4) == BLACK_ON_GREY,
+                  "File back in the normal look", screen)
     s.key("Right")         # and back to the first
     wait_item(s, 3)
-
-
-def pull_down_open(screen, row, column, label):
-    return screen.text(row, column, len(label)) == label and screen.attr(row, column) == HIGHLIGHT
 
 
 def open_close_pull_downs(s):
@@ -55,34 +49,34 @@ def open_close_pull_downs(s):
     for hot, bar_column, row, column, label in menus:
         for closer in ("Escape", "Left", "Right"):
             s.type(hot)
-            s.wait_until(lambda sc: pull_down_open(sc, row, column, label), "the %s pull-down" % hot)
+            harness.pull_down_open(s, label, at=(row, column))
             s.key(closer)
-            screen = s.wait_until(lambda sc: sc.attr(row, column) == PANEL, "the pull-down to close")
+            screen = s.wait_until(lambda sc: sc.attr(row, column) == BLACK_ON_CYAN, "the pull-down to close")
             harness.check(current_item(screen) == bar_column, "the bar stays on its item after %s" % closer,
                   screen)
     # Enter opens the current item's pull-down; Right walks to the next one.
     s.key("Enter")
-    s.wait_until(lambda sc: pull_down_open(sc, 4, 4, "Input filename  \u25ba"), "File by Enter")
+    harness.pull_down_open(s, "Input filename  \u25ba", at=(4, 4))
     s.key("Down")
-    s.wait_until(lambda sc: sc.attr(5, 4) == HIGHLIGHT and sc.attr(4, 5) == BAR, "Down in the menu")
+    s.wait_until(lambda sc: sc.attr(5, 4) == YELLOW_ON_BLACK and sc.attr(4, 5) == BLACK_ON_GREY, "Down in the menu")
     s.key("Escape")
-    s.wait_until(lambda sc: sc.attr(4, 4) == PANEL, "File to close")
+    s.wait_until(lambda sc: sc.attr(4, 4) == BLACK_ON_CYAN, "File to close")
     s.key("Right", "Right")
     wait_item(s, 15)
     s.key("Enter")
-    s.wait_until(lambda sc: pull_down_open(sc, 4, 16, "Input  \u25ba"), "Conversion type by Enter")
+    harness.pull_down_open(s, "Input  \u25ba", at=(4, 16))
     s.key("Right")
-    s.wait_until(lambda sc: sc.attr(4, 16) == PANEL, "Conversion type to close")
+    s.wait_until(lambda sc: sc.attr(4, 16) == BLACK_ON_CYAN, "Conversion type to close")
     s.key("Right")
     wait_item(s, 33)
     s.key("Enter")
-    s.wait_until(lambda sc: pull_down_open(sc, 4, 34, "Beep on/off \u25ba"), "Defaults/options by Enter")
+    harness.pull_down_open(s, "Beep on/off \u25ba", at=(4, 34))
     s.key("Left")
-    s.wait_until(lambda sc: sc.attr(4, 34) == PANEL, "Defaults/options to close")
+    s.wait_until(lambda sc: sc.attr(4, 34) == BLACK_ON_CYAN, "Defaults/options to close")
     s.type("f")
-    s.wait_until(lambda sc: pull_down_open(sc, 4, 4, "Input filename  \u25ba"), "File by its letter")
+    harness.pull_down_open(s, "Input filename  \u25ba", at=(4, 4))
     s.key("Escape")
-    s.wait_until(lambda sc: sc.attr(4, 4) == PANEL, "File to close")
+    s.wait_until(lambda sc: sc.attr(4, 4) == BLACK_ON_CYAN, "File to close")
 
 
 def help_from_the_bar(s):
@@ -92,7 +86,7 @@ def help_from_the_bar(s):
     # 4 (the memory line, the clock): the pointer moved to the last cell
     # shows up only after it.
     s.mouse(35, 25, 80)
-    before = s.wait_until(lambda sc: sc.attr(25, 80) != 0x03, "the pointer on the frame's corner")
+    before = s.wait_until(lambda sc: sc.attr(25, 80) != CYAN_ON_BLACK, "the pointer on the frame's corner")
     for opener in (lambda: s.key("F1"), lambda: s.type("h")):
         opener()
         screen = s.wait_for("Nuvoro Help")
@@ -112,20 +106,20 @@ def mouse_pull_downs(s):
     for bar_column, row, column, label in [(33, 4, 34, "Beep on/off \u25ba"), (15, 4, 16, "Input  \u25ba"),
                                            (3, 4, 4, "Input filename  \u25ba")]:
         s.click(2, bar_column + 2)
-        s.wait_until(lambda sc: pull_down_open(sc, row, column, label), "a click on %d" % bar_column)
+        harness.pull_down_open(s, label, at=(row, column))
         s.click(12, 30, button=2)  # a right click anywhere closes it
-        screen = s.wait_until(lambda sc: sc.attr(row, column) == PANEL, "a right click to close")
+        screen = s.wait_until(lambda sc: sc.attr(row, column) == BLACK_ON_CYAN, "a right click to close")
         harness.check(current_item(screen) == bar_column, "the bar stays on the clicked item", screen)
 
 
 def type_file_names(s, bell_count):
     s.key("Enter")  # File
-    s.wait_until(lambda sc: pull_down_open(sc, 4, 4, "Input filename  \u25ba"), "File")
+    harness.pull_down_open(s, "Input filename  \u25ba", at=(4, 4))
     s.key("Enter")  # Input filename
     screen = s.wait_until(lambda sc: sc.find("Enter new Input file name:") is not None and s.cursor() == (7, 2),
                           "the file name field", quiet=True)
     harness.check(screen.find("Enter new Input file name:") == (6, 2), "the label at (6, 2)", screen)
-    harness.check(screen.attr(6, 2) == 0x7E, "the label in yellow on light grey", screen)
+    harness.check(screen.attr(6, 2) == YELLOW_ON_GREY, "the label in yellow on light grey", screen)
     harness.check(s.cursor() == (7, 2), "the cursor on the field", screen)
     # Every printable ASCII character is a file-name character; one beyond
     # ASCII is refused.
@@ -149,7 +143,7 @@ def type_file_names(s, bell_count):
     screen = s.wait_until(lambda sc: sc.text(8, 20, 15) == "data/myrefs.txt" and sc.text(11, 20, 7) == "out.csv",
                           "the new names", quiet=True)
     harness.check(screen.text(11, 20, 7) == "out.csv", "the new output name", screen)
-    harness.check(screen.attr(8, 20) == PANEL, "names in black on cyan", screen)
+    harness.check(screen.attr(8, 20) == BLACK_ON_CYAN, "names in black on cyan", screen)
     harness.check(current_item(screen) == 3, "the bar on File", screen)
 
 

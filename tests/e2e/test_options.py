@@ -6,14 +6,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+from harness import (  # noqa: E402
+    BLACK_ON_CYAN, BLINKING_DARK_GREY_ON_BLACK, CYAN_ON_BLACK, DARK_GREY_ON_BLACK, GREY_ON_BLACK,
+    WHITE_ON_BLACK, WHITE_ON_GREY, YELLOW_ON_BLACK, YELLOW_ON_CYAN)
 
-HIGHLIGHT = 0x0E
 BANNER = " Type    EXIT <Enter>    to return to Nuvoro "
 
 
-
-
-def open_options(s, highlight=HIGHLIGHT):
+def open_options(s, highlight=YELLOW_ON_BLACK):
     s.type("d")
     s.wait_until(lambda sc: sc.attr(4, 34) == highlight and sc.text(4, 34, 11) == "Beep on/off",
                  "the Defaults/options pull-down")
@@ -37,7 +37,7 @@ def beep_switch(s, bell_count):
     harness.check(screen.text(6, 72, 3) == "No ", "beep off shows at once", screen)
     harness.check(screen.text(19, 5, 10).strip() == "", "the instructions cleared", screen)
     s.key("Escape")
-    screen = s.wait_until(lambda sc: sc.attr(4, 34) == 0x30, "the pull-down to close")
+    screen = s.wait_until(lambda sc: sc.attr(4, 34) == BLACK_ON_CYAN, "the pull-down to close")
     harness.check(screen.text(6, 52, 23) == "Error/Warning Beep: No ", "beep off after the redraw", screen)
     before = bell_count()
     s.key("Escape")
@@ -49,7 +49,8 @@ def beep_switch(s, bell_count):
 
 def colour_switch(s):
     # The highlight is yellow on black in colour, bright white in monochrome.
-    for answer, shown, frame, highlight in (("n", "No ", 0x07, HIGHLIGHT), ("y", "Yes", 0x03, 0x0F)):
+    for answer, shown, frame, highlight in (("n", "No ", GREY_ON_BLACK, YELLOW_ON_BLACK),
+                                            ("y", "Yes", CYAN_ON_BLACK, WHITE_ON_BLACK)):
         open_options(s, highlight)
         s.key("Down")
         s.wait_until(lambda sc: sc.attr(5, 34) == highlight, "Color mode highlighted")
@@ -58,7 +59,8 @@ def colour_switch(s):
         harness.check(screen.text(7, 64, 3) == shown, "colour mode shows at once", screen)
         s.key("Escape")
         screen = s.wait_until(lambda sc: sc.attr(25, 40) == frame, "the redraw in the new scheme")
-        harness.check(screen.attr(1, 41) == (0x7F if answer == "n" else 0x3E), "the title's colours", screen)
+        harness.check(screen.attr(1, 41) == (WHITE_ON_GREY if answer == "n" else YELLOW_ON_CYAN),
+                      "the title's colours", screen)
 
 
 def with_shell(shell):
@@ -71,11 +73,11 @@ def shell_and_back():
         harness.to_main_screen(s)
         open_options(s)
         s.key("Down", "Down")
-        before = s.wait_until(lambda sc: sc.attr(6, 34) == HIGHLIGHT, "Go to DOS... highlighted")
+        before = s.wait_until(lambda sc: sc.attr(6, 34) == YELLOW_ON_BLACK, "Go to DOS... highlighted")
         s.key("Enter")
         screen = s.wait_for(BANNER.strip())
         harness.check(screen.text(1, 1, len(BANNER)) == BANNER, "the banner", screen)
-        harness.check(screen.attr(1, 2) == 0x08, "the banner in dark grey on black", screen)
+        harness.check(screen.attr(1, 2) == DARK_GREY_ON_BLACK, "the banner in dark grey on black", screen)
         s.type("echo $((6 * 7))-from-the-shell")
         s.key("Enter")
         screen = s.wait_for("42-from-the-shell")
@@ -94,7 +96,7 @@ def shell_and_back():
             harness.check(after.row(row) == before.row(row), "row %d as it was" % row, after)
             harness.check(after.attrs(row, 1, 80) == before.attrs(row, 1, 80), "row %d's colours" % row, after)
         s.key("Escape")
-        s.wait_until(lambda sc: sc.attr(6, 34) == 0x30, "the pull-down to close")
+        s.wait_until(lambda sc: sc.attr(6, 34) == BLACK_ON_CYAN, "the pull-down to close")
         s.key("Escape")
         s.wait_for("Terminate Nuvoro?")
         s.type("y")
@@ -110,7 +112,7 @@ def shell_not_found():
         screen = s.wait_until(lambda sc: sc.find(text.strip()) is not None and s.cursor() == (3, 57),
                               "the failure and the cursor after its key prompt", quiet=True)
         harness.check(screen.find(text) == (1, 30), "the failure at (1, 30)", screen)
-        harness.check(screen.attr(1, 32) == 0x88, "blinking dark grey", screen)
+        harness.check(screen.attr(1, 32) == BLINKING_DARK_GREY_ON_BLACK, "blinking dark grey", screen)
         harness.check(screen.find(" Press any key to continue. ") == (3, 30), "the key prompt", screen)
         harness.check(s.cursor() == (3, 57), "the cursor after the prompt", screen)
         s.key("x")

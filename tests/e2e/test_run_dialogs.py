@@ -1,9 +1,11 @@
 """The file-problem dialogs through the menus: a missing input (F4 with a new
-name, F8) and an existing output (F3, F4, F5, F6); an output on a full disk.
+name, F8), an existing output (F3, F4, F5, F6) and one that is the input;
+an output on a full disk.
 An existing output file is never replaced without F6."""
 
 import os
 
+import harness
 import run_menu
 
 OLD = b"OLD CONTENT\r\n"
@@ -93,6 +95,49 @@ def existing_output(s, cwd):
     assert run_menu.read(cwd, "new.txt") == converted
 
 
+def input_as_output(s, cwd, bell_count):
+    """An output that is the input, through ./ and through a link: the
+    dialog offers F3 and F4 only; F5 and F6 beep and change nothing."""
+    original = run_menu.read(cwd, "in.med")
+    converted = run_menu.read(cwd, "batch.txt")
+    os.symlink("in.med", os.path.join(cwd, "link.med"))
+    message = "This is the Input file.  Please choose one of these options:"
+    for name in ("./in.med", "link.med"):
+        for key in ("F5", "F6", "F3", "F4"):
+            run_menu.name_files(s, "in.med", name)
+            run_menu.go(s)
+            screen = dialog(s, message)
+            assert screen.text(6, 3).startswith("File: " + name), screen
+            assert screen.text(9, 13).startswith("F3=Abandon attempt to write to file"), screen
+            assert screen.text(10, 13).startswith("F4=Provide a new name for the file"), screen
+            assert screen.text(11, 2, 78).strip() == "", screen
+            assert screen.find(PROMPT) == (12, 10), screen
+            if key in ("F5", "F6"):
+                before = bell_count()
+                s.key(key)
+                s.wait_until(lambda sc: bell_count() > before, "the bell for %s on %s" % (key, name))
+                screen = s.screen()
+                assert screen.find(message) == (7, 5) and screen.find("Conversion Results:") is None, screen
+                s.key("F3")
+            if key == "F4":
+                s.key("F4")
+                s.wait_for("Please enter new file name below:")
+                s.type("fresh.txt")
+                s.key("Enter")
+                assert run_menu.results(s) == "References read in from Input file = 3", name
+                run_menu.back_to_menu(s)
+                assert run_menu.read(cwd, "fresh.txt") == converted, name
+                os.remove(os.path.join(cwd, "fresh.txt"))
+            else:
+                if key == "F3":
+                    s.key("F3")
+                s.wait_for("Output Error")
+                s.key("Enter")
+                assert run_menu.results(s) == "Error(s) encountered by Nuvoro.", (name, key)
+                run_menu.back_to_menu(s)
+            assert run_menu.read(cwd, "in.med") == original, (name, key)
+
+
 def full_disk(s, cwd):
     run_menu.name_files(s, "in.med", "/dev/full")
     run_menu.go(s)
@@ -106,15 +151,14 @@ def full_disk(s, cwd):
 def main():
     with run_menu.work_dir() as cwd:
         run_menu.write(cwd, "in.med", run_menu.FIXTURES["medline"])
-        s = run_menu.start(cwd)
-        try:
+        with run_menu.start(cwd) as s:
+            bell_count = harness.bell_counter(s)
             run_menu.choose_formats(s, "medline", "medline")
             missing_input(s, cwd)
             existing_output(s, cwd)
+            input_as_output(s, cwd, bell_count)
             full_disk(s, cwd)
             run_menu.quit(s)
-        finally:
-            s.close()
     print("ok")
 
 

@@ -8,8 +8,7 @@ def main():
     with run_menu.work_dir() as cwd:
         for fmt, text in run_menu.FIXTURES.items():
             run_menu.write(cwd, "in." + fmt, text)
-        s = run_menu.start(cwd)
-        try:
+        with run_menu.start(cwd) as s:
             for input_format in run_menu.INPUT_FORMATS:
                 for output_format in run_menu.OUTPUT_FORMATS:
                     output = "out-%s-%s.txt" % (input_format, output_format)
@@ -25,8 +24,6 @@ def main():
                     assert got == expected, (input_format, output_format, got, expected)
                     assert got, (input_format, output_format)
             run_menu.quit(s)
-        finally:
-            s.close()
     print("ok")
 
 

@@ -22,8 +22,7 @@ def main():
         output_name = "results (2).csv"
         expected = run_menu.convert(cwd, "medline", "csv", input_name, "expected.csv")
 
-        s = run_menu.start(cwd)
-        try:
+        with run_menu.start(cwd) as s:
             bells = harness.bell_counter(s)
             run_menu.name_files(s, input_name=input_name, output_name=output_name)
             screen = s.screen()
@@ -39,7 +38,7 @@ def main():
             # A character beyond ASCII is refused with the bell, not taken as
             # another character of another name.
             s.type("f")
-            run_menu.pull_down_open(s, "Output filename ")
+            harness.pull_down_open(s, "Output filename ")
             s.type("o")
             s.wait_for("Enter new Output file name:")
             s.key("End")
@@ -51,8 +50,6 @@ def main():
             screen = s.screen()
             harness.check(screen.text(11, 20, 30) == output_name.ljust(30), "the output name unchanged", screen)
             run_menu.quit(s)
-        finally:
-            s.close()
         harness.check(run_menu.read(cwd, output_name) == expected, "the output is what the batch converter writes",
                       run_menu.read(cwd, output_name))
     print("ok")

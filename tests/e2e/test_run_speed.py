@@ -60,8 +60,7 @@ def best(runs):
 def main():
     with run_menu.work_dir() as cwd:
         run_menu.write(cwd, "big.med", run_menu.medline_references(REFERENCES))
-        s = run_menu.start(cwd)
-        try:
+        with run_menu.start(cwd) as s:
             run_menu.name_files(s, "big.med", "menu.txt")
             run_menu.choose_formats(s, "medline", "medline")
             # Taken in turns, so that a busy moment of the machine does not
@@ -73,8 +72,6 @@ def main():
             batch_wall, batch_cpu = best(batch_runs)
             menu_wall, menu_cpu = best(menu_runs)
             run_menu.quit(s)
-        finally:
-            s.close()
         assert run_menu.read(cwd, "menu.txt") == run_menu.read(cwd, "batch.txt")
         print("processor time: nuvoro-convert %.3f s, menu run %.3f s, ratio %.2f"
               % (batch_cpu, menu_cpu, menu_cpu / batch_cpu))

@@ -25,8 +25,7 @@ def counts_seen(s):
 def main():
     with run_menu.work_dir() as cwd:
         run_menu.write(cwd, "big.med", run_menu.medline_references(REFERENCES))
-        s = run_menu.start(cwd)
-        try:
+        with run_menu.start(cwd) as s:
             run_menu.name_files(s, "big.med", "part.txt")
             run_menu.choose_formats(s, "medline", "csv")
             run_menu.go(s)
@@ -51,8 +50,6 @@ def main():
             assert part[-1] == b"", part[-1]
             assert part[:-1] == whole[:count], (len(part) - 1, count)
             run_menu.quit(s)
-        finally:
-            s.close()
     print("ok")
 
 

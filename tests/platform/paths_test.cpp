@@ -1,8 +1,11 @@
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "convert/program_dir.h"
@@ -65,5 +68,32 @@ TEST(Paths, MoveToProgramDirKeepsNameAndExtension) {
   std::strcpy(name, "/data/refs.txt");
   moveToProgramDir(name);
   EXPECT_STREQ(name, "/data/refs.txt");
+}
+
+// What the file-problem dialogs ask before they write: is a name taken (a
+// dangling link is: writing through it would create its target), and do two
+// names lead to one file (the output would overwrite the input).
+TEST(Paths, FileExistsAndSameFile) {
+  std::string dir = ::testing::TempDir() + "nuvoro-paths-" + std::to_string(getpid()) + "/";
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(std::filesystem::create_directories(dir + "sub"));
+  std::ofstream(dir + "refs.med") << "PMID- 1\n";
+  std::ofstream(dir + "other.med") << "PMID- 1\n";
+  ASSERT_EQ(link((dir + "refs.med").c_str(), (dir + "hard.med").c_str()), 0);
+  ASSERT_EQ(symlink("refs.med", (dir + "soft.med").c_str()), 0);
+  ASSERT_EQ(symlink("gone.med", (dir + "dangling.med").c_str()), 0);
+  const struct {
+    const char* name;
+    bool exists;
+  } names[] = {{"refs.med", true}, {"dangling.med", true}, {"gone.med", false}, {"sub", true}};
+  for (const auto& n : names) EXPECT_EQ(fileExists((dir + n.name).c_str()), n.exists) << n.name;
+  const struct {
+    const char* other;
+    bool same;
+  } pairs[] = {{"refs.med", true}, {"./refs.med", true}, {"sub/../refs.med", true}, {"hard.med", true},
+               {"soft.med", true}, {"other.med", false}, {"gone.med", false},       {"dangling.med", false}};
+  for (const auto& p : pairs)
+    EXPECT_EQ(sameFile((dir + "refs.med").c_str(), (dir + p.other).c_str()), p.same) << p.other;
+  std::filesystem::remove_all(dir);
 }
 }  // namespace

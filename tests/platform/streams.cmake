@@ -2,4 +2,5 @@
 nuvoro_unit_test(platform_tests
   paths_test.cpp
   text_stream_test.cpp
+  input_text_test.cpp
 )

@@ -134,6 +134,50 @@ TEST_F(Streams, LongLinesAreCutAndTheirRestSkipped) {
   EXPECT_EQ(stream.readLine(line, sizeof line), -1);
 }
 
+// Whole lines in place: any length, every CR dropped, zero bytes kept; the
+// lines that straddle buffer loads (by one byte, by several loads) come whole.
+TEST_F(Streams, WholeLinesOfAnyLength) {
+  std::string straddling = std::string(streamBufferSize - 20, 'a') + "\r" + std::string(40, 'b');
+  std::string huge(3 * streamBufferSize + 7, 'h');
+  huge[streamBufferSize] = '\r';
+  std::string withZero = std::string("ab") + '\0' + "cd";
+  struct Step {
+    std::string line;
+  } steps[] = {
+      {"one"}, {""}, {"tw\ro"}, {straddling}, {huge}, {withZero}, {"\r\r"}, {"last"},
+  };
+  std::string file;
+  for (const Step& step : steps) file += step.line + (&step == &steps[3] ? "\r\n" : "\n");
+  file.pop_back();  // the last line has no line end
+  spill(path, file);
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  for (const Step& step : steps) {
+    std::string expected;
+    for (char c : step.line)
+      if (c != '\r') expected += c;
+    const char* text = nullptr;
+    size_t length = 0;
+    ASSERT_TRUE(stream.nextLine(text, length)) << step.line.size();
+    EXPECT_EQ(std::string(text, length), expected) << step.line.size();
+    EXPECT_TRUE(streamGood(stream));
+  }
+  const char* text = nullptr;
+  size_t length = 1;
+  EXPECT_FALSE(stream.nextLine(text, length));
+  EXPECT_EQ(stream.state(), FailMark | EofMark);
+}
+
+// A last line of nothing but CRs is no line, as for readLine.
+TEST_F(Streams, NothingButCrsAtTheEndIsNoLine) {
+  spill(path, "x\n\r\r");
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  const char* text = nullptr;
+  size_t length = 0;
+  EXPECT_TRUE(stream.nextLine(text, length));
+  EXPECT_FALSE(stream.nextLine(text, length));
+  EXPECT_FALSE(streamGood(stream));
+}
+
 TEST_F(Streams, CharactersAndDelimitedText) {
   spill(path, "ab\r\"cd\r\nef\"g");
   openStream(stream, path.c_str(), OpenMode::ReadExisting);

@@ -19,7 +19,6 @@
 #include "platform/headless/headless.h"
 #include "platform/text_stream.h"
 #include "shell/critical_error_dialog.h"
-#include "shell/test_faults.h"
 #include "tests/convert/work_dir.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/input.h"
@@ -172,10 +171,7 @@ class InjectedFaults : public UiTest {
     dir.write("direct.in", input);
     openStream(inputStream, "direct.in", OpenMode::ReadExisting);
     openStream(outputStream, "direct.out", OpenMode::WriteCreateOrEmpty);
-    if (appSettings.inputFormat == InputFormat::CommaDelimited)
-      readCommaDelimited();
-    else
-      readTaggedInput();
+    readInput();
     inputStream.close();
     outputStream.close();
     return dir.read("direct.out");
@@ -500,25 +496,5 @@ TEST_F(InjectedFaults, ExitAfterAWriteThatWentOutInPartWritesNothingTwice) {
   std::string output = dir.read("out.txt");
   EXPECT_GT(output.size(), limit);
   EXPECT_TRUE(startsWith(complete, output)) << "bytes were written twice";
-}
-// Each error the program's fault seam names makes the call fail with it.
-TEST(FaultSeam, EveryErrorItNamesFailsTheCallWithThatError) {
-  WorkDir dir;
-  dir.write("seam.txt", "x\r\n");
-  const struct {
-    const char* name;
-    int error;
-  } errors[] = {{"EIO", EIO},       {"EROFS", EROFS},         {"ENXIO", ENXIO},
-                {"ENODEV", ENODEV}, {"ENOMEDIUM", ENOMEDIUM}, {"ENOSPC", ENOSPC}};
-  for (const auto& e : errors) {
-    setenv("NUVORO_TEST_FAULT", (std::string("open:") + e.name + ":seam.txt").c_str(), 1);
-    installTestFaults();
-    TextStream stream;
-    openStream(stream, "seam.txt", OpenMode::ReadExisting);
-    EXPECT_TRUE(streamFailed(stream)) << e.name;
-    EXPECT_STREQ(stream.errorText(), std::strerror(e.error)) << e.name;
-  }
-  unsetenv("NUVORO_TEST_FAULT");
-  setStreamFaultHook(nullptr);
 }
 }  // namespace

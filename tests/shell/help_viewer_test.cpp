@@ -240,6 +240,35 @@ TEST_F(HelpViewer, TheFileBesideTheProgramIsFoundAndAMissingOneIsNamed) {
   EXPECT_TRUE(headlessScriptDone());
 }
 
+// The installed copy in share/nuvoro beside the program's bin directory comes
+// first, then the current directory's, then the one beside the program.
+TEST_F(HelpViewer, TheInstalledFileComesFirstThenTheCurrentDirectoryThenBesideTheProgram) {
+  std::filesystem::create_directories(dir.path("share/nuvoro"));
+  struct Case {
+    bool installed, current, beside;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {true, true, true, "installed"},
+      {true, false, false, "installed"},
+      {false, true, true, "current"},
+      {false, false, true, "beside"},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"share/nuvoro/Nuvoro.Hlp", "Nuvoro.Hlp", "bin/Nuvoro.Hlp"})
+      std::filesystem::remove(dir.path(name));
+    if (c.installed) dir.write("share/nuvoro/Nuvoro.Hlp", header(224) + "installed\r\n");
+    if (c.current) dir.write("Nuvoro.Hlp", header(224) + "current\r\n");
+    if (c.beside) dir.write("bin/Nuvoro.Hlp", header(224) + "beside\r\n");
+    frames.clear();
+    snapshot();
+    headlessKey(KeyEsc);
+    showHelp(224);
+    EXPECT_EQ(shown(frames.at(0), 5), c.shown) << c.installed << c.current << c.beside;
+    EXPECT_TRUE(headlessScriptDone());
+  }
+}
+
 // A program installed deep down the tree still finds its help file, though
 // the path is longer than a file name typed on the main screen may be.
 TEST_F(HelpViewer, TheFileBesideAProgramInADeepDirectoryIsFound) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "convert/app_settings.h"
+#include "platform/child_program.h"
 #include "platform/headless/headless.h"
 #include "platform/video.h"
 #include "shell/entry.h"
@@ -126,6 +127,20 @@ static std::string runProbe(bool interrupt) {
   std::stringstream seen;
   seen << in.rdbuf();
   return seen.str();
+}
+
+TEST_F(Shell, TheCommandProcessorIsShellOrElseBinSh) {
+  const struct {
+    const char* shell;  // null: unset
+    const char* chosen;
+  } cases[] = {{nullptr, "/bin/sh"}, {"", "/bin/sh"}, {"/usr/bin/zsh", "/usr/bin/zsh"}};
+  for (const auto& c : cases) {
+    if (c.shell)
+      setenv("SHELL", c.shell, 1);
+    else
+      unsetenv("SHELL");
+    EXPECT_STREQ(commandProcessor(), c.chosen) << (c.shell ? c.shell : "unset");
+  }
 }
 
 TEST_F(Shell, TheCommandProcessorGetsItsOwnNameAndTheScreenComesBack) {

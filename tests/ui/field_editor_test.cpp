@@ -242,12 +242,12 @@ TEST_F(FieldEditor, DeletingAndCuttingLeaveNoStaleCells) {
 }
 
 TEST(StrEdit, InsertAndDelete) {
-  struct Case { const char* start; const char* piece; int position; int count; const char* result; } cases[] = {
+  struct Edit { const char* start; const char* piece; int position; int count; const char* result; } cases[] = {
       {"ac", "b", 1, 0, "abc"},     {"ab", "c", 2, 0, "abc"},     {"bc", "a", 0, 0, "abc"},
       {"abc", nullptr, 1, 1, "ac"}, {"abc", nullptr, 2, 2, "abc"}, {"abc", nullptr, 1, 2, "a"},
       {"a", nullptr, 0, 1, ""},     {"a", nullptr, 0, 3, ""},      {"abc", nullptr, 0, 3, ""},
   };
-  for (const Case& c : cases) {
+  for (const Edit& c : cases) {
     SCOPED_TRACE(std::string(c.start) + (c.piece ? " insert " : " delete ") + std::to_string(c.position));
     char text[16];
     std::strcpy(text, c.start);

@@ -1,0 +1,103 @@
+#include "platform/text_decoder.h"
+
+#include <iconv.h>
+#include <strings.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+namespace {
+struct EncodingName {
+  const char* name;
+  TextEncoding encoding;
+};
+const EncodingName encodingNames[] = {
+    {"utf-8", TextEncoding::Utf8},
+    {"latin1", TextEncoding::Latin1},
+    {"cp1252", TextEncoding::Cp1252},
+    {"cp437", TextEncoding::Cp437},
+};
+
+// The system's names, indexed by TextEncoding.
+const char* const systemNames[] = {"", "UTF-8", "ISO-8859-1", "CP1252", "IBM437", "UTF-16LE", "UTF-16BE"};
+
+constexpr size_t rawSize = 64 * 1024;
+const unsigned char replacement[] = {0xEF, 0xBF, 0xBD};
+}  // namespace
+
+struct TextDecoder {
+  iconv_t converter;
+  size_t unit;  // the bytes skipped over a sequence that stands for nothing
+  size_t held = 0;
+  unsigned char raw[rawSize];
+};
+
+TextDecoder* openDecoder(TextEncoding encoding) {
+  if (encoding == TextEncoding::Bytes) return nullptr;
+  iconv_t converter = iconv_open("UTF-8", systemNames[static_cast<int>(encoding)]);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return nullptr;
+  auto* decoder = new (std::nothrow) TextDecoder;
+  if (!decoder) {
+    iconv_close(converter);
+    return nullptr;
+  }
+  decoder->converter = converter;
+  bool wide = encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
+  decoder->unit = wide ? 2 : 1;
+  return decoder;
+}
+
+void closeDecoder(TextDecoder* decoder) {
+  if (!decoder) return;
+  iconv_close(decoder->converter);
+  delete decoder;
+}
+
+bool encodingNamed(const char* name, TextEncoding& encoding) {
+  if (!name || !*name) {
+    encoding = TextEncoding::Bytes;
+    return true;
+  }
+  for (const EncodingName& known : encodingNames) {
+    if (strcasecmp(name, known.name) != 0) continue;
+    iconv_t trial = iconv_open("UTF-8", systemNames[static_cast<int>(known.encoding)]);
+    if (trial == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(trial);
+    encoding = known.encoding;
+    return true;
+  }
+  return false;
+}
+
+unsigned char* decoderSpace(TextDecoder* decoder, size_t& room) {
+  room = rawSize - decoder->held;
+  return decoder->raw + decoder->held;
+}
+
+void decoderFilled(TextDecoder* decoder, size_t count) { decoder->held += count; }
+
+size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool inputEnded) {
+  char* in = reinterpret_cast<char*>(decoder->raw);
+  size_t inLeft = decoder->held;
+  char* put = reinterpret_cast<char*>(out);
+  size_t putLeft = room;
+  while (inLeft > 0) {
+    if (iconv(decoder->converter, &in, &inLeft, &put, &putLeft) != static_cast<size_t>(-1)) break;
+    int reason = errno;
+    if (reason == E2BIG) break;
+    // A cut character waits for its rest while more input can come.
+    if (reason == EINVAL && !inputEnded) break;
+    if (putLeft < sizeof replacement) break;
+    std::memcpy(put, replacement, sizeof replacement);
+    put += sizeof replacement;
+    putLeft -= sizeof replacement;
+    // A character cut by the end of the input is one unknown character.
+    size_t skip = reason == EINVAL || inLeft < decoder->unit ? inLeft : decoder->unit;
+    in += skip;
+    inLeft -= skip;
+  }
+  std::memmove(decoder->raw, in, inLeft);
+  decoder->held = inLeft;
+  return room - putLeft;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Input text in another encoding, turned into UTF-8 as it is read. The
+// stream puts the bytes it reads into the decoder and takes UTF-8 out.
+#include <cstddef>
+#include <cstdint>
+
+enum class TextEncoding : uint8_t { Bytes, Utf8, Latin1, Cp1252, Cp437, Utf16Le, Utf16Be };
+
+// The encoding a user names: "utf-8", "latin1", "cp1252" or "cp437" (in
+// any case); a null or empty name stands for bytes passed as they are.
+// False for any other name, or when the system cannot convert from it.
+bool encodingNamed(const char* name, TextEncoding& encoding);
+
+struct TextDecoder;
+// Null when the conversion cannot be made (no memory, no such encoding).
+TextDecoder* openDecoder(TextEncoding encoding);
+void closeDecoder(TextDecoder* decoder);
+// Where the next bytes read go, and how many fit there.
+unsigned char* decoderSpace(TextDecoder* decoder, size_t& room);
+void decoderFilled(TextDecoder* decoder, size_t count);
+// Converts what the decoder holds into out, at most room bytes, and returns
+// the number written. A character cut at the end of what was put in waits
+// for its rest, unless the input has ended. Bytes that stand for no
+// character become U+FFFD, the replacement character.
+size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool inputEnded);

@@ -1,0 +1,443 @@
+#include "convert/full/full_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "convert/full/full_item.h"
+#include "convert/record.h"
+#include "platform/text_stream.h"
+#include "tests/convert/engine_fixture.h"
+#include "tests/convert/full/full_feed.h"
+
+namespace {
+using FullOutput = EngineTest;
+
+// Converts a tagged download; with existing, the output already holds it
+// and the run appends.
+std::string convertFull(InputFormat input, OutputFormat output, const std::string& download,
+                        const std::string* existing = nullptr) {
+  std::string in = temporaryPath("full_in");
+  std::string out = temporaryPath("full_out");
+  writeFile(in, download);
+  writeFile(out, existing ? *existing : "");
+  openStream(inputStream, in.c_str(), OpenMode::ReadExisting);
+  openStream(outputStream, out.c_str(), existing ? OpenMode::WriteAppend : OpenMode::WriteCreateOrEmpty);
+  beginFullOutput(output, existing && !existing->empty());
+  feedTaggedDownload(input, output);
+  endFullOutput();
+  inputStream.close();
+  outputStream.close();
+  EXPECT_TRUE(streamGood(outputStream));
+  std::string result = readFile(out);
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+  return result;
+}
+
+// Lines joined with CR LF, as the text-mode stream stores them.
+std::string crlf(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c == '\n') result += '\r';
+    result += c;
+  }
+  return result;
+}
+
+const char pubmedDownload[] =
+    "PMID- 31000001\n"
+    "OWN - NLM\n"
+    "TI  - Genome-wide association of 50% & more:\n"
+    "      a study.\n"
+    "PG  - 123-30\n"
+    "LID - 10.1000/xyz.123 [doi]\n"
+    "LID - S0000-0000(19)00001-1 [pii]\n"
+    "AB  - First part of the abstract\n"
+    "      and its second line.\n"
+    "FAU - Lawrenson, Kate\n"
+    "AU  - Lawrenson K\n"
+    "AD  - Dept A, Univ X.\n"
+    "FAU - M\xC3\xBCller, J\xC3\xB6rg\n"
+    "AU  - Muller J\n"
+    "AD  - Dept B, Univ Y.\n"
+    "CN  - Ovarian Cancer Consortium\n"
+    "LA  - eng\n"
+    "PT  - Journal Article\n"
+    "PT  - Research Support, N.I.H., Extramural\n"
+    "DP  - 2019 Mar 12\n"
+    "TA  - Nat Genet\n"
+    "JT  - Nature genetics\n"
+    "VI  - 51\n"
+    "IP  - 3\n"
+    "IS  - 1061-4036 (Print)\n"
+    "IS  - 1546-1718 (Electronic)\n"
+    "IS  - 1061-4036 (Linking)\n"
+    "MH  - Female\n"
+    "MH  - *Genome-Wide Association Study/methods\n"
+    "OT  - ovarian cancer\n"
+    "OT  - GWAS\n"
+    "AID - 10.1000/xyz.123 [doi]\n"
+    "PMC - PMC6500001\n"
+    "SO  - Nat Genet. 2019 Mar;51(3):123-30. doi: 10.1000/xyz.123.\n"
+    "\n"
+    "PMID- 31000002\n"
+    "TI  - Effects of \"heat\", cold on enzymes.\n"
+    "AU  - Smith JA\n"
+    "AU  - van der Berg P\n"
+    "SO  - J Biol Chem 1990 Apr 5;265(12):1234-9\n";
+
+TEST_F(FullOutput, PubMedReferencesByteForByte) {
+  struct Case {
+    OutputFormat format;
+    const char* expected;
+  } cases[] = {
+      {OutputFormat::Ris,
+       "TY  - JOUR\n"
+       "AU  - Lawrenson, Kate\n"
+       "AU  - M\xC3\xBCller, J\xC3\xB6rg\n"
+       "AU  - Ovarian Cancer Consortium\n"
+       "TI  - Genome-wide association of 50% & more: a study.\n"
+       "T2  - Nature genetics\n"
+       "J2  - Nat Genet\n"
+       "PY  - 2019\n"
+       "VL  - 51\n"
+       "IS  - 3\n"
+       "SP  - 123\n"
+       "EP  - 130\n"
+       "AB  - First part of the abstract and its second line.\n"
+       "KW  - Female\n"
+       "KW  - *Genome-Wide Association Study/methods\n"
+       "KW  - ovarian cancer\n"
+       "KW  - GWAS\n"
+       "DO  - 10.1000/xyz.123\n"
+       "AN  - 31000001\n"
+       "UR  - https://pubmed.ncbi.nlm.nih.gov/31000001/\n"
+       "SN  - 1061-4036\n"
+       "SN  - 1546-1718\n"
+       "LA  - eng\n"
+       "AD  - Dept A, Univ X.\n"
+       "AD  - Dept B, Univ Y.\n"
+       "ER  - \n"
+       "\n"
+       "TY  - JOUR\n"
+       "AU  - Smith, JA\n"
+       "AU  - van der Berg, P\n"
+       "TI  - Effects of \"heat\", cold on enzymes.\n"
+       "T2  - J Biol Chem\n"
+       "PY  - 1990\n"
+       "VL  - 265\n"
+       "IS  - 12\n"
+       "SP  - 1234\n"
+       "EP  - 1239\n"
+       "AN  - 31000002\n"
+       "UR  - https://pubmed.ncbi.nlm.nih.gov/31000002/\n"
+       "ER  - \n"
+       "\n"},
+      {OutputFormat::Bibtex,
+       "@article{lawrenson2019genome,\n"
+       "  author = {Lawrenson, Kate and M\xC3\xBCller, J\xC3\xB6rg and {Ovarian Cancer Consortium}},\n"
+       "  title = {Genome-wide association of 50\\% \\& more: a study.},\n"
+       "  journal = {Nature genetics},\n"
+       "  year = {2019},\n"
+       "  volume = {51},\n"
+       "  number = {3},\n"
+       "  pages = {123--130},\n"
+       "  doi = {10.1000/xyz.123},\n"
+       "  pmid = {31000001},\n"
+       "  pmcid = {PMC6500001},\n"
+       "  issn = {1061-4036},\n"
+       "  abstract = {First part of the abstract and its second line.},\n"
+       "  keywords = {Female; *Genome-Wide Association Study/methods; ovarian cancer; GWAS},\n"
+       "  language = {eng},\n"
+       "}\n"
+       "\n"
+       "@article{smith1990effects,\n"
+       "  author = {Smith, JA and van der Berg, P},\n"
+       "  title = {Effects of \"heat\", cold on enzymes.},\n"
+       "  journal = {J Biol Chem},\n"
+       "  year = {1990},\n"
+       "  volume = {265},\n"
+       "  number = {12},\n"
+       "  pages = {1234--1239},\n"
+       "  pmid = {31000002},\n"
+       "}\n"
+       "\n"},
+      {OutputFormat::Table,
+       "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
+       "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\n"
+       "Journal Article,\"Lawrenson, Kate; M\xC3\xBCller, J\xC3\xB6rg; Ovarian Cancer Consortium\","
+       "Genome-wide association of 50% & more: a study.,Nature genetics,Nat Genet,2019,51,3,123-130,"
+       "10.1000/xyz.123,31000001,PMC6500001,1061-4036; 1546-1718,eng,"
+       "\"Journal Article; Research Support, N.I.H., Extramural\",ovarian cancer; GWAS,"
+       "Female; *Genome-Wide Association Study/methods,First part of the abstract and its second line.,"
+       "\"Dept A, Univ X.; Dept B, Univ Y.\",https://pubmed.ncbi.nlm.nih.gov/31000001/\n"
+       "Journal Article,\"Smith, JA; van der Berg, P\",\"Effects of \"\"heat\"\", cold on enzymes.\","
+       "J Biol Chem,,1990,265,12,1234-1239,,31000002,,,,,,,,,https://pubmed.ncbi.nlm.nih.gov/31000002/\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convertFull(InputFormat::Medline, c.format, pubmedDownload), crlf(c.expected))
+        << static_cast<int>(c.format);
+}
+
+TEST_F(FullOutput, OtherTaggedFormatsAsRis) {
+  struct Case {
+    InputFormat format;
+    const char* download;
+    const char* expected;
+  } cases[] = {
+      {InputFormat::Eric,
+       "AN: EJ340123\n"
+       "AU: Smith,-John; Jones,-Mary-Ann; And-Others\n"
+       "TI: Teaching Reading in the\n"
+       "   Primary School.\n"
+       "JN: Journal-of-Reading; v30 n2 p112-18 Nov 1986\n"
+       "DE: Reading-Instruction; Reading-Comprehension\n"
+       "DEM: *Reading-Skills\n"
+       "ID: Whole-Language-Approach\n"
+       "AB: An abstract.\n"
+       "LA: English\n"
+       "DT: Journal-Articles (080); Opinion-Papers (120)\n",
+       "TY  - JOUR\nAU  - Smith, John\nAU  - Jones, Mary Ann\nTI  - Teaching Reading in the Primary School.\n"
+       "T2  - Journal of Reading\nPY  - 1986\nVL  - 30\nIS  - 2\nSP  - 112\nEP  - 118\nAB  - An abstract.\n"
+       "KW  - Reading Instruction\nKW  - Reading Comprehension\nKW  - *Reading Skills\n"
+       "KW  - Whole Language Approach\nAN  - EJ340123\nLA  - English\nER  - \n\n"},
+      {InputFormat::PsycLit,
+       "AU: Brown,-K.-L.; Green,-Tom\n"
+       "IN: Univ of Somewhere, Dept of Psychology\n"
+       "TI: Memory and mood.\n"
+       "JN: Journal-of-Applied-Psychology; 1987 Feb Vol 72(1) 54-59\n"
+       "IS: 00219010\n"
+       "DE: Memory-; Emotional-States\n"
+       "KP: mood congruent recall\n"
+       "AN: 74-12345\n"
+       "PY: 1987\n",
+       "TY  - JOUR\nAU  - Brown, K. L.\nAU  - Green, Tom\nTI  - Memory and mood.\n"
+       "T2  - Journal of Applied Psychology\nPY  - 1987\nVL  - 72\nIS  - 1\nSP  - 54\nEP  - 59\n"
+       "KW  - Memory\nKW  - Emotional States\nKW  - mood congruent recall\nAN  - 74-12345\nSN  - 00219010\n"
+       "AD  - Univ of Somewhere, Dept of Psychology\nER  - \n\n"},
+      {InputFormat::BrsColleague,
+       "AN  87123456.\n"
+       "AU  Smith-J. Jones-MA.\n"
+       "IN  Dept of Medicine, Univ Hospital.\n"
+       "TI  Heart failure in the\n"
+       "   elderly.\n"
+       "SO  Arch-Intern-Med. 1987 Feb. 147(2). P 300-5 (Review)\n"
+       "MJ  HEART-FAILURE-CONGESTIVE.  AGED.\n"
+       "MN  HUMAN.\n"
+       "AB  Abstract text.\n"
+       "LG  EN.\n",
+       "TY  - JOUR\nAU  - Smith, J\nAU  - Jones, MA\nTI  - Heart failure in the elderly.\nT2  - Arch Intern "
+       "Med\n"
+       "PY  - 1987\nVL  - 147\nIS  - 2\nSP  - 300\nEP  - 305\nAB  - Abstract text.\n"
+       "KW  - HEART FAILURE CONGESTIVE\nKW  - AGED\nKW  - HUMAN\nAN  - 87123456.\nLA  - EN.\n"
+       "AD  - Dept of Medicine, Univ Hospital.\nER  - \n\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convertFull(c.format, OutputFormat::Ris, c.download), crlf(c.expected)) << c.download;
+}
+
+// The ten comma-delimited fields, split on the input separators.
+TEST_F(FullOutput, CommaDelimitedFieldsAsRis) {
+  struct Case {
+    const char* authorSep;
+    const char* keywordSep;
+    const char* authors;
+    const char* keywords;
+    const char* expectedNames;
+  } cases[] = {
+      {"; ", "; ", "Smith, J.; Jones, B.", "Heat; Enzymes", "AU  - Smith, J.\nAU  - Jones, B.\n"},
+      {"&", "/", "Smith JA&Jones B", "Heat/Enzymes", "AU  - Smith JA\nAU  - Jones B\n"},
+      {"", "/", "Smith JA; Jones B", "Heat/Enzymes", "AU  - Smith JA; Jones B\n"},
+  };
+  for (const Case& c : cases) {
+    std::strcpy(appSettings.inAuthorSep, c.authorSep);
+    std::strcpy(appSettings.inKeywordSep, c.keywordSep);
+    std::string out = temporaryPath("comma_out");
+    openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
+    beginFullOutput(OutputFormat::Ris, false);
+    fullRecordClear();
+    const char* fields[] = {c.authors, "A title", "J Biol", "1990",     "12", "3",
+                            "1-9",     "x",       "y",      c.keywords, "z"};
+    for (int field = 0; field < 11; ++field)
+      fullRecordField(field, fields[field], std::strlen(fields[field]));
+    writeFullReference(OutputFormat::Ris);
+    endFullOutput();
+    outputStream.close();
+    std::string expected = std::string("TY  - JOUR\n") + c.expectedNames +
+                           "TI  - A title\nT2  - J Biol\nPY  - 1990\nVL  - 12\nIS  - 3\nSP  - 1\nEP  - 9\n"
+                           "KW  - Heat\nKW  - Enzymes\nER  - \n\n";
+    EXPECT_EQ(readFile(out), crlf(expected)) << c.authors;
+    std::remove(out.c_str());
+  }
+}
+
+// What single tags make of the item, seen in the RIS lines between TY and ER.
+TEST_F(FullOutput, TagsToItemFields) {
+  struct Case {
+    const char* lines;
+    const char* expected;
+  } cases[] = {
+      {"TI  - T\nPG  - 123-30\n", "TY  - GEN\nTI  - T\nSP  - 123\nEP  - 130\n"},
+      {"TI  - T\nPG  - 1199-203\n", "TY  - GEN\nTI  - T\nSP  - 1199\nEP  - 1203\n"},
+      {"TI  - T\nPG  - 99-101\n", "TY  - GEN\nTI  - T\nSP  - 99\nEP  - 101\n"},
+      {"TI  - T\nPG  - S12-S15\n", "TY  - GEN\nTI  - T\nSP  - S12\nEP  - S15\n"},
+      {"TI  - T\nPG  - e1234\n", "TY  - GEN\nTI  - T\nSP  - e1234\n"},
+      {"AU  - SmithJA\nAU  - de la Cruz MT\n", "TY  - GEN\nAU  - SmithJA\nAU  - de la Cruz, MT\n"},
+      // Full names win over initials; a corporate author keeps its place.
+      {"AU  - Smith J\nCN  - Study Group\nFAU - Smith, John\n",
+       "TY  - GEN\nAU  - Study Group\nAU  - Smith, John\n"},
+      {"AU  - Smith J\nCN  - Study Group\n", "TY  - GEN\nAU  - Smith, J\nAU  - Study Group\n"},
+      {"AID - S0140-6736(19)30001-1 [pii]\n", "TY  - GEN\n"},
+      {"LID - 10.1/a [doi]\nAID - 10.1/a [doi]\n", "TY  - GEN\nDO  - 10.1/a\n"},
+      {"DP  - Spring 1987\n", "TY  - GEN\nPY  - 1987\n"},
+      {"DP  - 87 Jan\n", "TY  - GEN\n"},
+      {"IS  - 1234-5678 (Electronic)\nISBN- 978-0-12-345678-9\n",
+       "TY  - GEN\nSN  - 1234-5678\nSN  - 978-0-12-345678-9\n"},
+      {"TA  - J Biol\n", "TY  - JOUR\nT2  - J Biol\nJ2  - J Biol\n"},
+      {"JT  - Journal of Biology\nPL  - England\n", "TY  - JOUR\nT2  - Journal of Biology\n"},
+      {"BTI - A Book\nPB  - Press\nPL  - Bethesda (MD)\nEN  - 2nd ed\n",
+       "TY  - BOOK\nTI  - A Book\nET  - 2nd ed\nPB  - Press\nCY  - Bethesda (MD)\n"},
+      {"TI  - A Chapter\nBTI - A Book\nFED - Roe, Jane\n",
+       "TY  - CHAP\nA2  - Roe, Jane\nTI  - A Chapter\nT2  - A Book\n"},
+      {"XYZ - unknown\nTT  - not mapped\n", "TY  - GEN\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Ris, c.lines),
+              crlf(std::string(c.expected) + "ER  - \n\n"))
+        << c.lines;
+}
+
+std::string bibtexFieldOf(const std::string& output, const std::string& name) {
+  size_t start = output.find("  " + name + " = {");
+  if (start == std::string::npos) return "(none)";
+  start += name.size() + 6;
+  return output.substr(start, output.find("},\r\n", start) - start);
+}
+
+TEST_F(FullOutput, BibtexEscapesTexSpecials) {
+  struct Case {
+    const char* title;
+    const char* written;
+  } cases[] = {
+      {"a#b$c%d&e_f", "a\\#b\\$c\\%d\\&e\\_f"},
+      {"{x} ~y^ \\z", "\\{x\\} \\textasciitilde{}y\\textasciicircum{} \\textbackslash{}z"},
+      {"Caf\xC3\xA9 \"quoted\"", "Caf\xC3\xA9 \"quoted\""},
+  };
+  for (const Case& c : cases) {
+    std::string output =
+        convertFull(InputFormat::Medline, OutputFormat::Bibtex, std::string("TI  - ") + c.title);
+    EXPECT_EQ(bibtexFieldOf(output, "title"), c.written) << c.title;
+  }
+  std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex,
+                                   "FAU - O'Brien_Smith, A&B\nCN  - R&D {Group}\n");
+  EXPECT_EQ(bibtexFieldOf(output, "author"), "O'Brien\\_Smith, A\\&B and {R\\&D \\{Group\\}}");
+}
+
+// The key of each entry: what stands between "{" and "," on its "@" line.
+std::vector<std::string> bibtexKeys(const std::string& output) {
+  std::vector<std::string> keys;
+  for (size_t line = 0; line < output.size(); line = output.find('\n', line) + 1) {
+    if (output[line] == '@') {
+      size_t open = output.find('{', line);
+      keys.push_back(output.substr(open + 1, output.find(',', open) - open - 1));
+    }
+    if (output.find('\n', line) == std::string::npos) break;
+  }
+  return keys;
+}
+
+TEST_F(FullOutput, BibtexKeysUniqueInTheFile) {
+  struct Case {
+    std::vector<const char*> references;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {{"FAU - Lawrenson, Kate\nDP  - 2019\nTI  - Genome-wide study",
+        "FAU - Lawrenson, K\nDP  - 2019 May\nTI  - Genome scans",
+        "FAU - Lawrenson, Kate\nDP  - 2019\nTI  - Genome"},
+       {"lawrenson2019genome", "lawrenson2019genomea", "lawrenson2019genomeb"}},
+      // A base key that looks like a suffixed one is not given twice.
+      {{"AU  - Smith J\nDP  - 2019\nTI  - A", "AU  - Smith J\nDP  - 2019", "AU  - Smith J\nDP  - 2019"},
+       {"smith2019a", "smith2019", "smith2019b"}},
+      {{"FAU - M\xC3\xBCller, J\nTI  - \"The\" \xC3\x9C"
+        "ber-study",
+        "PMID- 1", "CN  - WHO Group\nTI  - 3D"},
+       {"mllerthe", "ref", "whogroup3d"}},
+  };
+  for (const Case& c : cases) {
+    std::string download;
+    for (const char* reference : c.references) download += std::string(reference) + "\n\n";
+    EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, download)), c.keys)
+        << download;
+  }
+  std::string many;
+  for (int i = 0; i < 28; ++i) many += "AU  - Doe J\nDP  - 2000\nTI  - Same\n\n";
+  std::vector<std::string> keys = bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, many));
+  ASSERT_EQ(keys.size(), 28u);
+  EXPECT_EQ(keys[26], "doe2000samez");
+  EXPECT_EQ(keys[27], "doe2000sameaa");
+  // A new run starts a new file: its keys begin again.
+  EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, many)).front(), "doe2000same");
+}
+
+TEST_F(FullOutput, TableHeaderOnceAndByteOrderMark) {
+  const std::string header =
+      "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
+      "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\r\n";
+  const std::string row = "Generic,,T,,,,,,,,,,,,,,,,,\r\n";
+  struct Case {
+    bool bom;
+    const char* existing;  // null: a new file
+    std::string expected;
+  } cases[] = {
+      {false, nullptr, header + row},     {true, nullptr, "\xEF\xBB\xBF" + header + row},
+      {false, "", header + row},          {true, "", "\xEF\xBB\xBF" + header + row},
+      {true, "old\r\n", "old\r\n" + row},
+  };
+  for (const Case& c : cases) {
+    fullOutputBom = c.bom;
+    std::string existing = c.existing ? c.existing : "";
+    EXPECT_EQ(
+        convertFull(InputFormat::Medline, OutputFormat::Table, "TI  - T\n", c.existing ? &existing : nullptr),
+        c.expected)
+        << c.bom << " " << (c.existing ? c.existing : "(new)");
+  }
+  fullOutputBom = false;
+}
+
+// Lines of any length are kept whole, and the record's memory stops growing
+// once the largest reference has been seen.
+TEST_F(FullOutput, LongLinesWholeAndMemoryFlat) {
+  std::string abstract(20000, 'a');
+  for (size_t i = 0; i < abstract.size(); i += 100) abstract[i] = ' ';
+  std::string out = temporaryPath("long_out");
+  openStream(outputStream, out.c_str(), OpenMode::WriteCreateOrEmpty);
+  beginFullOutput(OutputFormat::Ris, false);
+  size_t textCapacity = 0;
+  size_t entryCapacity = 0;
+  for (int reference = 0; reference < 50; ++reference) {
+    fullRecordClear();
+    std::string line = "AB  - " + abstract;
+    fullRecordTagLine(InputFormat::Medline, line.data(), line.size());
+    fullRecordContinuation("      tail", 10);
+    for (int author = 0; author < 40; ++author) fullRecordTagLine(InputFormat::Medline, "AU  - Smith J", 13);
+    writeFullReference(OutputFormat::Ris);
+    if (reference == 0) {
+      textCapacity = fullRecord.text.capacity + fullItem.text.capacity;
+      entryCapacity = fullRecord.entries.capacity + fullItem.values.capacity;
+    }
+  }
+  EXPECT_EQ(fullRecord.text.capacity + fullItem.text.capacity, textCapacity);
+  EXPECT_EQ(fullRecord.entries.capacity + fullItem.values.capacity, entryCapacity);
+  endFullOutput();
+  outputStream.close();
+  std::string written = readFile(out);
+  std::remove(out.c_str());
+  std::string expectedLine = "AB  - " + abstract.substr(1) + " tail\r\n";
+  EXPECT_NE(written.find(expectedLine), std::string::npos);
+  EXPECT_EQ(written.size(), 50 * (std::string("TY  - GEN\r\nER  - \r\n\r\n").size() + expectedLine.size() +
+                                  40 * std::string("AU  - Smith, J\r\n").size()));
+}
+}  // namespace
