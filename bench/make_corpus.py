@@ -6,6 +6,10 @@ today's downloads: most bytes are abstracts.
                                       88 columns, CR LF line ends
     make_corpus.py csv FILE [N]       the ten-field comma-delimited layout,
                                       the abstract in an ignored field
+    make_corpus.py csv-keywords FILE [N]
+                                      the same layout with long keyword
+                                      fields: the headings, then each
+                                      sentence of the abstract a keyword
     make_corpus.py pubmed-xml FILE [N]
                                       the same references as PubMed XML, for
                                       the peers that read only that
@@ -93,6 +97,13 @@ def csv(ref):
     return ",".join('"%s"' % f.replace('"', "'") for f in fields) + "\r\n"
 
 
+def csv_keywords(ref):
+    keywords = ref["headings"] + ref["abstract"].split(". ")
+    fields = ["; ".join("%s %s" % a for a in ref["authors"]), ref["title"], ref["journal"], str(ref["year"]),
+              str(ref["volume"]), str(ref["issue"]), ref["pages"], "", "", "; ".join(keywords)]
+    return ",".join('"%s"' % f.replace('"', "'") for f in fields) + "\r\n"
+
+
 def pubmed_xml(ref):
     authors = "".join("<Author><LastName>%s</LastName><Initials>%s</Initials></Author>" % (
         escape(surname), initials) for surname, initials in ref["authors"])
@@ -110,7 +121,7 @@ def pubmed_xml(ref):
         escape(ref["title"]), ref["pages"], escape(ref["abstract"]), authors, headings)
 
 
-LAYOUTS = {"medline": medline, "csv": csv, "pubmed-xml": pubmed_xml}
+LAYOUTS = {"medline": medline, "csv": csv, "csv-keywords": csv_keywords, "pubmed-xml": pubmed_xml}
 
 
 def main():

@@ -41,17 +41,20 @@ struct Line {
 // Each ";" with one space directly after it is written as outKeywordSep.
 void addKeywords(Line& line, const char* keywords) {
   const char* separator = appSettings.outKeywordSep;
+  const char* end = keywords + std::strlen(keywords);
   if (separator[0] == '\0') {
-    line.add(keywords);
+    line.add(keywords, static_cast<size_t>(end - keywords));
     return;
   }
-  size_t separatorLength = std::strlen(separator);
-  while (const char* semicolon = std::strchr(keywords, ';')) {
+  while (const void* found = std::memchr(keywords, ';', static_cast<size_t>(end - keywords))) {
+    const char* semicolon = static_cast<const char*>(found);
     line.add(keywords, static_cast<size_t>(semicolon - keywords));
-    line.add(separator, separatorLength);
+    // The separator has one or two characters.
+    line.text[line.length++] = separator[0];
+    if (separator[1]) line.text[line.length++] = separator[1];
     keywords = semicolon[1] == ' ' ? semicolon + 2 : semicolon + 1;
   }
-  line.add(keywords);
+  line.add(keywords, static_cast<size_t>(end - keywords));
 }
 
 void addField(Line& line, const char* text) {

@@ -55,13 +55,10 @@ void finishReference(int& count) {
   trimEnd(reference.title, " .");
   trimEnd(reference.authors, " ,");
   trimEnd(reference.keywords, " ;");
-  trimTrailingSpaces(reference.title);
-  trimTrailingSpaces(reference.authors);
   trimTrailingSpaces(reference.source);
   trimTrailingSpaces(reference.volume);
   trimTrailingSpaces(reference.year);
   trimTrailingSpaces(reference.pages);
-  trimTrailingSpaces(reference.keywords);
   writeReference();
   ++count;
   endReferenceCuts(count);

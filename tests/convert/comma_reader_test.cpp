@@ -80,6 +80,31 @@ TEST_F(CommaReader, InputSeparatorsBecomeTheRecordsOwn) {
   EXPECT_EQ(out.substr(1, out.find('"', 1) - 1), expected.substr(0, 500));
 }
 
+// Only the whole separator is replaced: its first character alone, a part of
+// it at the end of the field and a run of its first character stay text.
+TEST_F(CommaReader, SeparatorsAmongTheirOwnFirstCharacters) {
+  struct Case { const char* separator; const char* keywords; const char* stored; } cases[] = {
+      {"; ", "a;b; c", "a;b;c"}, {"; ", "a;; b", "a;;b"}, {"; ", "a; b;", "a;b;"},
+      {"; ", "; a; ", ";a;"},    {"ab", "aab", "a;"},     {"ab", "xaaab", "xaa;"},
+      {"/", "/a//b/", ";a;;b;"}, {"; ", ";;;", ";;;"},    {"; ", "none", "none"},
+  };
+  std::strcpy(appSettings.outKeywordSep, "");
+  for (const Case& c : cases) {
+    std::strcpy(appSettings.inKeywordSep, c.separator);
+    std::string out = convert(line("A", "", "", "", "", "", "", c.keywords) + "\n");
+    EXPECT_EQ(out, line("A", "", "", "", "", "", "", c.stored) + "\r\n") << c.separator << " in " << c.keywords;
+  }
+  // The cut at 500 falls inside a replacement: the comma stays, its blank goes.
+  std::string authors;
+  for (int i = 0; i < 300; ++i) authors += "a,";
+  std::strcpy(appSettings.inAuthorSep, ",");
+  std::strcpy(appSettings.outAuthorSep, "");
+  std::string out = convert(line(authors.c_str()) + "\n");
+  std::string expected;
+  for (int i = 0; i < 166; ++i) expected += "a, ";
+  EXPECT_EQ(out.substr(1, out.find('"', 1) - 1), expected + "a,");
+}
+
 TEST_F(CommaReader, OddLayouts) {
   struct Case { const char* name; std::string input; std::string output; int count; } cases[] = {
       {"line break inside a field", "\"A\",\"Two\nlines\"\n", line("A", "Two lines") + "\r\n", 1},

@@ -47,6 +47,7 @@ TEST_F(CommaWriter, SeparatorsBetweenAuthorsAndKeywords) {
       {" ", ";", "Smith JA, Jones B", "a; b", "Smith JA, Jones B", "a;b"},
       {", ", "; ", "Smith JA, Jones B", "", "Smith JA, Jones B", ""},
       {"", "; ", "Smith JA, Jones B", "", "Smith JA, Jones B", ""},
+      {"; ", "/", "Smith JA", ";a; ;b;", "Smith JA", "/a//b/"},
       {"; ", "; ", "Smith JA,Jones B", "", "Smith JA,Jones B", ""},
       // A pair that a replacement makes is not replaced again.
       {"x,", "; ", "a,  b", "", "ax, b", ""},
@@ -81,6 +82,17 @@ TEST_F(MedlineWriter, EmptyAndOddFields) {
   EXPECT_EQ(writeRecord(),
             "AU  -  Smith JA\r\nAU  - Jones B\r\nTI  - T.\r\nMH  - Enzymes\r\nMH  - \r\nMH  - Heat \r\n"
             "SO  - s ; :\r\nDP  - \r\nTA  - S\r\nPG  - \r\nVI  - \r\n\r\n");
+}
+
+// The longest blocks: every author and keyword its own line.
+TEST_F(MedlineWriter, ABlockOfHundredsOfLinesComesOutWhole) {
+  use(InputFormat::Medline, OutputFormat::Medline);
+  std::string authors, keywords, au, mh;
+  for (int i = 0; i < 250; ++i) authors += "a,", au += "AU  - a\r\n";
+  for (int i = 0; i < 500; ++i) keywords += "k;", mh += "MH  - k\r\n";
+  setRecord(authors.c_str(), "T", "S", "1990", "4", "1", keywords.c_str());
+  EXPECT_EQ(writeRecord(), au + "TI  - T.\r\n" + mh +
+                               "SO  - S 1990; 4:1\r\nDP  - 1990\r\nTA  - S\r\nPG  - 1\r\nVI  - 4\r\n\r\n");
 }
 
 TEST_F(MedlineWriter, IssueAndVolume) {
