@@ -5,15 +5,14 @@
 #include "convert/full/full_writers.h"
 
 namespace {
-// The keys of the file so far, found through an open-addressing table of
-// slots at most half full. A slot holds the key's hash and its place in the
-// pool plus one (0: empty), so that a probe reads the pool only where the
-// hashes agree and the table regrows without reading it. The pool holds
-// each key as the next suffix to try for it, the key and a zero byte: many
-// references with the same base key cost no search through a, b, c...
+// The keys of the file so far: zero-terminated in one pool, found through
+// an open-addressing table of slots at most half full. A slot holds the
+// key's place in the pool plus one (0: empty) and the next suffix to try
+// for that key, so that many references with the same base key cost no
+// search through a, b, c...
 struct KeySlot {
   uint32_t place;
-  uint32_t hash;
+  uint32_t nextSuffix;
 };
 
 ByteBuffer keyPool;
@@ -26,17 +25,14 @@ uint32_t hashKey(const char* key, size_t length) {
   return hash;
 }
 
-char* heldKey(const KeySlot& slot) { return keyPool.data + slot.place - 1 + sizeof(uint32_t); }
-
 // The slot of the key, or the empty slot where it would go.
-size_t findSlot(const char* key, size_t length, uint32_t hash) {
+size_t findSlot(const char* key, size_t length) {
   size_t mask = keySlots.capacity - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const KeySlot& held = keySlots.data[slot];
-    if (held.place == 0) return slot;
-    if (held.hash != hash) continue;
-    const char* text = heldKey(held);
-    if (std::memcmp(text, key, length) == 0 && text[length] == '\0') return slot;
+  for (size_t slot = hashKey(key, length) & mask;; slot = (slot + 1) & mask) {
+    uint32_t place = keySlots.data[slot].place;
+    if (place == 0) return slot;
+    const char* held = keyPool.data + place - 1;
+    if (std::strncmp(held, key, length) == 0 && held[length] == '\0') return slot;
   }
 }
 
@@ -44,33 +40,28 @@ bool growSlots() {
   size_t capacity = keySlots.capacity ? keySlots.capacity * 2 : 1024;
   KeySlot* slots = static_cast<KeySlot*>(std::calloc(capacity, sizeof(KeySlot)));
   if (!slots) return false;
-  for (size_t i = 0; i < keySlots.capacity; ++i) {
-    const KeySlot& held = keySlots.data[i];
-    if (held.place == 0) continue;
-    size_t slot = held.hash & (capacity - 1);
-    while (slots[slot].place != 0) slot = (slot + 1) & (capacity - 1);
-    slots[slot] = held;
-  }
-  std::free(keySlots.data);
+  FlatArray<KeySlot> old = keySlots;
   keySlots = {slots, 0, capacity};
+  for (size_t i = 0; i < old.capacity; ++i) {
+    if (old.data[i].place == 0) continue;
+    const char* key = keyPool.data + old.data[i].place - 1;
+    keySlots.data[findSlot(key, std::strlen(key))] = old.data[i];
+  }
+  std::free(old.data);
   return true;
 }
 
 enum class Insert { Added, Held, NoMemory };
 
-// Held: slot is the key's.
-Insert insertKey(const char* key, size_t length, size_t& slot) {
+Insert insertKey(const char* key, size_t length) {
   if ((keyCount + 1) * 2 > keySlots.capacity && !growSlots()) return Insert::NoMemory;
-  uint32_t hash = hashKey(key, length);
-  slot = findSlot(key, length, hash);
+  size_t slot = findSlot(key, length);
   if (keySlots.data[slot].place != 0) return Insert::Held;
   uint32_t place = static_cast<uint32_t>(keyPool.count + 1);
-  if (!reserveMore(keyPool, sizeof(uint32_t) + length + 1)) return Insert::NoMemory;
-  const uint32_t firstSuffix = 0;
-  append(keyPool, reinterpret_cast<const char*>(&firstSuffix), sizeof firstSuffix);
+  if (!reserveMore(keyPool, length + 1)) return Insert::NoMemory;
   append(keyPool, key, length);
   append(keyPool, "", 1);
-  keySlots.data[slot] = {place, hash};
+  keySlots.data[slot] = {place, 0};
   ++keyCount;
   return Insert::Added;
 }
@@ -88,18 +79,12 @@ void appendSuffix(ByteBuffer& key, uint32_t n) {
 void makeBibtexKeyUnique(ByteBuffer& key) {
   // Without memory for the set the key stays as it is.
   size_t baseLength = key.count;
-  size_t slot = 0;
-  if (insertKey(key.data, baseLength, slot) != Insert::Held) return;
-  // The base key's counter, in the pool, which grows as keys are added.
-  size_t counter = keySlots.data[slot].place - 1;
-  do {
-    uint32_t n;
-    std::memcpy(&n, keyPool.data + counter, sizeof n);
-    uint32_t next = n + 1;
-    std::memcpy(keyPool.data + counter, &next, sizeof next);
+  for (Insert result = insertKey(key.data, baseLength); result == Insert::Held;
+       result = insertKey(key.data, key.count)) {
+    uint32_t n = keySlots.data[findSlot(key.data, baseLength)].nextSuffix++;
     key.count = baseLength;
     appendSuffix(key, n);
-  } while (insertKey(key.data, key.count, slot) == Insert::Held);
+  }
 }
 
 void clearBibtexKeys() {
