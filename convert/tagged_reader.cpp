@@ -317,18 +317,20 @@ int readTaggedInput() {
     else if (carriesTag(text, length, tags.sourceTag))
       field = SourceField;
     bool continuation = field == NoField && inReference && isContinuation(text, static_cast<size_t>(length));
+    // A full output takes of these fields only the parsed source.
+    int handled = feedFull && field != SourceField ? NoField : field;
     // Only a line that a handler takes is copied out for it.
-    if (!copied && (field != NoField || (continuation && lastField != NoField)))
+    if (!copied && (handled != NoField || (continuation && lastField != NoField)))
       inputStream.keepLine(whole.text, static_cast<size_t>(length), line, lineCapacity);
     if (continuation && lastField == SourceField) {
       joinSource(source, line);
     } else {
       endSource(source);
-      if (field == SourceField) {
+      if (handled == SourceField) {
         startSource(source, line);
         lastField = SourceField;
-      } else if (field != NoField) {
-        lastField = fieldHandlers[field](line);
+      } else if (handled != NoField) {
+        lastField = fieldHandlers[handled](line);
       } else if (!continuation) {
         lastField = NoField;
       } else if (lastField != NoField) {

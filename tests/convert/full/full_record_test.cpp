@@ -465,6 +465,15 @@ TEST_F(FullOutput, BibtexKeysUniqueInTheFile) {
   EXPECT_EQ(keys[27], "doe2000sameaa");
   // A new run starts a new file: its keys begin again.
   EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, many)).front(), "doe2000same");
+  // Keys held before the set regrows are still found after it.
+  std::string distinct;
+  for (int i = 0; i < 3000; ++i) distinct += "AU  - Doe J\nDP  - 2000\nTI  - W" + std::to_string(i) + "\n\n";
+  distinct += "AU  - Doe J\nDP  - 2000\nTI  - W0\n\nAU  - Doe J\nDP  - 2000\nTI  - W2999\n\n";
+  keys = bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, distinct));
+  ASSERT_EQ(keys.size(), 3002u);
+  EXPECT_EQ(keys[2999], "doe2000w2999");
+  EXPECT_EQ(keys[3000], "doe2000w0a");
+  EXPECT_EQ(keys[3001], "doe2000w2999a");
 }
 
 TEST_F(FullOutput, TableHeaderOnceAndByteOrderMark) {
