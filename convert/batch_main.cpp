@@ -278,6 +278,17 @@ const char* outputName() { return isStandard(options.output) ? "standard output"
 const char* inputFile() { return isStandard(options.input) ? "/dev/stdin" : options.input; }
 const char* outputFile() { return isStandard(options.output) ? "/dev/stdout" : options.output; }
 
+// How OUTPUT, and the report by the same rules, is opened: an existing file
+// only with --append or --replace; nothing stored can be lost on a device
+// or a FIFO, so it is written as it is.
+enum class WriteRule { Exclusive, Append, Empty };
+WriteRule writeRule(FileKind kind) {
+  if (kind == FileKind::Other || options.existing == Existing::Append) return WriteRule::Append;
+  return options.existing == Existing::Replace ? WriteRule::Empty : WriteRule::Exclusive;
+}
+const char* const existsHint = "file exists (use --append or --replace)";
+const char* openFailure(FileKind kind) { return kind == FileKind::Missing ? "cannot create" : "cannot open"; }
+
 // Set when this run made the output file: a failed run takes it away again
 // while it is still empty.
 bool outputCreated = false;
@@ -294,19 +305,16 @@ int openOutput() {
     outputStream.openStandard(true);
     return converted;
   }
-  // Nothing stored can be lost on a device or a FIFO: it is written as it is.
-  OpenMode mode = kind == FileKind::Other ? OpenMode::WriteAppend : OpenMode::WriteExclusive;
-  if (options.existing == Existing::Append) mode = OpenMode::WriteAppend;
-  if (options.existing == Existing::Replace && kind != FileKind::Other) mode = OpenMode::WriteCreateOrEmpty;
-  openStream(outputStream, options.output, mode);
+  const OpenMode modes[] = {OpenMode::WriteExclusive, OpenMode::WriteAppend, OpenMode::WriteCreateOrEmpty};
+  WriteRule rule = writeRule(kind);
+  openStream(outputStream, options.output, modes[static_cast<int>(rule)]);
   if (streamGood(outputStream)) {
     outputCreated = kind == FileKind::Missing;
     return converted;
   }
-  if (mode == OpenMode::WriteExclusive && fileExists(options.output))
-    return fileError("cannot write", options.output, "file exists (use --append or --replace)");
-  const char* what = kind == FileKind::Missing ? "cannot create" : "cannot open";
-  return fileError(what, options.output, outputStream.errorText());
+  if (rule == WriteRule::Exclusive && fileExists(options.output))
+    return fileError("cannot write", options.output, existsHint);
+  return fileError(openFailure(kind), options.output, outputStream.errorText());
 }
 
 // --report FILE: "-" is standard output; each cut of the run is one line.
@@ -339,17 +347,10 @@ int openReport() {
     if (kind == FileKind::Regular &&
         (sameFile(inputFile(), options.report) || sameFile(outputFile(), options.report)))
       return runFailed("cannot write", options.report, "the report would overwrite INPUT or OUTPUT");
-    const char* mode = "wx";
-    if (kind == FileKind::Other || options.existing == Existing::Append)
-      mode = "a";
-    else if (options.existing == Existing::Replace)
-      mode = "w";
-    reportFile = std::fopen(options.report, mode);
-    if (!reportFile && errno == EEXIST)
-      return runFailed("cannot write", options.report, "file exists (use --append or --replace)");
-    if (!reportFile)
-      return runFailed(kind == FileKind::Missing ? "cannot create" : "cannot open", options.report,
-                       std::strerror(errno));
+    const char* const modes[] = {"wx", "a", "w"};
+    reportFile = std::fopen(options.report, modes[static_cast<int>(writeRule(kind))]);
+    if (!reportFile && errno == EEXIST) return runFailed("cannot write", options.report, existsHint);
+    if (!reportFile) return runFailed(openFailure(kind), options.report, std::strerror(errno));
     reportCreated = kind == FileKind::Missing;
   }
   if (!fullRecordOutput()) setCutListener(writeCut);
