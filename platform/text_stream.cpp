@@ -246,7 +246,7 @@ void TextStream::resetReading() {
   closeDecoder(decoder);
   decoder = nullptr;
   readPos = readEnd = 0;
-  endSeen = sourceEnded = started = crLineEnds = crBeforeChunk = crKnown = false;
+  endSeen = sourceEnded = started = crLineEnds = crBeforeChunk = false;
 }
 
 bool TextStream::setInputEncoding(const char* name) {
@@ -397,7 +397,6 @@ bool TextStream::start() {
 
 bool TextStream::refill() {
   if (!readable()) return false;
-  crKnown = false;
   if (!started) return start();
   if (readHook && readHook()) {
     endSeen = sourceEnded = true;
@@ -410,7 +409,6 @@ bool TextStream::refill() {
 }
 
 const unsigned char* TextStream::lookAhead(size_t& length) {
-  crKnown = false;
   if (readable() && !started) start();
   if (readPos > 0) {
     std::memmove(buffer, buffer + readPos, readEnd - readPos);
@@ -448,15 +446,7 @@ int TextStream::peek() {
   }
 }
 
-size_t TextStream::dropLineCrs(unsigned char* end) {
-  unsigned char* start = buffer + readPos;
-  if (!crKnown || nextCr < readPos) {
-    auto* cr = static_cast<unsigned char*>(std::memchr(start, '\r', readEnd - readPos));
-    nextCr = cr ? static_cast<size_t>(cr - buffer) : readEnd;
-    crKnown = true;
-  }
-  unsigned char* cr = buffer + nextCr;
-  if (cr >= end) return static_cast<size_t>(end - start);
+size_t TextStream::dropLineCrs(unsigned char* cr, unsigned char* end) {
   unsigned char* out = cr;
   for (unsigned char* p = cr + 1; p < end;) {
     auto* next = static_cast<unsigned char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
@@ -465,7 +455,7 @@ size_t TextStream::dropLineCrs(unsigned char* end) {
     out += stop - p;
     p = stop + (next ? 1 : 0);
   }
-  return static_cast<size_t>(out - start);
+  return static_cast<size_t>(out - (buffer + readPos));
 }
 
 void TextStream::keepPiece(const unsigned char* piece, size_t length, size_t& kept) {
@@ -484,7 +474,7 @@ void TextStream::keepPiece(const unsigned char* piece, size_t length, size_t& ke
   kept += length;
 }
 
-bool TextStream::nextLine(const char*& text, size_t& length) {
+bool TextStream::nextLineSlow(const char*& text, size_t& length) {
   size_t kept = 0;  // in the side buffer
   bool straddles = false;
   bool ended = false;
@@ -496,11 +486,24 @@ bool TextStream::nextLine(const char*& text, size_t& length) {
       break;
     }
     unsigned char* start = buffer + readPos;
-    auto* lineEnd = static_cast<unsigned char*>(std::memchr(start, '\n', readEnd - readPos));
-    unsigned char* end = lineEnd ? lineEnd : buffer + readEnd;
-    size_t pieceLength = dropLineCrs(end);
+    unsigned char* limit = buffer + readEnd;
+    // One pass finds the line end of nearly every line: its LF, or the CR
+    // of its CR LF. Only a line with a CR of another kind is searched again.
+    auto* stop = const_cast<unsigned char*>(findEitherByte(start, limit, '\n', '\r'));
+    unsigned char* lineEnd = nullptr;
+    unsigned char* end = stop;
+    size_t pieceLength = static_cast<size_t>(stop - start);
+    if (stop < limit && *stop == '\n') {
+      lineEnd = stop;
+    } else if (stop + 1 < limit && stop[1] == '\n') {
+      lineEnd = stop + 1;
+    } else if (stop < limit) {
+      lineEnd = static_cast<unsigned char*>(std::memchr(stop, '\n', static_cast<size_t>(limit - stop)));
+      end = lineEnd ? lineEnd : limit;
+      pieceLength = dropLineCrs(stop, end);
+    }
     zeroInLine = zeroInLine || zeroInBuffer;
-    readPos = static_cast<size_t>(end - buffer) + (lineEnd ? 1 : 0);
+    readPos = static_cast<size_t>((lineEnd ? lineEnd + 1 : end) - buffer);
     if (lineEnd && !straddles) {
       text = reinterpret_cast<const char*>(start);
       length = pieceLength;
@@ -520,12 +523,6 @@ bool TextStream::nextLine(const char*& text, size_t& length) {
     return false;
   }
   return true;
-}
-
-// A zero byte ends the text as it ends any string: nothing after it is kept.
-size_t TextStream::textLength(const char* text, size_t length) const {
-  const void* zero = zeroInLine ? std::memchr(text, '\0', length) : nullptr;
-  return zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : length;
 }
 
 int TextStream::keepLine(const char* text, size_t length, char* line, int capacity) const {

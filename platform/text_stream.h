@@ -10,7 +10,9 @@
 // CR LF each end a line.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "platform/byte_scan.h"
 #include "platform/paths.h"
 #include "platform/text_decoder.h"
 
@@ -90,13 +92,32 @@ class TextStream {
   // next read. Only a line that straddles two buffer loads is copied, into
   // a side buffer that grows as needed. False, with text empty, when the
   // end of the file came with nothing read (failed-operation mark).
-  bool nextLine(const char*& text, size_t& length);
+  bool nextLine(const char*& text, size_t& length) {
+    // Nearly every line is whole in the buffer and ends with LF or CR LF.
+    if (readPos < readEnd) {
+      const unsigned char* start = buffer + readPos;
+      const unsigned char* limit = buffer + readEnd;
+      const unsigned char* stop = findEitherByte(start, limit, '\n', '\r');
+      size_t ending = stop == limit ? 0 : *stop == '\n' ? 1 : stop + 1 < limit && stop[1] == '\n' ? 2 : 0;
+      if (ending > 0) {
+        zeroInLine = zeroInBuffer;
+        text = reinterpret_cast<const char*>(start);
+        length = static_cast<size_t>(stop - start);
+        readPos = static_cast<size_t>(stop - buffer) + ending;
+        return true;
+      }
+    }
+    return nextLineSlow(text, length);
+  }
   // What readLine keeps of a line that nextLine gave: at most capacity - 1
   // characters, up to a zero byte, zero-terminated. Returns the number kept.
   int keepLine(const char* text, size_t length, char* line, int capacity) const;
   // The length of the first length characters of such a line as a string:
   // up to its first zero byte.
-  size_t textLength(const char* text, size_t length) const;
+  size_t textLength(const char* text, size_t length) const {
+    const void* zero = zeroInLine ? std::memchr(text, '\0', length) : nullptr;
+    return zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : length;
+  }
   // Reads at most capacity - 1 characters into text, zero-terminated,
   // stopping before the delimiter (left unread) or at the end. Returns the
   // number read, or -1 when the end came with nothing read (failed-operation
@@ -129,6 +150,8 @@ class TextStream {
 
  private:
   int getSlow();
+  // A line with a CR of its own, or one that straddles buffer loads.
+  bool nextLineSlow(const char*& text, size_t& length);
   bool refill();
   // False when the input is to end instead: an ending signal, or the read
   // hook asked while waiting.
@@ -145,8 +168,9 @@ class TextStream {
   // line ends; the LF of a CR LF is dropped instead.
   void markCrLineEnds(size_t from);
   void resetReading();
-  // Drops the CRs of the line at [readPos, end); returns its new length.
-  size_t dropLineCrs(unsigned char* end);
+  // Drops the CRs of the line at [readPos, end), the first of them at cr;
+  // returns its new length.
+  size_t dropLineCrs(unsigned char* cr, unsigned char* end);
   // Appends a piece of a line that straddles buffer loads to the side
   // buffer; a piece that finds no memory is dropped.
   void keepPiece(const unsigned char* piece, size_t length, size_t& kept);
@@ -168,8 +192,6 @@ class TextStream {
   TextDecoder* decoder = nullptr;
   bool zeroInBuffer = false;  // what was read holds a zero byte: lines are cut there
   bool zeroInLine = false;    // the last line from nextLine may hold one
-  bool crKnown = false;       // nextCr is the first CR at or after it, or readEnd
-  size_t nextCr = 0;
   unsigned char* sideLine = nullptr;
   size_t sideSize = 0;
   uint8_t marks = 0;

@@ -200,6 +200,23 @@ TEST_F(Streams, WholeLinesOfAnyLength) {
   EXPECT_EQ(stream.state(), FailMark | EofMark);
 }
 
+// The line ends the one search of a line can meet: a CR LF whose LF comes
+// with the next buffer load, CRs before a CR LF, a CR that ends no line.
+TEST_F(Streams, CrLfAtTheEndOfABufferLoad) {
+  std::string first(streamBufferSize - 3, 'c');  // after "a\n", its CR is the load's last byte
+  spill(path, "a\n" + first + "\r\nnext\r\r\nx\ry\r\n\r\n");
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  for (std::string expected : {std::string("a"), first, std::string("next"), std::string("xy"), std::string()}) {
+    const char* text = nullptr;
+    size_t length = 0;
+    ASSERT_TRUE(stream.nextLine(text, length)) << expected.size();
+    EXPECT_EQ(std::string(text, length), expected) << expected.size();
+  }
+  const char* text = nullptr;
+  size_t length = 0;
+  EXPECT_FALSE(stream.nextLine(text, length));
+}
+
 // A last line of nothing but CRs is no line, as for readLine.
 TEST_F(Streams, NothingButCrsAtTheEndIsNoLine) {
   spill(path, "x\n\r\r");

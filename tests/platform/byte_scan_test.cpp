@@ -1,0 +1,30 @@
+#include "platform/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+// Every length around the 16- and 32-byte steps, each of the two bytes at
+// every place, the other one after it or not at all: the first found is the
+// one a byte-by-byte search finds.
+TEST(ByteScan, FindsTheFirstOfTwoBytesAtEveryPlace) {
+  for (size_t length = 0; length <= 70; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      for (unsigned char first : {'\n', '\r'}) {
+        for (size_t other = at; other <= length; other += 7) {
+          std::string text(length + 1, 'x');  // one byte past the end must not count
+          text[length] = '\n';
+          if (other < length) text[other] = first == '\n' ? '\r' : '\n';
+          if (at < length) text[at] = static_cast<char>(first);
+          auto* data = reinterpret_cast<const unsigned char*>(text.data());
+          size_t expected = text.find_first_of("\n\r");
+          if (expected >= length) expected = length;
+          EXPECT_EQ(findEitherByte(data, data + length, '\n', '\r') - data, static_cast<ptrdiff_t>(expected))
+              << "length " << length << ", at " << at << ", other " << other;
+        }
+      }
+    }
+  }
+}
+}  // namespace
