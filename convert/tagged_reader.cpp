@@ -1,6 +1,7 @@
 #include "convert/tagged_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -129,10 +130,32 @@ using FieldHandler = int (*)(char* line);
 // The source has a way of its own: its lines are joined first.
 const FieldHandler fieldHandlers[] = {addAuthors, addTitle, addKeywords};
 
-// The first three characters decide; an empty tag matches no line.
-bool carriesTag(const char* line, int length, const char* tag) {
-  return length >= 3 && tag[0] != '\0' && line[0] == tag[0] && line[1] == tag[1] && line[2] == tag[2];
+// The first three characters decide, compared as one number: 0 for an empty
+// tag, which matches no line (a line's first three characters are not zero).
+uint32_t tagKey(const char* text) {
+  auto byte = [text](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(text[i])); };
+  return text[0] == '\0' ? 0 : byte(0) | byte(1) << 8 | byte(2) << 16;
 }
+
+// The field a line's tag names, tested in the order of the tag set.
+struct TagKeys {
+  uint32_t author, title, keyword, altKeyword, source;
+  explicit TagKeys(const TagSet& tags)
+      : author(tagKey(tags.authorTag)),
+        title(tagKey(tags.titleTag)),
+        keyword(tagKey(tags.keywordTag)),
+        altKeyword(tagKey(tags.altKeywordTag)),
+        source(tagKey(tags.sourceTag)) {}
+  int fieldOf(const char* line, int length) const {
+    if (length < 3) return NoField;
+    uint32_t key = tagKey(line);
+    if (key == author) return AuthorsField;
+    if (key == title) return TitleField;
+    if (key == keyword || key == altKeyword) return KeywordsField;
+    if (key == source) return SourceField;
+    return NoField;
+  }
+};
 
 // A line as the download holds it, of any length, in the stream's buffer
 // until the next read.
@@ -269,7 +292,7 @@ int readTaggedInput() {
   const bool feedFull = fullRecordOutput();
   startCutReport(!feedFull);
   clearReference();
-  const TagSet& tags = tagTable[static_cast<int>(format())];
+  const TagKeys tags(tagTable[static_cast<int>(format())]);
   int count = 0;
   int lastField = NoField;
   bool inReference = false;
@@ -307,15 +330,7 @@ int readTaggedInput() {
       copied = true;
     }
     if (feedFull && length > 0) feedFullRecord(whole, blankSeen);
-    int field = NoField;
-    if (carriesTag(text, length, tags.authorTag))
-      field = AuthorsField;
-    else if (carriesTag(text, length, tags.titleTag))
-      field = TitleField;
-    else if (carriesTag(text, length, tags.keywordTag) || carriesTag(text, length, tags.altKeywordTag))
-      field = KeywordsField;
-    else if (carriesTag(text, length, tags.sourceTag))
-      field = SourceField;
+    int field = tags.fieldOf(text, length);
     bool continuation = field == NoField && inReference && isContinuation(text, static_cast<size_t>(length));
     // A full output takes of these fields only the parsed source.
     int handled = feedFull && field != SourceField ? NoField : field;
