@@ -7,6 +7,7 @@
 #include "convert/writers.h"
 
 ReferenceRecord reference;
+GrownLengths grownLengths;
 bool authorsClosed = false;
 
 const TagSet tagTable[5] = {
@@ -31,6 +32,7 @@ void clearReference() {
   reference.pages[0] = '\0';
   reference.year[0] = '\0';
   reference.keywords[0] = '\0';
+  grownLengths = {};
   authorsClosed = false;
   clearReferenceCuts();
 }
@@ -63,21 +65,4 @@ void finishReference(int& count) {
   ++count;
   endReferenceCuts(count);
   clearReference();
-}
-
-int copyBounded(char* field, int maxLength, const char* text, bool (*stopsAt)(unsigned char c)) {
-  int length = static_cast<int>(std::strlen(field));
-  int room = maxLength > length ? maxLength - length : 0;
-  int taken = 0;
-  if (!stopsAt) {
-    taken = static_cast<int>(strnlen(text, static_cast<size_t>(room)));
-    std::memcpy(field + length, text, static_cast<size_t>(taken));
-  } else {
-    while (taken < room && text[taken] != '\0' && !stopsAt(static_cast<unsigned char>(text[taken]))) {
-      field[length + taken] = text[taken];
-      ++taken;
-    }
-  }
-  field[length + taken] = '\0';
-  return taken;
 }

@@ -2,6 +2,7 @@
 // The one working ReferenceRecord, the tag table, the format names and the
 // shared scratch line.
 #include <cstdint>
+#include <cstring>
 
 constexpr int titleSize = 501;
 constexpr int authorsSize = 501;
@@ -23,6 +24,15 @@ struct ReferenceRecord {
 };
 
 extern ReferenceRecord reference;
+// The lengths of the fields that tagged input grows a line at a time, kept
+// by the handlers that grow them, so that no line measures a field again;
+// zero once the record is emptied.
+struct GrownLengths {
+  int authors;
+  int title;
+  int keywords;
+};
+extern GrownLengths grownLengths;
 // A MEDLINE author was left out for want of room: no later one is added,
 // so that the authors kept are the first ones, in order.
 extern bool authorsClosed;
@@ -50,9 +60,32 @@ void trimTrailingSpaces(char* text);
 // Tidies the record, writes it in the output format, counts it, empties it.
 void finishReference(int& count);
 
-// The one bounded copy every reader uses: appends to field the characters
-// of text before the first one that stopsAt accepts (none when null) or
-// the end of text, while field holds fewer than maxLength characters.
-// Returns the number of characters taken, so the caller's position lands
-// on the first character not copied.
-int copyBounded(char* field, int maxLength, const char* text, bool (*stopsAt)(unsigned char c));
+// The one bounded copy every reader uses: appends to field, which holds
+// length characters, the characters of text before the first one that
+// stopsAt accepts (none when null) or the end of text, while field holds
+// fewer than maxLength characters; length grows by what was taken. Returns
+// the number of characters taken, so the caller's position lands on the
+// first character not copied.
+inline int copyBoundedAt(char* field, int& length, int maxLength, const char* text,
+                         bool (*stopsAt)(unsigned char c)) {
+  int room = maxLength > length ? maxLength - length : 0;
+  int taken = 0;
+  if (!stopsAt) {
+    taken = static_cast<int>(strnlen(text, static_cast<size_t>(room)));
+    std::memcpy(field + length, text, static_cast<size_t>(taken));
+  } else {
+    while (taken < room && text[taken] != '\0' && !stopsAt(static_cast<unsigned char>(text[taken]))) {
+      field[length + taken] = text[taken];
+      ++taken;
+    }
+  }
+  length += taken;
+  field[length] = '\0';
+  return taken;
+}
+
+// The same for a field whose length is not known: it is measured first.
+inline int copyBounded(char* field, int maxLength, const char* text, bool (*stopsAt)(unsigned char c)) {
+  int length = static_cast<int>(std::strlen(field));
+  return copyBoundedAt(field, length, maxLength, text, stopsAt);
+}

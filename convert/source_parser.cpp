@@ -158,8 +158,9 @@ int parseSource(char* line) {
     position = takeYear(line, position);
   }
   if (format == InputFormat::BrsColleague && std::strstr(line + position, "(Review)") &&
-      std::strlen(reference.keywords) + 8 < static_cast<size_t>(keywordsLimit)) {
-    std::strcat(reference.keywords, "Review; ");
+      grownLengths.keywords + 8 < keywordsLimit) {
+    std::memcpy(reference.keywords + grownLengths.keywords, "Review; ", 9);
+    grownLengths.keywords += 8;
   }
   return SourceField;
 }

@@ -47,10 +47,11 @@ void replaceAll(char* text, char from, char to) {
     if (*text == from) *text = to;
 }
 
-// Appends text to field while the field holds fewer than limit characters;
-// a text that does not fit whole is a cut of that kind.
-void appendBounded(char* field, int limit, const char* text, CutKind kind) {
-  if (text[copyBounded(field, limit, text, nullptr)] != '\0') noteCut(kind, limit);
+// Appends text to field, which holds length characters, while the field
+// holds fewer than limit; a text that does not fit whole is a cut of that
+// kind.
+void appendBounded(char* field, int& length, int limit, const char* text, CutKind kind) {
+  if (text[copyBoundedAt(field, length, limit, text, nullptr)] != '\0') noteCut(kind, limit);
 }
 
 // ERIC and PsycLit names: "Smith,-John;" becomes "Smith J,".
@@ -200,10 +201,11 @@ int addAuthors(char* line) {
     case InputFormat::Medline:
       // One author a line, left out whole when it does not fit; after that
       // no later one is added, so the field keeps the first authors in order.
-      if (size_t length = std::strlen(reference.authors), textLength = std::strlen(text);
+      if (size_t length = static_cast<size_t>(grownLengths.authors), textLength = std::strlen(text);
           !authorsClosed && length + textLength + 2 <= static_cast<size_t>(authorsLimit)) {
         std::memcpy(reference.authors + length, text, textLength);
         std::memcpy(reference.authors + length + textLength, ", ", 3);
+        grownLengths.authors += static_cast<int>(textLength) + 2;
       } else {
         authorsClosed = true;
         if (line[0] != ' ')
@@ -215,24 +217,24 @@ int addAuthors(char* line) {
     case InputFormat::Eric:
     case InputFormat::PsycLit:
       cleanEricAuthors(text);
-      appendBounded(reference.authors, authorsLimit, text, CutKind::Authors);
+      appendBounded(reference.authors, grownLengths.authors, authorsLimit, text, CutKind::Authors);
       break;
     default:
       cleanBrsAuthors(text);
-      appendBounded(reference.authors, authorsLimit, text, CutKind::Authors);
+      appendBounded(reference.authors, grownLengths.authors, authorsLimit, text, CutKind::Authors);
       break;
   }
   return AuthorsField;
 }
 
 int addTitle(char* line) {
-  appendBounded(reference.title, titleLimit, line + textStart(line), CutKind::Title);
-  copyBounded(reference.title, titleLimit, " ", nullptr);
+  appendBounded(reference.title, grownLengths.title, titleLimit, line + textStart(line), CutKind::Title);
+  copyBoundedAt(reference.title, grownLengths.title, titleLimit, " ", nullptr);
   return TitleField;
 }
 
 int addKeywords(char* line) {
-  int length = static_cast<int>(std::strlen(reference.keywords));
+  int& length = grownLengths.keywords;
   if (format() != InputFormat::Medline) {
     replaceAll(line, '-', ' ');
   } else if (line[0] == ' ' && keywordSeparatorAdded && length >= 2) {
@@ -243,11 +245,12 @@ int addKeywords(char* line) {
   }
   char* text = line + textStart(line);
   if (format() == InputFormat::BrsColleague) cleanBrsKeywords(text);
-  int taken = copyBounded(reference.keywords + length, keywordsAppendLimit - length, text, nullptr);
-  if (text[taken] != '\0') noteCut(CutKind::Keywords, keywordsAppendLimit);
-  length += taken;
+  appendBounded(reference.keywords, length, keywordsAppendLimit, text, CutKind::Keywords);
   keywordSeparatorAdded = length <= keywordsAppendLimit;
-  if (keywordSeparatorAdded) std::memcpy(reference.keywords + length, "; ", 3);
+  if (keywordSeparatorAdded) {
+    std::memcpy(reference.keywords + length, "; ", 3);
+    length += 2;
+  }
   return KeywordsField;
 }
 

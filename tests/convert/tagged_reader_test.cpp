@@ -49,6 +49,7 @@ TEST(TaggedHandlers, WhatSingleLinesAdd) {
   for (const Case& c : cases) {
     clearReference();
     std::strcpy(reference.authors, c.before);
+    grownLengths.authors = static_cast<int>(std::strlen(c.before));
     handle(c.format, c.line);
     EXPECT_STREQ(reference.authors, c.authors) << c.line;
     EXPECT_STREQ(reference.title, c.title) << c.line;
