@@ -56,6 +56,10 @@ group "MEDLINE, $count references"
 yardsticks "$medline"
 row "nuvoro-convert medline -> csv" "$medline" no "$convert" --from medline --to csv - -
 row "nuvoro-convert medline -> medline" "$medline" no "$convert" --from medline --to medline - -
+# The full-record outputs, which keep every tag line.
+for to in ris bibtex table; do
+  row "nuvoro-convert medline -> $to" "$medline" no "$convert" --from medline --to $to - -
+done
 # Debian's python3-biopython: Bio.Medline and csv, the same ten fields.
 # pyenv and the like may shadow the Python that has it.
 for python in python3 /usr/bin/python3; do
@@ -74,6 +78,9 @@ group "comma-delimited with long keyword fields, $count references"
 yardsticks "$csv"
 row "nuvoro-convert csv -> csv" "$csv" no "$convert" --from csv --to csv - -
 row "nuvoro-convert csv -> medline" "$csv" no "$convert" --from csv --to medline - -
+for to in ris bibtex table; do
+  row "nuvoro-convert csv -> $to" "$csv" no "$convert" --from csv --to $to - -
+done
 # Memory does not grow with the input.
 group "MEDLINE, four times $count references"
 row "memchr scan, 1 MiB reads" "$big" no "$dir/scan"
