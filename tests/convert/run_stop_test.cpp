@@ -91,6 +91,10 @@ TEST_F(RunStop, AHeldSignalKeepsWhatWasFinishedAndDropsTheReferenceUnderWay) {
     EXPECT_NE(out.find("\"T3\""), std::string::npos);
     EXPECT_EQ(out.find("www"), std::string::npos);
     EXPECT_EQ(out.find("\"T4\""), std::string::npos);
+    // A noted signal ends every later read: an empty hold forgets it, so
+    // that the tests after this one in the same process read their input.
+    holdEndingSignals();
+    releaseEndingSignals();
   }
 }
 }  // namespace
