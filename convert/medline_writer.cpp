@@ -7,29 +7,45 @@
 namespace {
 constexpr size_t wrapWidth = 74;
 constexpr size_t tagLength = 6;  // "AU  - "
+constexpr char indent[] = "      ";
+// What a line adds to its text at most: the tag, the indent of a
+// continuation line, CR LF.
+constexpr size_t lineExtra = tagLength + sizeof indent - 1 + 2;
 
 // A reference's lines are put together and written at once: a write a
-// piece costs more than the copying. A block too long for the buffer goes
-// out in parts.
-struct Block {
-  char text[4096];
-  size_t length = 0;
-  void add(const char* piece, size_t pieceLength) {
-    if (length + pieceLength > sizeof text) flush();
-    std::memcpy(text + length, piece, pieceLength);
-    length += pieceLength;
-  }
-  void flush() {
-    outputStream.write(text, length);
-    length = 0;
-  }
-};
-Block block;
+// piece costs more than the copying. The readers end every field at a line
+// end, so the lines' own are the only ones, built as CR LF and written as
+// they stand. A reference too long for the block goes out in parts.
+char block[8192];
+size_t used = 0;
+
+void flushBlock() {
+  outputStream.writeAsIs(block, used);
+  used = 0;
+}
+
+// Where a line of length characters of text goes, with room for its tag,
+// indent and line end.
+char* startLine(size_t length) {
+  if (used + length + lineExtra > sizeof block) flushBlock();
+  return block + used;
+}
+
+char* put(char* at, const char* text, size_t length) {
+  std::memcpy(at, text, length);
+  return at + length;
+}
+
+void endLine(char* at) {
+  at[0] = '\r';
+  at[1] = '\n';
+  used = static_cast<size_t>(at + 2 - block);
+}
 
 void writeLine(const char* tag, const char* text, size_t length) {
-  block.add(tag, tagLength);
-  block.add(text, length);
-  block.add("\n", 1);
+  char* at = startLine(length);
+  at = put(at, tag, tagLength);
+  endLine(put(at, text, length));
 }
 
 void writeLine(const char* tag, const char* text) { writeLine(tag, text, std::strlen(text)); }
@@ -70,10 +86,10 @@ void writeKeywords(const char* keywords) {
 
 // IP is the text after the first "(" up to the next ")", which is cut off
 // the volume; VI is what stands before the issue.
-void writeIssueAndVolume(char* volume) {
-  char* open = std::strchr(volume, '(');
+void writeIssueAndVolume(char* volume, size_t length) {
+  char* open = static_cast<char*>(std::memchr(volume, '(', length));
   if (!open) {
-    writeLine("VI  - ", volume);
+    writeLine("VI  - ", volume, length);
     return;
   }
   char* issue = open + 1;
@@ -84,76 +100,78 @@ void writeIssueAndVolume(char* volume) {
   writeLine("VI  - ", start, std::strcspn(start, "("));
 }
 
-// Appends text to scratchLine at length; returns the new length. The
-// record's fields together fit in it, see the assertion below.
-size_t putInScratchLine(size_t length, const char* text) {
-  size_t textLength = std::strlen(text);
+void upperCase(char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
+}
+
+// Writes the tag (tagSize characters, none for a text that holds its own)
+// and the length characters of text as lines of at most 75 characters of
+// text, the continuation lines indented by five more. A line breaks at the
+// last blank among its second to 75th characters, which ends the line and
+// starts the next; a word too long for a line is cut after 74 characters
+// and goes on after a blank.
+void wrapTaggedText(const char* tag, size_t tagSize, const char* text, size_t length) {
+  bool cut = false;  // the line's first character stands for a blank: the word before it was cut
+  for (;;) {
+    const void* blank = nullptr;
+    size_t piece = length;
+    size_t step = 0;
+    if (length > wrapWidth) {
+      blank = memrchr(text + 1, ' ', wrapWidth);
+      step = blank ? static_cast<size_t>(static_cast<const char*>(blank) - text) : wrapWidth - 1;
+      piece = blank ? step + 1 : wrapWidth;
+    }
+    char* at = put(startLine(piece), tag, tagSize);
+    tagSize = 0;
+    if (cut || text[0] == ' ')
+      at = put(put(at, indent, sizeof indent - 1), text + 1, piece - 1);
+    else
+      at = put(at, text, piece);
+    endLine(at);
+    if (step == 0) return;
+    cut = !blank;
+    text += step;
+    length -= step;
+  }
+}
+
+// The SO line's text, its tag included, put together in scratchLine.
+size_t putInScratchLine(size_t length, const char* text, size_t textLength) {
   std::memcpy(scratchLine + length, text, textLength);
   return length + textLength;
 }
 static_assert(tagLength + sourceSize + yearSize + volumeSize + pagesSize + 4 < scratchLineSize,
               "the SO line fits in the scratch line");
-
-size_t upperCase(char* text) {
-  char* c = text;
-  for (; *c; ++c)
-    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
-  return static_cast<size_t>(c - text);
-}
-
-// Writes the length characters of scratchLine as one or more lines of at
-// most 75 characters, the continuation lines indented; leaves scratchLine
-// empty.
-void wrapTaggedText(size_t length) {
-  char* text = scratchLine;
-  while (length > wrapWidth) {
-    size_t space = wrapWidth;
-    while (space > 0 && text[space] != ' ') --space;
-    size_t piece = space > 0 ? space + 1 : wrapWidth;
-    if (text[0] == ' ') block.add("     ", 5);
-    block.add(text, piece);
-    block.add("\n", 1);
-    if (space > 0) {
-      text += space;
-      length -= space;
-    } else {
-      // A word too long for a line is cut; the rest goes on after the indent.
-      text += wrapWidth - 1;
-      text[0] = ' ';
-      length -= wrapWidth - 1;
-    }
-  }
-  if (text[0] == ' ') block.add("     ", 5);
-  block.add(text, length);
-  block.add("\n", 1);
-  scratchLine[0] = '\0';
-}
+static_assert(titleSize + 1 < scratchLineSize, "the title and its full stop fit in the scratch line");
 }  // namespace
 
 void writeMedline() {
   writeAuthors(reference.authors);
-  block.add("TI  - ", tagLength);
-  size_t length = putInScratchLine(0, reference.title);
+  size_t length = putInScratchLine(0, reference.title, std::strlen(reference.title));
   scratchLine[length++] = '.';
-  wrapTaggedText(length);
+  wrapTaggedText("TI  - ", tagLength, scratchLine, length);
   writeKeywords(reference.keywords);
   if (reference.source[0] == '\0') std::strcpy(reference.source, " ");
-  length = putInScratchLine(0, "SO  - ");
-  length = putInScratchLine(length, reference.source);
+  const size_t sourceLength = std::strlen(reference.source);
+  const size_t yearLength = std::strlen(reference.year);
+  const size_t volumeLength = std::strlen(reference.volume);
+  const size_t pagesLength = std::strlen(reference.pages);
+  length = putInScratchLine(0, "SO  - ", tagLength);
+  length = putInScratchLine(length, reference.source, sourceLength);
   scratchLine[length++] = ' ';
-  length = putInScratchLine(length, reference.year);
-  length = putInScratchLine(length, "; ");
-  length = putInScratchLine(length, reference.volume);
+  length = putInScratchLine(length, reference.year, yearLength);
+  length = putInScratchLine(length, "; ", 2);
+  length = putInScratchLine(length, reference.volume, volumeLength);
   scratchLine[length++] = ':';
-  length = putInScratchLine(length, reference.pages);
-  wrapTaggedText(length);
-  writeLine("DP  - ", reference.year);
-  block.add("TA  - ", tagLength);
-  length = upperCase(reference.source);
-  std::memcpy(scratchLine, reference.source, length);
-  wrapTaggedText(length);
-  writeLine("PG  - ", reference.pages);
-  writeIssueAndVolume(reference.volume);
-  block.add("\n", 1);
-  block.flush();
+  length = putInScratchLine(length, reference.pages, pagesLength);
+  wrapTaggedText("", 0, scratchLine, length);
+  scratchLine[0] = '\0';
+  writeLine("DP  - ", reference.year, yearLength);
+  upperCase(reference.source, sourceLength);
+  wrapTaggedText("TA  - ", tagLength, reference.source, sourceLength);
+  writeLine("PG  - ", reference.pages, pagesLength);
+  writeIssueAndVolume(reference.volume, volumeLength);
+  endLine(startLine(0));
+  flushBlock();
 }
