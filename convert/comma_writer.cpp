@@ -28,7 +28,8 @@ Separator asWritten(const char* separator) {
 // ", " between authors and each ";" between keywords grown to a separator
 // of two line ends.
 struct Line {
-  char text[2 * authorsSize + titleSize + sourceSize + yearSize + volumeSize + pagesSize + 4 * keywordsSize + 32];
+  char text[2 * authorsSize + titleSize + sourceSize + yearSize + volumeSize + pagesSize + 4 * keywordsSize +
+            32];
   size_t length = 0;
   void add(const char* piece, size_t pieceLength) {
     std::memcpy(text + length, piece, pieceLength);
