@@ -3,12 +3,13 @@
 #include "convert/app_settings.h"
 #include "convert/record.h"
 #include "convert/writers.h"
+#include "platform/byte_scan.h"
 #include "platform/text_stream.h"
 
 namespace {
 // A separator as it is written: a line end in it stored as CR LF.
 struct Separator {
-  char text[2 * (separatorSize - 1)];
+  char text[2 * (separatorSize - 1)] = {};
   size_t length = 0;
 };
 
@@ -26,64 +27,75 @@ Separator asWritten(const char* separator) {
 // so the line's own and the separators' are the only ones, built as CR LF
 // and written as they stand. Room for every field at its longest, each
 // ", " between authors and each ";" between keywords grown to a separator
-// of two line ends.
+// of two line ends, the quotes and commas, and the bytes a copy stores
+// past its end.
 struct Line {
   char text[2 * authorsSize + titleSize + sourceSize + yearSize + volumeSize + pagesSize + 4 * keywordsSize +
-            32];
+            32 + copyOverrun];
   size_t length = 0;
   void add(const char* piece, size_t pieceLength) {
     std::memcpy(text + length, piece, pieceLength);
     length += pieceLength;
   }
+  // All of the separator's room is stored, in one move; only its length counts.
   void add(const Separator& separator) {
-    for (size_t i = 0; i < separator.length; ++i) text[length++] = separator.text[i];
+    std::memcpy(text + length, separator.text, sizeof separator.text);
+    length += separator.length;
+  }
+  // Adds the text of a field up to its end or the first c; returns where
+  // it stopped. The field ends at fieldEnd at the latest.
+  const char* addUntil(const char* field, const char* fieldEnd, char c) {
+    const char* stop = copyUntilEitherByte(text + length, field, fieldEnd, c, '\0');
+    length += static_cast<size_t>(stop - field);
+    return stop;
   }
 };
+
+// Adds the field with each sign in it written as separator: a sign and the
+// blank directly after it, and a sign without one unless keepLoneSign.
+void addSeparated(Line& line, const char* field, size_t fieldSize, char sign, bool keepLoneSign,
+                  const char* separator) {
+  const char* end = field + fieldSize;
+  const Separator written = asWritten(separator);
+  for (;;) {
+    const char* stop = line.addUntil(field, end, sign);
+    if (stop == end || *stop == '\0') return;
+    if (stop[1] == ' ') {
+      line.add(written);
+      field = stop + 2;
+    } else {
+      if (keepLoneSign)
+        line.add(stop, 1);
+      else
+        line.add(written);
+      field = stop + 1;
+    }
+  }
+}
 
 // Each ", " between authors is written as outAuthorSep, left to right; a
 // pair that a replacement creates is not replaced again. Separators that a
 // ", " already contains leave the authors as they are.
-void addAuthors(Line& line, const char* authors) {
-  const char* end = authors + std::strlen(authors);
+void addAuthors(Line& line) {
   const char* separator = appSettings.outAuthorSep;
-  if (separator[0] == '\0' || std::strstr(", ", separator)) {
-    line.add(authors, static_cast<size_t>(end - authors));
-    return;
-  }
-  const Separator written = asWritten(separator);
-  while (const void* found = std::memchr(authors, ',', static_cast<size_t>(end - authors))) {
-    const char* comma = static_cast<const char*>(found);
-    if (comma[1] != ' ') {
-      line.add(authors, static_cast<size_t>(comma + 1 - authors));
-      authors = comma + 1;
-      continue;
-    }
-    line.add(authors, static_cast<size_t>(comma - authors));
-    line.add(written);
-    authors = comma + 2;
-  }
-  line.add(authors, static_cast<size_t>(end - authors));
+  if (separator[0] == '\0' || std::strstr(", ", separator))
+    line.addUntil(reference.authors, reference.authors + authorsSize, '\0');
+  else
+    addSeparated(line, reference.authors, authorsSize, ',', true, separator);
 }
 
-// Each ";" with one space directly after it is written as outKeywordSep.
-void addKeywords(Line& line, const char* keywords) {
-  const char* end = keywords + std::strlen(keywords);
-  if (appSettings.outKeywordSep[0] == '\0') {
-    line.add(keywords, static_cast<size_t>(end - keywords));
-    return;
-  }
-  const Separator written = asWritten(appSettings.outKeywordSep);
-  while (const void* found = std::memchr(keywords, ';', static_cast<size_t>(end - keywords))) {
-    const char* semicolon = static_cast<const char*>(found);
-    line.add(keywords, static_cast<size_t>(semicolon - keywords));
-    line.add(written);
-    keywords = semicolon[1] == ' ' ? semicolon + 2 : semicolon + 1;
-  }
-  line.add(keywords, static_cast<size_t>(end - keywords));
+// Each ";" is written as outKeywordSep, one space directly after it
+// dropped.
+void addKeywords(Line& line) {
+  const char* separator = appSettings.outKeywordSep;
+  if (separator[0] == '\0')
+    line.addUntil(reference.keywords, reference.keywords + keywordsSize, '\0');
+  else
+    addSeparated(line, reference.keywords, keywordsSize, ';', false, separator);
 }
 
-void addField(Line& line, const char* text) {
-  line.add(text, std::strlen(text));
+void addField(Line& line, const char* text, size_t size) {
+  line.addUntil(text, text + size, '\0');
   line.add("\",\"", 3);
 }
 }  // namespace
@@ -91,16 +103,16 @@ void addField(Line& line, const char* text) {
 void writeCommaDelimited() {
   Line line;
   line.add("\"", 1);
-  addAuthors(line, reference.authors);
+  addAuthors(line);
   line.add("\",\"", 3);
-  addField(line, reference.title);
-  addField(line, reference.source);
-  addField(line, reference.year);
-  addField(line, reference.volume);
+  addField(line, reference.title, titleSize);
+  addField(line, reference.source, sourceSize);
+  addField(line, reference.year, yearSize);
+  addField(line, reference.volume, volumeSize);
   line.add("\",\"", 3);
-  addField(line, reference.pages);
+  addField(line, reference.pages, pagesSize);
   line.add("\",\"\",\"", 6);
-  addKeywords(line, reference.keywords);
+  addKeywords(line);
   line.add("\"\r\n", 3);
   outputStream.writeAsIs(line.text, line.length);
 }

@@ -2,6 +2,7 @@
 
 #include "convert/record.h"
 #include "convert/writers.h"
+#include "platform/byte_scan.h"
 #include "platform/text_stream.h"
 
 namespace {
@@ -9,8 +10,8 @@ constexpr size_t wrapWidth = 74;
 constexpr size_t tagLength = 6;  // "AU  - "
 constexpr char indent[] = "      ";
 // What a line adds to its text at most: the tag, the indent of a
-// continuation line, CR LF.
-constexpr size_t lineExtra = tagLength + sizeof indent - 1 + 2;
+// continuation line, CR LF; and the bytes a copy stores past its end.
+constexpr size_t lineExtra = tagLength + sizeof indent - 1 + 2 + copyOverrun;
 
 // A reference's lines are put together and written at once: a write a
 // piece costs more than the copying. The readers end every field at a line
@@ -50,37 +51,38 @@ void writeLine(const char* tag, const char* text, size_t length) {
 
 void writeLine(const char* tag, const char* text) { writeLine(tag, text, std::strlen(text)); }
 
-// Where the next c stands in text, or its end.
-const char* find(const char* text, const char* end, char c) {
-  const void* found = std::memchr(text, c, static_cast<size_t>(end - text));
-  return found ? static_cast<const char*>(found) : end;
+// Writes a line of the tag and text up to the end of its field or the
+// first c, the field ending at fieldEnd at the latest; returns where the
+// text stopped.
+const char* writeLineUntil(const char* tag, const char* text, const char* fieldEnd, char c) {
+  char* at = put(startLine(static_cast<size_t>(fieldEnd - text)), tag, tagLength);
+  const char* stop = copyUntilEitherByte(at, text, fieldEnd, c, '\0');
+  endLine(at + (stop - text));
+  return stop;
 }
 
-void writeAuthors(const char* authors) {
-  const char* end = authors + std::strlen(authors);
-  if (authors == end) writeLine("AU  - ", "", 0);
-  while (authors < end) {
-    const char* comma = find(authors, end, ',');
-    writeLine("AU  - ", authors, static_cast<size_t>(comma - authors));
-    authors = comma;
-    while (authors < end && (*authors == ',' || *authors == ' ')) ++authors;
+void writeAuthors() {
+  const char* authors = reference.authors;
+  const char* end = authors + authorsSize;
+  if (*authors == '\0') writeLine("AU  - ", "", 0);
+  while (*authors != '\0') {
+    authors = writeLineUntil("AU  - ", authors, end, ',');
+    while (*authors == ',' || *authors == ' ') ++authors;
   }
 }
 
 // One MH line a keyword, without its leading blanks; empty keywords between
 // semicolons give none.
-void writeKeywords(const char* keywords) {
-  const char* end = keywords + std::strlen(keywords);
-  while (keywords < end) {
+void writeKeywords() {
+  const char* keywords = reference.keywords;
+  const char* end = keywords + keywordsSize;
+  while (*keywords != '\0') {
     if (*keywords == ';') {
       ++keywords;
       continue;
     }
-    const char* semicolon = find(keywords, end, ';');
-    const char* text = keywords;
-    while (text < semicolon && *text == ' ') ++text;
-    writeLine("MH  - ", text, static_cast<size_t>(semicolon - text));
-    keywords = semicolon;
+    while (*keywords == ' ') ++keywords;
+    keywords = writeLineUntil("MH  - ", keywords, end, ';');
   }
 }
 
@@ -136,35 +138,38 @@ void wrapTaggedText(const char* tag, size_t tagSize, const char* text, size_t le
   }
 }
 
-// The SO line's text, its tag included, put together in scratchLine.
-size_t putInScratchLine(size_t length, const char* text, size_t textLength) {
-  std::memcpy(scratchLine + length, text, textLength);
-  return length + textLength;
+// Appends a field to the text put together in scratchLine at length, which
+// it advances; returns the field's length.
+size_t putInScratchLine(size_t& length, const char* field, size_t fieldSize) {
+  const char* end = copyUntilEitherByte(scratchLine + length, field, field + fieldSize, '\0', '\0');
+  const auto fieldLength = static_cast<size_t>(end - field);
+  length += fieldLength;
+  return fieldLength;
 }
-static_assert(tagLength + sourceSize + yearSize + volumeSize + pagesSize + 4 < scratchLineSize,
+static_assert(tagLength + sourceSize + yearSize + volumeSize + pagesSize + 4 + copyOverrun < scratchLineSize,
               "the SO line fits in the scratch line");
-static_assert(titleSize + 1 < scratchLineSize, "the title and its full stop fit in the scratch line");
+static_assert(titleSize + 1 + copyOverrun < scratchLineSize,
+              "the title and its full stop fit in the scratch line");
 }  // namespace
 
 void writeMedline() {
-  writeAuthors(reference.authors);
-  size_t length = putInScratchLine(0, reference.title, std::strlen(reference.title));
+  writeAuthors();
+  size_t length = 0;
+  putInScratchLine(length, reference.title, titleSize);
   scratchLine[length++] = '.';
   wrapTaggedText("TI  - ", tagLength, scratchLine, length);
-  writeKeywords(reference.keywords);
+  writeKeywords();
   if (reference.source[0] == '\0') std::strcpy(reference.source, " ");
-  const size_t sourceLength = std::strlen(reference.source);
-  const size_t yearLength = std::strlen(reference.year);
-  const size_t volumeLength = std::strlen(reference.volume);
-  const size_t pagesLength = std::strlen(reference.pages);
-  length = putInScratchLine(0, "SO  - ", tagLength);
-  length = putInScratchLine(length, reference.source, sourceLength);
+  std::memcpy(scratchLine, "SO  - ", tagLength);
+  length = tagLength;
+  const size_t sourceLength = putInScratchLine(length, reference.source, sourceSize);
   scratchLine[length++] = ' ';
-  length = putInScratchLine(length, reference.year, yearLength);
-  length = putInScratchLine(length, "; ", 2);
-  length = putInScratchLine(length, reference.volume, volumeLength);
+  const size_t yearLength = putInScratchLine(length, reference.year, yearSize);
+  scratchLine[length++] = ';';
+  scratchLine[length++] = ' ';
+  const size_t volumeLength = putInScratchLine(length, reference.volume, volumeSize);
   scratchLine[length++] = ':';
-  length = putInScratchLine(length, reference.pages, pagesLength);
+  const size_t pagesLength = putInScratchLine(length, reference.pages, pagesSize);
   wrapTaggedText("", 0, scratchLine, length);
   scratchLine[0] = '\0';
   writeLine("DP  - ", reference.year, yearLength);

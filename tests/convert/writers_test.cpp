@@ -66,6 +66,21 @@ TEST_F(CommaWriter, SeparatorsBetweenAuthorsAndKeywords) {
   }
 }
 
+// Every field at its longest, every separator grown to two line ends.
+TEST_F(CommaWriter, TheLongestLineComesOutWhole) {
+  use(InputFormat::Medline, OutputFormat::CommaDelimited);
+  std::strcpy(appSettings.outAuthorSep, "\n\n");
+  std::strcpy(appSettings.outKeywordSep, "\n\n");
+  std::string authors, writtenAuthors, writtenKeywords;
+  for (int i = 0; i < 250; ++i) authors += ", ", writtenAuthors += "\r\n\r\n";
+  for (int i = 0; i < 1000; ++i) writtenKeywords += "\r\n\r\n";
+  std::string title(500, 't'), source(500, 's'), volume(25, 'v'), pages(25, 'p');
+  setRecord(authors.c_str(), title.c_str(), source.c_str(), "1990", volume.c_str(), pages.c_str(),
+            std::string(1000, ';').c_str());
+  EXPECT_EQ(writeRecord(), "\"" + writtenAuthors + "\",\"" + title + "\",\"" + source + "\",\"1990\",\"" + volume +
+                               "\",\"\",\"" + pages + "\",\"\",\"\",\"" + writtenKeywords + "\"\r\n");
+}
+
 TEST_F(MedlineWriter, SampleBlock) {
   use(InputFormat::Medline, OutputFormat::Medline);
   setRecord("Smith JA, Jones B", "Effects of heat on enzymes", "J Biol Chem", "1990", "265(12)", "1234-9",
