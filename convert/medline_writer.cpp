@@ -2,78 +2,96 @@
 
 #include "convert/record.h"
 #include "convert/writers.h"
+#include "platform/byte_scan.h"
 #include "platform/text_stream.h"
 
 namespace {
 constexpr size_t wrapWidth = 74;
 constexpr size_t tagLength = 6;  // "AU  - "
+constexpr char indent[] = "      ";
+// What a line adds to its text at most: the tag, the indent of a
+// continuation line, CR LF; and the bytes a copy stores past its end.
+constexpr size_t lineExtra = tagLength + sizeof indent - 1 + 2 + copyOverrun;
 
 // A reference's lines are put together and written at once: a write a
-// piece costs more than the copying. A block too long for the buffer goes
-// out in parts.
-struct Block {
-  char text[4096];
-  size_t length = 0;
-  void add(const char* piece, size_t pieceLength) {
-    if (length + pieceLength > sizeof text) flush();
-    std::memcpy(text + length, piece, pieceLength);
-    length += pieceLength;
-  }
-  void flush() {
-    outputStream.write(text, length);
-    length = 0;
-  }
-};
-Block block;
+// piece costs more than the copying. The readers end every field at a line
+// end, so the lines' own are the only ones, built as CR LF and written as
+// they stand. A reference too long for the block goes out in parts.
+char block[8192];
+size_t used = 0;
+
+void flushBlock() {
+  outputStream.writeAsIs(block, used);
+  used = 0;
+}
+
+// Where a line of length characters of text goes, with room for its tag,
+// indent and line end.
+char* startLine(size_t length) {
+  if (used + length + lineExtra > sizeof block) flushBlock();
+  return block + used;
+}
+
+char* put(char* at, const char* text, size_t length) {
+  std::memcpy(at, text, length);
+  return at + length;
+}
+
+void endLine(char* at) {
+  at[0] = '\r';
+  at[1] = '\n';
+  used = static_cast<size_t>(at + 2 - block);
+}
 
 void writeLine(const char* tag, const char* text, size_t length) {
-  block.add(tag, tagLength);
-  block.add(text, length);
-  block.add("\n", 1);
+  char* at = startLine(length);
+  at = put(at, tag, tagLength);
+  endLine(put(at, text, length));
 }
 
 void writeLine(const char* tag, const char* text) { writeLine(tag, text, std::strlen(text)); }
 
-// Where the next c stands in text, or its end.
-const char* find(const char* text, const char* end, char c) {
-  const void* found = std::memchr(text, c, static_cast<size_t>(end - text));
-  return found ? static_cast<const char*>(found) : end;
+// Writes a line of the tag and text up to the end of its field or the
+// first c, the field ending at fieldEnd at the latest; returns where the
+// text stopped.
+const char* writeLineUntil(const char* tag, const char* text, const char* fieldEnd, char c) {
+  char* at = put(startLine(static_cast<size_t>(fieldEnd - text)), tag, tagLength);
+  const char* stop = copyUntilEitherByte(at, text, fieldEnd, c, '\0');
+  endLine(at + (stop - text));
+  return stop;
 }
 
-void writeAuthors(const char* authors) {
-  const char* end = authors + std::strlen(authors);
-  if (authors == end) writeLine("AU  - ", "", 0);
-  while (authors < end) {
-    const char* comma = find(authors, end, ',');
-    writeLine("AU  - ", authors, static_cast<size_t>(comma - authors));
-    authors = comma;
-    while (authors < end && (*authors == ',' || *authors == ' ')) ++authors;
+void writeAuthors() {
+  const char* authors = reference.authors;
+  const char* end = authors + authorsSize;
+  if (*authors == '\0') writeLine("AU  - ", "", 0);
+  while (*authors != '\0') {
+    authors = writeLineUntil("AU  - ", authors, end, ',');
+    while (*authors == ',' || *authors == ' ') ++authors;
   }
 }
 
 // One MH line a keyword, without its leading blanks; empty keywords between
 // semicolons give none.
-void writeKeywords(const char* keywords) {
-  const char* end = keywords + std::strlen(keywords);
-  while (keywords < end) {
+void writeKeywords() {
+  const char* keywords = reference.keywords;
+  const char* end = keywords + keywordsSize;
+  while (*keywords != '\0') {
     if (*keywords == ';') {
       ++keywords;
       continue;
     }
-    const char* semicolon = find(keywords, end, ';');
-    const char* text = keywords;
-    while (text < semicolon && *text == ' ') ++text;
-    writeLine("MH  - ", text, static_cast<size_t>(semicolon - text));
-    keywords = semicolon;
+    while (*keywords == ' ') ++keywords;
+    keywords = writeLineUntil("MH  - ", keywords, end, ';');
   }
 }
 
 // IP is the text after the first "(" up to the next ")", which is cut off
 // the volume; VI is what stands before the issue.
-void writeIssueAndVolume(char* volume) {
-  char* open = std::strchr(volume, '(');
+void writeIssueAndVolume(char* volume, size_t length) {
+  char* open = static_cast<char*>(std::memchr(volume, '(', length));
   if (!open) {
-    writeLine("VI  - ", volume);
+    writeLine("VI  - ", volume, length);
     return;
   }
   char* issue = open + 1;
@@ -84,76 +102,81 @@ void writeIssueAndVolume(char* volume) {
   writeLine("VI  - ", start, std::strcspn(start, "("));
 }
 
-// Appends text to scratchLine at length; returns the new length. The
-// record's fields together fit in it, see the assertion below.
-size_t putInScratchLine(size_t length, const char* text) {
-  size_t textLength = std::strlen(text);
-  std::memcpy(scratchLine + length, text, textLength);
-  return length + textLength;
-}
-static_assert(tagLength + sourceSize + yearSize + volumeSize + pagesSize + 4 < scratchLineSize,
-              "the SO line fits in the scratch line");
-
-size_t upperCase(char* text) {
-  char* c = text;
-  for (; *c; ++c)
-    if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
-  return static_cast<size_t>(c - text);
+void upperCase(char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
 }
 
-// Writes the length characters of scratchLine as one or more lines of at
-// most 75 characters, the continuation lines indented; leaves scratchLine
-// empty.
-void wrapTaggedText(size_t length) {
-  char* text = scratchLine;
-  while (length > wrapWidth) {
-    size_t space = wrapWidth;
-    while (space > 0 && text[space] != ' ') --space;
-    size_t piece = space > 0 ? space + 1 : wrapWidth;
-    if (text[0] == ' ') block.add("     ", 5);
-    block.add(text, piece);
-    block.add("\n", 1);
-    if (space > 0) {
-      text += space;
-      length -= space;
-    } else {
-      // A word too long for a line is cut; the rest goes on after the indent.
-      text += wrapWidth - 1;
-      text[0] = ' ';
-      length -= wrapWidth - 1;
+// Writes the tag (tagSize characters, none for a text that holds its own)
+// and the length characters of text as lines of at most 75 characters of
+// text, the continuation lines indented by five more. A line breaks at the
+// last blank among its second to 75th characters, which ends the line and
+// starts the next; a word too long for a line is cut after 74 characters
+// and goes on after a blank.
+void wrapTaggedText(const char* tag, size_t tagSize, const char* text, size_t length) {
+  bool cut = false;  // the line's first character stands for a blank: the word before it was cut
+  for (;;) {
+    const void* blank = nullptr;
+    size_t piece = length;
+    size_t step = 0;
+    if (length > wrapWidth) {
+      blank = memrchr(text + 1, ' ', wrapWidth);
+      step = blank ? static_cast<size_t>(static_cast<const char*>(blank) - text) : wrapWidth - 1;
+      piece = blank ? step + 1 : wrapWidth;
     }
+    char* at = put(startLine(piece), tag, tagSize);
+    tagSize = 0;
+    if (cut || text[0] == ' ')
+      at = put(put(at, indent, sizeof indent - 1), text + 1, piece - 1);
+    else
+      at = put(at, text, piece);
+    endLine(at);
+    if (step == 0) return;
+    cut = !blank;
+    text += step;
+    length -= step;
   }
-  if (text[0] == ' ') block.add("     ", 5);
-  block.add(text, length);
-  block.add("\n", 1);
-  scratchLine[0] = '\0';
 }
+
+// Appends a field to the text put together in scratchLine at length, which
+// it advances; returns the field's length.
+size_t putInScratchLine(size_t& length, const char* field, size_t fieldSize) {
+  const char* end = copyUntilEitherByte(scratchLine + length, field, field + fieldSize, '\0', '\0');
+  const auto fieldLength = static_cast<size_t>(end - field);
+  length += fieldLength;
+  return fieldLength;
+}
+static_assert(tagLength + sourceSize + yearSize + volumeSize + pagesSize + 4 + copyOverrun < scratchLineSize,
+              "the SO line fits in the scratch line");
+static_assert(titleSize + 1 + copyOverrun < scratchLineSize,
+              "the title and its full stop fit in the scratch line");
 }  // namespace
 
 void writeMedline() {
-  writeAuthors(reference.authors);
-  block.add("TI  - ", tagLength);
-  size_t length = putInScratchLine(0, reference.title);
+  writeAuthors();
+  size_t length = 0;
+  putInScratchLine(length, reference.title, titleSize);
   scratchLine[length++] = '.';
-  wrapTaggedText(length);
-  writeKeywords(reference.keywords);
+  wrapTaggedText("TI  - ", tagLength, scratchLine, length);
+  writeKeywords();
   if (reference.source[0] == '\0') std::strcpy(reference.source, " ");
-  length = putInScratchLine(0, "SO  - ");
-  length = putInScratchLine(length, reference.source);
+  std::memcpy(scratchLine, "SO  - ", tagLength);
+  length = tagLength;
+  const size_t sourceLength = putInScratchLine(length, reference.source, sourceSize);
   scratchLine[length++] = ' ';
-  length = putInScratchLine(length, reference.year);
-  length = putInScratchLine(length, "; ");
-  length = putInScratchLine(length, reference.volume);
+  const size_t yearLength = putInScratchLine(length, reference.year, yearSize);
+  scratchLine[length++] = ';';
+  scratchLine[length++] = ' ';
+  const size_t volumeLength = putInScratchLine(length, reference.volume, volumeSize);
   scratchLine[length++] = ':';
-  length = putInScratchLine(length, reference.pages);
-  wrapTaggedText(length);
-  writeLine("DP  - ", reference.year);
-  block.add("TA  - ", tagLength);
-  length = upperCase(reference.source);
-  std::memcpy(scratchLine, reference.source, length);
-  wrapTaggedText(length);
-  writeLine("PG  - ", reference.pages);
-  writeIssueAndVolume(reference.volume);
-  block.add("\n", 1);
-  block.flush();
+  const size_t pagesLength = putInScratchLine(length, reference.pages, pagesSize);
+  wrapTaggedText("", 0, scratchLine, length);
+  scratchLine[0] = '\0';
+  writeLine("DP  - ", reference.year, yearLength);
+  upperCase(reference.source, sourceLength);
+  wrapTaggedText("TA  - ", tagLength, reference.source, sourceLength);
+  writeLine("PG  - ", reference.pages, pagesLength);
+  writeIssueAndVolume(reference.volume, volumeLength);
+  endLine(startLine(0));
+  flushBlock();
 }

@@ -32,3 +32,36 @@ inline const unsigned char* findEitherByte(const unsigned char* from, const unsi
     if (*p == a || *p == b) return p;
   return end;
 }
+
+// Copies the bytes of [from, end) that come before the first a or b to out
+// and returns where that byte stands, or end: a search and a copy in one
+// pass. Thirty-two bytes a step on processors with SSE2, which may store
+// up to 32 bytes past those copied: out needs that much room beyond them.
+constexpr size_t copyOverrun = 32;
+inline const char* copyUntilEitherByte(char* out, const char* from, const char* end, char a, char b) {
+  const char* p = from;
+#if defined(__SSE2__)
+  const __m128i wantA = _mm_set1_epi8(a);
+  const __m128i wantB = _mm_set1_epi8(b);
+  auto found = [&](__m128i block) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wantA), _mm_cmpeq_epi8(block, wantB))));
+  };
+  for (; end - p >= 32; p += 32, out += 32) {
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), high);
+    if (unsigned mask = found(low) | found(high) << 16) return p + __builtin_ctz(mask);
+  }
+  if (end - p >= 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+    if (unsigned mask = found(block)) return p + __builtin_ctz(mask);
+    p += 16;
+    out += 16;
+  }
+#endif
+  for (; p < end && *p != a && *p != b; ++p) *out++ = *p;
+  return p;
+}

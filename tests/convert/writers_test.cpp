@@ -51,6 +51,9 @@ TEST_F(CommaWriter, SeparatorsBetweenAuthorsAndKeywords) {
       {"; ", "; ", "Smith JA,Jones B", "", "Smith JA,Jones B", ""},
       // A pair that a replacement makes is not replaced again.
       {"x,", "; ", "a,  b", "", "ax, b", ""},
+      // A line end in a separator is written as CR LF, as every line end is.
+      {"\n", "\n\n", "Smith JA, Jones B", "a; b;c", "Smith JA\r\nJones B", "a\r\n\r\nb\r\n\r\nc"},
+      {"\n;", "\n", "Smith JA,Jones B, Brown C", "a;", "Smith JA,Jones B\r\n;Brown C", "a\r\n"},
   };
   for (const Case& c : cases) {
     std::strcpy(appSettings.outAuthorSep, c.authorSep);
@@ -61,6 +64,21 @@ TEST_F(CommaWriter, SeparatorsBetweenAuthorsAndKeywords) {
     EXPECT_EQ(writeRecord(), expected) << "'" << c.authorSep << "' '" << c.keywordSep << "'";
     EXPECT_STREQ(reference.keywords, c.keywords);
   }
+}
+
+// Every field at its longest, every separator grown to two line ends.
+TEST_F(CommaWriter, TheLongestLineComesOutWhole) {
+  use(InputFormat::Medline, OutputFormat::CommaDelimited);
+  std::strcpy(appSettings.outAuthorSep, "\n\n");
+  std::strcpy(appSettings.outKeywordSep, "\n\n");
+  std::string authors, writtenAuthors, writtenKeywords;
+  for (int i = 0; i < 250; ++i) authors += ", ", writtenAuthors += "\r\n\r\n";
+  for (int i = 0; i < 1000; ++i) writtenKeywords += "\r\n\r\n";
+  std::string title(500, 't'), source(500, 's'), volume(25, 'v'), pages(25, 'p');
+  setRecord(authors.c_str(), title.c_str(), source.c_str(), "1990", volume.c_str(), pages.c_str(),
+            std::string(1000, ';').c_str());
+  EXPECT_EQ(writeRecord(), "\"" + writtenAuthors + "\",\"" + title + "\",\"" + source + "\",\"1990\",\"" + volume +
+                               "\",\"\",\"" + pages + "\",\"\",\"\",\"" + writtenKeywords + "\"\r\n");
 }
 
 TEST_F(MedlineWriter, SampleBlock) {
@@ -95,6 +113,26 @@ TEST_F(MedlineWriter, ABlockOfHundredsOfLinesComesOutWhole) {
                                "SO  - S 1990; 4:1\r\nDP  - 1990\r\nTA  - S\r\nPG  - 1\r\nVI  - 4\r\n\r\n");
 }
 
+// A reference of every field at its longest is more than one block of
+// output: it comes out as the same lines as short fields give, nothing lost
+// or doubled where the block went out.
+TEST_F(MedlineWriter, AReferenceLongerThanTheBlockComesOutWhole) {
+  use(InputFormat::Medline, OutputFormat::Medline);
+  std::string source;
+  while (source.size() < 492) source += "Journal ";
+  source += "Medicin";
+  std::string authors, keywords, au, mh;
+  for (int i = 0; i < 250; ++i) authors += "a,", au += "AU  - a\r\n";
+  for (int i = 0; i < 500; ++i) keywords += "k;", mh += "MH  - k\r\n";
+  setRecord("a", std::string(500, 'x').c_str(), source.c_str(), "1990", "4(2)", "1-9", "");
+  std::string shortFields = writeRecord();
+  setRecord(authors.c_str(), std::string(500, 'x').c_str(), source.c_str(), "1990", "4(2)", "1-9", keywords.c_str());
+  std::string out = writeRecord();
+  size_t title = shortFields.find("TI  - "), rest = shortFields.find("SO  - ");
+  EXPECT_EQ(out, au + shortFields.substr(title, rest - title) + mh + shortFields.substr(rest));
+  EXPECT_GT(out.size(), 8192u);
+}
+
 TEST_F(MedlineWriter, IssueAndVolume) {
   use(InputFormat::Medline, OutputFormat::Medline);
   struct Case { const char* volume; const char* lines; } cases[] = {
@@ -117,6 +155,11 @@ TEST_F(MedlineWriter, WrapsAtTheLastSpaceBeforeColumn75) {
       {" lead", "      lead.\r\n"},
       // No space to break at: 74 characters, then the rest after the indent.
       {std::string(100, 'x'), std::string(74, 'x') + "\r\n      " + std::string(26, 'x') + ".\r\n"},
+      // A blank in the 75th column still breaks the line; one in the 76th does not.
+      {std::string(74, 'a') + " b", std::string(74, 'a') + " \r\n      b.\r\n"},
+      {std::string(75, 'a') + " b", std::string(74, 'a') + "\r\n      a b.\r\n"},
+      // The blank in the second column is the last one there: the line breaks after it.
+      {"a " + std::string(80, 'b'), "a \r\n      " + std::string(73, 'b') + "\r\n      " + std::string(7, 'b') + ".\r\n"},
       {std::string(70, 'a') + " " + std::string(150, 'b'),
        std::string(70, 'a') + " \r\n      " + std::string(73, 'b') + "\r\n      " + std::string(73, 'b') + "\r\n      " +
            std::string(4, 'b') + ".\r\n"},

@@ -27,4 +27,26 @@ TEST(ByteScan, FindsTheFirstOfTwoBytesAtEveryPlace) {
     }
   }
 }
+
+// The same places for the copying search: what it returns is where the
+// first ';' or zero byte stands, the bytes before it are copied, and
+// nothing is stored beyond the room it may use.
+TEST(ByteScan, CopiesUpToTheFirstOfTwoBytesAtEveryPlace) {
+  for (size_t length = 0; length <= 70; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      for (char first : {';', '\0'}) {
+        std::string text(length + 1, 'a');
+        for (size_t i = 0; i < length; ++i) text[i] = static_cast<char>('b' + i % 20);
+        text[length] = ';';  // one byte past the end must not count
+        if (at < length) text[at] = first;
+        std::string out(length + copyOverrun + 8, '#');
+        const char* stop = copyUntilEitherByte(out.data(), text.data(), text.data() + length, ';', '\0');
+        EXPECT_EQ(stop - text.data(), static_cast<ptrdiff_t>(at)) << "length " << length << ", at " << at;
+        EXPECT_EQ(out.substr(0, at), text.substr(0, at)) << "length " << length << ", at " << at;
+        EXPECT_EQ(out.substr(at + copyOverrun), std::string(length + 8 - at, '#'))
+            << "length " << length << ", at " << at;
+      }
+    }
+  }
+}
 }  // namespace
