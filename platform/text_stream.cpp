@@ -559,13 +559,13 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
       continue;
     }
     if (c == static_cast<unsigned char>(delimiter)) break;
-    // Take the run up to the delimiter, a carriage return or the room left.
+    // Take the run up to the delimiter, a carriage return or the room left,
+    // found in one pass.
     unsigned char* start = buffer + readPos;
     size_t available = readEnd - readPos;
     size_t limit = available < room - kept ? available : room - kept;
-    void* found = std::memchr(start, static_cast<unsigned char>(delimiter), limit);
-    size_t span = found ? static_cast<size_t>(static_cast<unsigned char*>(found) - start) : limit;
-    if (void* cr = std::memchr(start, '\r', span)) span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
+    size_t span = static_cast<size_t>(
+        findEitherByte(start, start + limit, static_cast<unsigned char>(delimiter), '\r') - start);
     std::memcpy(text + kept, start, span);
     kept += span;
     readPos += span;
@@ -576,6 +576,24 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
     return -1;
   }
   return static_cast<int>(kept);
+}
+
+long TextStream::skipUntil(char delimiter) {
+  long lineEnds = 0;
+  for (;;) {
+    if (readPos == readEnd && !refill()) {
+      marks |= EofMark;
+      return lineEnds;
+    }
+    const unsigned char* start = buffer + readPos;
+    const unsigned char* end = buffer + readEnd;
+    const unsigned char* stop = findEitherByte(start, end, static_cast<unsigned char>(delimiter), '\n');
+    readPos = static_cast<size_t>(stop - buffer);
+    if (stop == end) continue;
+    if (*stop != '\n' || delimiter == '\n') return lineEnds;
+    ++lineEnds;
+    ++readPos;
+  }
 }
 
 // What has gone out leaves the buffer at once: a program ended in the middle
