@@ -32,6 +32,14 @@ void storeCutting(char* field, int limit, const char* text, CutKind kind) {
   if (!storeText(field, limit, text)) noteCut(kind, limit);
 }
 
+// The whole separator stands at text, not only its first character.
+bool separatorAt(const char* text, const char* end, const char* separator, size_t separatorLength) {
+  if (static_cast<size_t>(end - text) < separatorLength) return false;
+  for (size_t i = 1; i < separatorLength; ++i)
+    if (text[i] != separator[i]) return false;
+  return true;
+}
+
 // Each occurrence of separator in text, left to right, becomes replacement;
 // the result is cut at limit characters. Returns false when it was cut.
 bool replaceSeparator(char* result, int limit, const char* text, const char* separator, const char* replacement) {
@@ -40,29 +48,26 @@ bool replaceSeparator(char* result, int limit, const char* text, const char* sep
   const char* end = text + std::strlen(text);
   char* out = result;
   char* full = result + limit;
-  while (text < end && out < full) {
-    // The text up to the separator's first character goes in one run.
-    const char* next =
-        separatorLength > 0
-            ? static_cast<const char*>(std::memchr(text, separator[0], static_cast<size_t>(end - text)))
-            : nullptr;
-    size_t run = std::min(static_cast<size_t>((next ? next : end) - text), static_cast<size_t>(full - out));
-    std::memcpy(out, text, run);
-    out += run;
-    text += run;
-    if (text != next || out == full) continue;
-    if (static_cast<size_t>(end - text) >= separatorLength &&
-        std::memcmp(text, separator, separatorLength) == 0) {
+  // The text up to each of the separator's first characters goes in one run.
+  while (separatorLength > 0 && text < end && out < full) {
+    auto* next = static_cast<const char*>(std::memchr(text, separator[0], static_cast<size_t>(end - text)));
+    if (!next || next - text >= full - out) break;  // the rest goes whole, or is cut
+    std::memcpy(out, text, static_cast<size_t>(next - text));
+    out += next - text;
+    text = next;
+    if (separatorAt(text, end, separator, separatorLength)) {
       size_t taken = std::min(replacementLength, static_cast<size_t>(full - out));
-      std::memcpy(out, replacement, taken);
+      for (size_t i = 0; i < taken; ++i) out[i] = replacement[i];
       out += taken;
       text += separatorLength;
     } else {
       *out++ = *text++;
     }
   }
-  *out = '\0';
-  return text == end;
+  size_t run = std::min(static_cast<size_t>(end - text), static_cast<size_t>(full - out));
+  std::memcpy(out, text, run);
+  out[run] = '\0';
+  return text + run == end;
 }
 
 void storeAuthors(const char* text) {
@@ -178,7 +183,10 @@ int readCommaDelimited() {
   if (feedFull) fullRecordClear();
   while (streamGood(inputStream) && streamGood(outputStream)) {
     // Everything before the opening quote, line ends included, is skipped.
-    if (current != '"') {
+    // Nearly always the next character; else it is searched for.
+    if (current != '"') current = inputStream.get();
+    if (current != '"' && current >= 0) {
+      if (current == '\n') ++lineEnds;
       lineEnds += inputStream.skipUntil('"');
       current = inputStream.get();
     }

@@ -559,13 +559,14 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
       continue;
     }
     if (c == static_cast<unsigned char>(delimiter)) break;
-    // Take the run up to the delimiter, a carriage return or the room left,
-    // found in one pass.
+    // Take the run up to the delimiter, a carriage return or the room left.
     unsigned char* start = buffer + readPos;
     size_t available = readEnd - readPos;
     size_t limit = available < room - kept ? available : room - kept;
-    size_t span = static_cast<size_t>(
-        findEitherByte(start, start + limit, static_cast<unsigned char>(delimiter), '\r') - start);
+    void* found = std::memchr(start, static_cast<unsigned char>(delimiter), limit);
+    size_t span = found ? static_cast<size_t>(static_cast<unsigned char*>(found) - start) : limit;
+    if (void* cr = std::memchr(start, '\r', span))
+      span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
     std::memcpy(text + kept, start, span);
     kept += span;
     readPos += span;
@@ -587,12 +588,15 @@ long TextStream::skipUntil(char delimiter) {
     }
     const unsigned char* start = buffer + readPos;
     const unsigned char* end = buffer + readEnd;
-    const unsigned char* stop = findEitherByte(start, end, static_cast<unsigned char>(delimiter), '\n');
+    auto* found = static_cast<const unsigned char*>(
+        std::memchr(start, static_cast<unsigned char>(delimiter), static_cast<size_t>(end - start)));
+    const unsigned char* stop = found ? found : end;
+    if (delimiter != '\n')
+      for (const unsigned char* p = start;
+           (p = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)))); ++p)
+        ++lineEnds;
     readPos = static_cast<size_t>(stop - buffer);
-    if (stop == end) continue;
-    if (*stop != '\n' || delimiter == '\n') return lineEnds;
-    ++lineEnds;
-    ++readPos;
+    if (found) return lineEnds;
   }
 }
 
