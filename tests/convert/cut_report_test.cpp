@@ -127,6 +127,8 @@ TEST_F(CutReport, CommaDelimitedFieldsCrossingTheirLimits) {
       {line({"", "", "", "", "", "", "", std::string(1000, 'n')}), {}},
       // A line end inside a field counts: the next field starts on line 3.
       {line({"a\nb", std::string(501, 't')}), {"reference 2, line 3: title cut at 500 characters"}},
+      {line({std::string("a\0b\nc", 5), std::string(501, 't')}),
+       {"reference 2, line 3: title cut at 500 characters"}},
       // So do those in the skipped rest of a long field, and those before an opening quote.
       {line({"", "", std::string(1000, 's') + "\n\n" + std::string(1000, 's'), "", "", "",
              std::string(26, 'p')}),
