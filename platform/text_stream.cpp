@@ -565,8 +565,7 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
     size_t limit = available < room - kept ? available : room - kept;
     void* found = std::memchr(start, static_cast<unsigned char>(delimiter), limit);
     size_t span = found ? static_cast<size_t>(static_cast<unsigned char*>(found) - start) : limit;
-    if (void* cr = std::memchr(start, '\r', span))
-      span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
+    if (void* cr = std::memchr(start, '\r', span)) span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
     std::memcpy(text + kept, start, span);
     kept += span;
     readPos += span;
@@ -591,10 +590,9 @@ long TextStream::skipUntil(char delimiter) {
     auto* found = static_cast<const unsigned char*>(
         std::memchr(start, static_cast<unsigned char>(delimiter), static_cast<size_t>(end - start)));
     const unsigned char* stop = found ? found : end;
-    if (delimiter != '\n')
-      for (const unsigned char* p = start;
-           (p = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)))); ++p)
-        ++lineEnds;
+    for (const unsigned char* p = start;
+         (p = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)))); ++p)
+      ++lineEnds;
     readPos = static_cast<size_t>(stop - buffer);
     if (found) return lineEnds;
   }
