@@ -32,29 +32,42 @@ void storeCutting(char* field, int limit, const char* text, CutKind kind) {
   if (!storeText(field, limit, text)) noteCut(kind, limit);
 }
 
+// The whole separator stands at text, not only its first character.
+bool separatorAt(const char* text, const char* end, const char* separator, size_t separatorLength) {
+  if (static_cast<size_t>(end - text) < separatorLength) return false;
+  for (size_t i = 1; i < separatorLength; ++i)
+    if (text[i] != separator[i]) return false;
+  return true;
+}
+
 // Each occurrence of separator in text, left to right, becomes replacement;
 // the result is cut at limit characters. Returns false when it was cut.
 bool replaceSeparator(char* result, int limit, const char* text, const char* separator, const char* replacement) {
-  size_t separatorLength = std::strlen(separator);
-  int length = 0;
-  while (*text && length < limit) {
-    // The text up to the separator's first character goes in one run.
-    const char* next = separatorLength > 0 ? std::strchr(text, separator[0]) : nullptr;
-    size_t run = next ? static_cast<size_t>(next - text) : std::strlen(text);
-    run = std::min(run, static_cast<size_t>(limit - length));
-    std::memcpy(result + length, text, run);
-    length += static_cast<int>(run);
-    text += run;
-    if (text != next || length >= limit) continue;
-    if (std::strncmp(text, separator, separatorLength) == 0) {
-      for (const char* r = replacement; *r && length < limit; ++r) result[length++] = *r;
+  const size_t separatorLength = std::strlen(separator);
+  const size_t replacementLength = std::strlen(replacement);
+  const char* end = text + std::strlen(text);
+  char* out = result;
+  char* full = result + limit;
+  // The text up to each of the separator's first characters goes in one run.
+  while (separatorLength > 0 && text < end && out < full) {
+    auto* next = static_cast<const char*>(std::memchr(text, separator[0], static_cast<size_t>(end - text)));
+    if (!next || next - text >= full - out) break;  // the rest goes whole, or is cut
+    std::memcpy(out, text, static_cast<size_t>(next - text));
+    out += next - text;
+    text = next;
+    if (separatorAt(text, end, separator, separatorLength)) {
+      size_t taken = std::min(replacementLength, static_cast<size_t>(full - out));
+      for (size_t i = 0; i < taken; ++i) out[i] = replacement[i];
+      out += taken;
       text += separatorLength;
     } else {
-      result[length++] = *text++;
+      *out++ = *text++;
     }
   }
-  result[length] = '\0';
-  return *text == '\0';
+  size_t run = std::min(static_cast<size_t>(end - text), static_cast<size_t>(full - out));
+  std::memcpy(out, text, run);
+  out[run] = '\0';
+  return text + run == end;
 }
 
 void storeAuthors(const char* text) {
@@ -78,10 +91,11 @@ void storeIssue(const char* text) {
   std::strcat(reference.volume, ")");
 }
 
+// Joined at most 999 characters long, as the field was read, the keywords
+// always fit the record's 1000.
+static_assert(keywordsLimit >= fieldCapacity - 1);
 void storeKeywords(const char* text) {
-  char joined[scratchLineSize];
-  replaceSeparator(joined, scratchLineSize - 1, text, appSettings.inKeywordSep, ";");
-  storeText(reference.keywords, keywordsLimit, joined);
+  replaceSeparator(reference.keywords, fieldCapacity - 1, text, appSettings.inKeywordSep, ";");
 }
 
 void storeField(int field, const char* text) {
@@ -104,11 +118,28 @@ bool isStored(int field) { return field <= 6 || field == 9; }
 // The field whole, of any length, for the full record.
 ByteBuffer wholeField;
 
-void appendFieldText(const char* text, size_t length) {
-  size_t from = wholeField.count;
-  if (!append(wholeField, text, length)) return;
-  for (size_t i = from; i < wholeField.count; ++i)
-    if (wholeField.data[i] == '\n') wholeField.data[i] = ' ';
+// Line ends in the kept text become blanks. Returns how many there were.
+long blankLineEnds(char* text, int length) {
+  long count = 0;
+  char* end = text + length;
+  for (char* c = text; (c = static_cast<char*>(std::memchr(c, '\n', static_cast<size_t>(end - c)))); ++c) {
+    *c = ' ';
+    ++count;
+  }
+  return count;
+}
+
+// The rest of a field cut at 999 characters, up to its closing quote, for
+// the full record. Returns the line ends read.
+long keepRest() {
+  char rest[fieldCapacity];
+  long lineEnds = 0;
+  while (inputStream.peek() >= 0 && inputStream.peek() != '"') {
+    int length = inputStream.readUntil(rest, fieldCapacity, '"');
+    lineEnds += blankLineEnds(rest, length);
+    append(wholeField, rest, static_cast<size_t>(length));
+  }
+  return lineEnds;
 }
 
 // Reads one field's text into scratchLine, cut at 999 characters; the rest
@@ -118,23 +149,15 @@ void appendFieldText(const char* text, size_t length) {
 // field was cut.
 long readFieldText(bool& whole, bool keepWhole) {
   whole = true;
-  long lineEnds = 0;
+  wholeField.count = 0;
   int length = inputStream.readUntil(scratchLine, fieldCapacity, '"');
   if (length < 0) return 0;
-  char rest[fieldCapacity];
-  wholeField.count = 0;
-  while (length == fieldCapacity - 1 && inputStream.peek() >= 0 && inputStream.peek() != '"') {
-    if (whole && keepWhole) appendFieldText(scratchLine, static_cast<size_t>(length));
+  long lineEnds = blankLineEnds(scratchLine, length);
+  if (keepWhole) append(wholeField, scratchLine, static_cast<size_t>(length));
+  if (length == fieldCapacity - 1 && inputStream.peek() >= 0 && inputStream.peek() != '"') {
     whole = false;
-    int restLength = inputStream.readUntil(rest, fieldCapacity, '"');
-    for (const char* c = rest; (c = std::strchr(c, '\n')); ++c) ++lineEnds;
-    if (keepWhole && restLength > 0) appendFieldText(rest, static_cast<size_t>(restLength));
+    lineEnds += keepWhole ? keepRest() : inputStream.skipUntil('"');
   }
-  for (char* c = scratchLine; (c = std::strchr(c, '\n')); ++c) {
-    *c = ' ';
-    ++lineEnds;
-  }
-  if (keepWhole && whole) appendFieldText(scratchLine, static_cast<size_t>(length));
   return lineEnds;
 }
 
@@ -160,11 +183,12 @@ int readCommaDelimited() {
   if (feedFull) fullRecordClear();
   while (streamGood(inputStream) && streamGood(outputStream)) {
     // Everything before the opening quote, line ends included, is skipped.
-    if (current != '"') {
-      do {
-        current = inputStream.get();
-        if (current == '\n') ++lineEnds;
-      } while (current != '"' && current >= 0);
+    // Nearly always the next character; else it is searched for.
+    if (current != '"') current = inputStream.get();
+    if (current != '"' && current >= 0) {
+      if (current == '\n') ++lineEnds;
+      lineEnds += inputStream.skipUntil('"');
+      current = inputStream.get();
     }
     cutReportLine = lineEnds + 1;
     bool whole = true;

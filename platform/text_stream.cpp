@@ -578,6 +578,26 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
   return static_cast<int>(kept);
 }
 
+long TextStream::skipUntil(char delimiter) {
+  long lineEnds = 0;
+  for (;;) {
+    if (readPos == readEnd && !refill()) {
+      marks |= EofMark;
+      return lineEnds;
+    }
+    const unsigned char* start = buffer + readPos;
+    const unsigned char* end = buffer + readEnd;
+    auto* found = static_cast<const unsigned char*>(
+        std::memchr(start, static_cast<unsigned char>(delimiter), static_cast<size_t>(end - start)));
+    const unsigned char* stop = found ? found : end;
+    for (const unsigned char* p = start;
+         (p = static_cast<const unsigned char*>(std::memchr(p, '\n', static_cast<size_t>(stop - p)))); ++p)
+      ++lineEnds;
+    readPos = static_cast<size_t>(stop - buffer);
+    if (found) return lineEnds;
+  }
+}
+
 // What has gone out leaves the buffer at once: a program ended in the middle
 // (Exit in the critical-error dialog) writes out only the rest as it goes.
 bool TextStream::writeOut() {

@@ -123,6 +123,9 @@ class TextStream {
   // number read, or -1 when the end came with nothing read (failed-operation
   // mark). Line ends are read like any other character.
   int readUntil(char* text, int capacity, char delimiter);
+  // Moves past everything before the delimiter (left unread), or to the
+  // end, copying nothing. Returns the line ends passed.
+  long skipUntil(char delimiter);
 
   // Writes text; each '\n' is stored as CR LF. Nothing is written once the
   // stream has failed.

@@ -127,6 +127,16 @@ TEST_F(CutReport, CommaDelimitedFieldsCrossingTheirLimits) {
       {line({"", "", "", "", "", "", "", std::string(1000, 'n')}), {}},
       // A line end inside a field counts: the next field starts on line 3.
       {line({"a\nb", std::string(501, 't')}), {"reference 2, line 3: title cut at 500 characters"}},
+      {line({std::string("a\0b\nc", 5), std::string(501, 't')}),
+       {"reference 2, line 3: title cut at 500 characters"}},
+      // So do those in the skipped rest of a long field, and those before an opening quote.
+      {line({"", "", std::string(1000, 's') + "\n\n" + std::string(1000, 's'), "", "", "",
+             std::string(26, 'p')}),
+       {"reference 2, line 2: field 3 cut at 999 characters",
+        "reference 2, line 2: source cut at 500 characters",
+        "reference 2, line 4: pages cut at 25 characters"}},
+      {"\"a\",\n\r\n\"" + std::string(501, 't') + "\"\n",
+       {"reference 2, line 4: title cut at 500 characters"}},
   };
   for (const Case& c : cases) {
     use(InputFormat::CommaDelimited, OutputFormat::CommaDelimited);

@@ -66,13 +66,23 @@ TEST_F(FullReader, CommaDelimitedFieldsGoWholeAndCutNothing) {
   std::string in = "\"Smith J; Jones B\",\"" + title +
                    "\",\"J Test\",\"2001\",\"5\",\"2\",\"1-9\",\"\",\"\",\"Heat; Cold\"\n"
                    "\"Brown K\",\"Two\nlines\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\n";
+  std::string longSource = std::string(1200, 's') + "\r\n" + std::string(70000, 'u') + "\n" + "end";
+  in += "\"Green L\",\"Third\",\"" + longSource + "\"\n\"";
   std::string out = convertFull(InputFormat::CommaDelimited, OutputFormat::Ris, in);
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(occurrences(out, "ER  - "), 2u);
-  for (const char* line : {"AU  - Smith J\r\n", "AU  - Jones B\r\n", "KW  - Heat\r\n", "KW  - Cold\r\n",
-                           "TI  - Two lines\r\n", "AU  - Brown K\r\n"})
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(occurrences(out, "ER  - "), 4u);
+  for (const char* line :
+       {"AU  - Smith J\r\n", "AU  - Jones B\r\n", "KW  - Heat\r\n", "KW  - Cold\r\n", "TI  - Two lines\r\n",
+        "AU  - Brown K\r\n", "AU  - Green L\r\n", "TI  - Third\r\n"})
     EXPECT_EQ(occurrences(out, line), 1u) << line << out;
   EXPECT_EQ(occurrences(out, "TI  - " + title + "\r\n"), 1u);
+  // Line ends past the 999 characters become blanks too, across buffer loads.
+  EXPECT_EQ(occurrences(out, "T2  - " + std::string(1200, 's') + " " + std::string(70000, 'u') + " end\r\n"),
+            1u);
+  // A last reference of nothing but its opening quote has empty fields, not
+  // the text of the field read before.
+  std::string last = out.substr(out.rfind("TY  - "));
+  EXPECT_EQ(last.find("AU  - "), std::string::npos) << last;
   // The outputs of the full record cut nothing, and report nothing either.
   EXPECT_EQ(referencesWithCuts(), 0);
   std::string second = out.substr(out.find("ER  - ") + 6);

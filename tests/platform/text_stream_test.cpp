@@ -249,6 +249,28 @@ TEST_F(Streams, CharactersAndDelimitedText) {
   EXPECT_EQ(stream.readUntil(text, sizeof text, '"'), -1);
 }
 
+// Skipping copies nothing, counts the line ends it passes, stops before the
+// delimiter, and across buffer loads; at the end it fails nothing.
+TEST_F(Streams, SkippingDelimitedText) {
+  std::string longRun = std::string(70000, 'x') + "\n" + std::string(70000, 'y') + "\r\n";
+  spill(path, "ab\n\r\ncd\"\"" + longRun + "z\"tail\n\nrest");
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  EXPECT_EQ(stream.skipUntil('"'), 2);
+  EXPECT_EQ(stream.get(), '"');
+  EXPECT_EQ(stream.skipUntil('"'), 0);  // the delimiter is next
+  EXPECT_EQ(stream.get(), '"');
+  EXPECT_EQ(stream.skipUntil('"'), 2);
+  EXPECT_EQ(stream.get(), '"');
+  EXPECT_EQ(stream.skipUntil('\n'), 0);  // a line end as the delimiter is left unread, not counted
+  EXPECT_EQ(stream.get(), '\n');
+  EXPECT_EQ(stream.skipUntil('"'), 1);
+  EXPECT_TRUE(streamGood(stream));
+  EXPECT_TRUE(stream.state() & EofMark);
+  EXPECT_EQ(stream.skipUntil('"'), 0);
+  EXPECT_EQ(stream.get(), -1);
+  EXPECT_TRUE(streamFailed(stream));
+}
+
 TEST_F(Streams, OpenModesAndMarks) {
   openStream(stream, path.c_str(), OpenMode::ReadExisting);
   EXPECT_EQ(stream.state(), BadMark);  // missing file
