@@ -146,6 +146,10 @@ void forEachPiece(const char* text, size_t length, const char* separator, Each e
   size_t separatorLength = std::strlen(separator);
   size_t pieceStart = 0;
   for (size_t i = 0; separatorLength > 0 && i + separatorLength <= length;) {
+    // Only where the separator's first character stands can it begin.
+    const void* first = std::memchr(text + i, separator[0], length - separatorLength + 1 - i);
+    if (!first) break;
+    i = static_cast<size_t>(static_cast<const char*>(first) - text);
     if (std::memcmp(text + i, separator, separatorLength) != 0) {
       ++i;
       continue;

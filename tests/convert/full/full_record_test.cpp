@@ -247,10 +247,21 @@ TEST_F(FullOutput, CommaDelimitedFieldsAsRis) {
     const char* authors;
     const char* keywords;
     const char* expectedNames;
+    const char* expectedKeywords;
   } cases[] = {
-      {"; ", "; ", "Smith, J.; Jones, B.", "Heat; Enzymes", "AU  - Smith, J.\nAU  - Jones, B.\n"},
-      {"&", "/", "Smith JA&Jones B", "Heat/Enzymes", "AU  - Smith JA\nAU  - Jones B\n"},
-      {"", "/", "Smith JA; Jones B", "Heat/Enzymes", "AU  - Smith JA; Jones B\n"},
+      {"; ", "; ", "Smith, J.; Jones, B.", "Heat; Enzymes", "AU  - Smith, J.\nAU  - Jones, B.\n",
+       "KW  - Heat\nKW  - Enzymes\n"},
+      {"&", "/", "Smith JA&Jones B", "Heat/Enzymes", "AU  - Smith JA\nAU  - Jones B\n",
+       "KW  - Heat\nKW  - Enzymes\n"},
+      {"", "/", "Smith JA; Jones B", "Heat/Enzymes", "AU  - Smith JA; Jones B\n",
+       "KW  - Heat\nKW  - Enzymes\n"},
+      // The separator's first character alone divides nothing.
+      {"; ", "; ", "Smith, J.", "Heat;Cold; Enzymes", "AU  - Smith, J.\n",
+       "KW  - Heat;Cold\nKW  - Enzymes\n"},
+      // A separator that ends the field leaves an empty piece, no keyword.
+      {"; ", "/", "Smith, J.", "Heat/Enzymes/", "AU  - Smith, J.\n", "KW  - Heat\nKW  - Enzymes\n"},
+      // A separator of one character twice: the first pair found divides.
+      {"; ", ";;", "Smith, J.", "Heat;;;Enzymes;;", "AU  - Smith, J.\n", "KW  - Heat\nKW  - ;Enzymes\n"},
   };
   for (const Case& c : cases) {
     std::strcpy(appSettings.inAuthorSep, c.authorSep);
@@ -267,9 +278,9 @@ TEST_F(FullOutput, CommaDelimitedFieldsAsRis) {
     endFullOutput();
     outputStream.close();
     std::string expected = std::string("TY  - JOUR\n") + c.expectedNames +
-                           "TI  - A title\nT2  - J Biol\nPY  - 1990\nVL  - 12\nIS  - 3\nSP  - 1\nEP  - 9\n"
-                           "KW  - Heat\nKW  - Enzymes\nER  - \n\n";
-    EXPECT_EQ(readFile(out), crlf(expected)) << c.authors;
+                           "TI  - A title\nT2  - J Biol\nPY  - 1990\nVL  - 12\nIS  - 3\nSP  - 1\nEP  - 9\n" +
+                           c.expectedKeywords + "ER  - \n\n";
+    EXPECT_EQ(readFile(out), crlf(expected)) << c.authors << " / " << c.keywords;
     std::remove(out.c_str());
   }
 }
