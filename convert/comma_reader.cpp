@@ -10,6 +10,7 @@
 #include "convert/record.h"
 #include "convert/run_stop.h"
 #include "convert/writers.h"
+#include "platform/byte_scan.h"
 #include "platform/text_stream.h"
 
 namespace {
@@ -32,14 +33,6 @@ void storeCutting(char* field, int limit, const char* text, CutKind kind) {
   if (!storeText(field, limit, text)) noteCut(kind, limit);
 }
 
-// The whole separator stands at text, not only its first character.
-bool separatorAt(const char* text, const char* end, const char* separator, size_t separatorLength) {
-  if (static_cast<size_t>(end - text) < separatorLength) return false;
-  for (size_t i = 1; i < separatorLength; ++i)
-    if (text[i] != separator[i]) return false;
-  return true;
-}
-
 // Each occurrence of separator in text, left to right, becomes replacement;
 // the result is cut at limit characters. Returns false when it was cut.
 bool replaceSeparator(char* result, int limit, const char* text, const char* separator, const char* replacement) {
@@ -48,21 +41,16 @@ bool replaceSeparator(char* result, int limit, const char* text, const char* sep
   const char* end = text + std::strlen(text);
   char* out = result;
   char* full = result + limit;
-  // The text up to each of the separator's first characters goes in one run.
-  while (separatorLength > 0 && text < end && out < full) {
-    auto* next = static_cast<const char*>(std::memchr(text, separator[0], static_cast<size_t>(end - text)));
+  // The text up to each separator goes in one run.
+  while (separatorLength > 0 && out < full) {
+    const char* next = findBytes(text, end, separator, separatorLength);
     if (!next || next - text >= full - out) break;  // the rest goes whole, or is cut
     std::memcpy(out, text, static_cast<size_t>(next - text));
     out += next - text;
-    text = next;
-    if (separatorAt(text, end, separator, separatorLength)) {
-      size_t taken = std::min(replacementLength, static_cast<size_t>(full - out));
-      for (size_t i = 0; i < taken; ++i) out[i] = replacement[i];
-      out += taken;
-      text += separatorLength;
-    } else {
-      *out++ = *text++;
-    }
+    size_t taken = std::min(replacementLength, static_cast<size_t>(full - out));
+    std::memcpy(out, replacement, taken);
+    out += taken;
+    text = next + separatorLength;
   }
   size_t run = std::min(static_cast<size_t>(end - text), static_cast<size_t>(full - out));
   std::memcpy(out, text, run);

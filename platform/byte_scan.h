@@ -4,6 +4,7 @@
 // Thirty-two bytes a step on processors with SSE2 (every x86-64), a byte
 // a step elsewhere.
 #include <cstddef>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -64,4 +65,17 @@ inline const char* copyUntilEitherByte(char* out, const char* from, const char* 
 #endif
   for (; p < end && *p != a && *p != b; ++p) *out++ = *p;
   return p;
+}
+
+// Where needle (length bytes, at least one) first stands whole in
+// [from, end), or null: each place of its first byte is found with memchr
+// and the rest compared there. For the short separators of a download,
+// many times faster than the C library's memmem.
+inline const char* findBytes(const char* from, const char* end, const char* needle, size_t length) {
+  for (const char* p = from; static_cast<size_t>(end - p) >= length; ++p) {
+    p = static_cast<const char*>(std::memchr(p, needle[0], static_cast<size_t>(end - p) - length + 1));
+    if (!p) return nullptr;
+    if (std::memcmp(p + 1, needle + 1, length - 1) == 0) return p;
+  }
+  return nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "convert/char_class.h"
 #include "convert/record.h"
+#include "platform/byte_scan.h"
 
 FullItem fullItem;
 
@@ -145,18 +146,12 @@ template <class Each>
 void forEachPiece(const char* text, size_t length, const char* separator, Each each) {
   size_t separatorLength = std::strlen(separator);
   size_t pieceStart = 0;
-  for (size_t i = 0; separatorLength > 0 && i + separatorLength <= length;) {
-    // Only where the separator's first character stands can it begin.
-    const void* first = std::memchr(text + i, separator[0], length - separatorLength + 1 - i);
-    if (!first) break;
-    i = static_cast<size_t>(static_cast<const char*>(first) - text);
-    if (std::memcmp(text + i, separator, separatorLength) != 0) {
-      ++i;
-      continue;
-    }
-    each(text + pieceStart, i - pieceStart);
-    i += separatorLength;
-    pieceStart = i;
+  while (separatorLength > 0) {
+    const char* found = findBytes(text + pieceStart, text + length, separator, separatorLength);
+    if (!found) break;
+    size_t at = static_cast<size_t>(found - text);
+    each(text + pieceStart, at - pieceStart);
+    pieceStart = at + separatorLength;
   }
   each(text + pieceStart, length - pieceStart);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -47,6 +48,27 @@ TEST(ByteScan, CopiesUpToTheFirstOfTwoBytesAtEveryPlace) {
             << "length " << length << ", at " << at;
       }
     }
+  }
+}
+}  // namespace
+
+namespace {
+// The first place the whole needle stands, or none; a first byte without
+// the rest is passed over, and a needle cut by the end is not there.
+TEST(ByteScan, FindsAWholeNeedle) {
+  struct Case {
+    const char* text;
+    const char* needle;
+    ptrdiff_t at;  // -1: not found
+  } cases[] = {
+      {"; a", "; ", 0},        {"a;b; c", "; ", 3}, {"a;;;b", ";;", 1}, {"abc;", ";", 3},
+      {"abc;", "; ", -1},      {"", ";", -1},       {";", "; ", -1},   {"x; y; z", "; ", 1},
+      {"a;b;c; ", "; ", 5},
+  };
+  for (const Case& c : cases) {
+    const char* end = c.text + std::strlen(c.text);
+    const char* found = findBytes(c.text, end, c.needle, std::strlen(c.needle));
+    EXPECT_EQ(found ? found - c.text : -1, c.at) << c.text << " / " << c.needle;
   }
 }
 }  // namespace
