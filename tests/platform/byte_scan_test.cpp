@@ -61,9 +61,8 @@ TEST(ByteScan, FindsAWholeNeedle) {
     const char* needle;
     ptrdiff_t at;  // -1: not found
   } cases[] = {
-      {"; a", "; ", 0},        {"a;b; c", "; ", 3}, {"a;;;b", ";;", 1}, {"abc;", ";", 3},
-      {"abc;", "; ", -1},      {"", ";", -1},       {";", "; ", -1},   {"x; y; z", "; ", 1},
-      {"a;b;c; ", "; ", 5},
+      {"; a", "; ", 0}, {"a;b; c", "; ", 3}, {"a;;;b", ";;", 1},   {"abc;", ";", 3},     {"abc;", "; ", -1},
+      {"", ";", -1},    {";", "; ", -1},     {"x; y; z", "; ", 1}, {"a;b;c; ", "; ", 5},
   };
   for (const Case& c : cases) {
     const char* end = c.text + std::strlen(c.text);
