@@ -52,14 +52,16 @@ yardsticks() {
   row "getline copy, 1 MiB buffers" "$1" no "$dir/getline_copy"
   row "cat" "$1" no cat
 }
+# nuvoro-convert from a corpus into each output: the two specified ones,
+# then the full-record ones, which keep every tag line.
+conversions() {
+  for to in csv medline ris bibtex table; do
+    row "nuvoro-convert $1 -> $to" "$2" no "$convert" --from "$1" --to $to - -
+  done
+}
 group "MEDLINE, $count references"
 yardsticks "$medline"
-row "nuvoro-convert medline -> csv" "$medline" no "$convert" --from medline --to csv - -
-row "nuvoro-convert medline -> medline" "$medline" no "$convert" --from medline --to medline - -
-# The full-record outputs, which keep every tag line.
-for to in ris bibtex table; do
-  row "nuvoro-convert medline -> $to" "$medline" no "$convert" --from medline --to $to - -
-done
+conversions medline "$medline"
 # Debian's python3-biopython: Bio.Medline and csv, the same ten fields.
 # pyenv and the like may shadow the Python that has it.
 for python in python3 /usr/bin/python3; do
@@ -76,11 +78,7 @@ if command -v med2xml > /dev/null && command -v xml2ris > /dev/null; then
 fi
 group "comma-delimited with long keyword fields, $count references"
 yardsticks "$csv"
-row "nuvoro-convert csv -> csv" "$csv" no "$convert" --from csv --to csv - -
-row "nuvoro-convert csv -> medline" "$csv" no "$convert" --from csv --to medline - -
-for to in ris bibtex table; do
-  row "nuvoro-convert csv -> $to" "$csv" no "$convert" --from csv --to $to - -
-done
+conversions csv "$csv"
 # Memory does not grow with the input.
 group "MEDLINE, four times $count references"
 row "memchr scan, 1 MiB reads" "$big" no "$dir/scan"
