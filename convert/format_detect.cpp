@@ -208,10 +208,10 @@ CommaStart readCommaStart(const unsigned char* text, size_t length, size_t p) {
   return result;
 }
 
-// Reads one row of a table, quoted fields as spreadsheets write them, and
-// gives its number of fields; named tells whether each holds a name (not
-// empty, not a number).
-size_t csvRecordFields(const unsigned char* text, size_t length, size_t& p, bool& named) {
+// Reads one row of a table, quoted fields as spreadsheets write them,
+// delimited by delimiter, and gives its number of fields; named tells
+// whether each holds a name (not empty, not a number).
+size_t csvRecordFields(const unsigned char* text, size_t length, size_t& p, char delimiter, bool& named) {
   size_t fields = 0;
   named = true;
   for (;;) {
@@ -226,28 +226,37 @@ size_t csvRecordFields(const unsigned char* text, size_t length, size_t& p, bool
       }
       ++p;
     }
-    while (p < length && text[p] != ',' && text[p] != '\n' && text[p] != '\r') {
+    while (p < length && text[p] != delimiter && text[p] != '\n' && text[p] != '\r') {
       letters |= !isDigit(text[p]) && text[p] != ' ';
       ++p;
     }
     if (p == start || !letters) named = false;
-    if (p >= length || text[p] != ',') break;
+    if (p >= length || text[p] != delimiter) break;
     ++p;
   }
   while (p < length && (text[p] == '\r' || text[p] == '\n')) ++p;
   return fields;
 }
 
-// A table with its column names in the first row: at least two named
+// A table with its column names in the first row, delimited by commas or
+// by tabs, whichever the first line holds more of: at least two named
 // columns, and a next row (when the window holds one) of two fields or more
-// (exports often end a row with one comma more than the header has).
+// (exports often end a row with one delimiter more than the header has).
 bool isHeaderTable(const unsigned char* text, size_t length, size_t p) {
+  const void* lineEnd = std::memchr(text + p, '\n', length - p);
+  size_t end = lineEnd ? static_cast<size_t>(static_cast<const unsigned char*>(lineEnd) - text) : length;
+  size_t commas = 0, tabs = 0;
+  for (size_t i = p; i < end; ++i) {
+    commas += text[i] == ',';
+    tabs += text[i] == '\t';
+  }
+  char delimiter = tabs > commas ? '\t' : ',';
   bool named = false;
-  size_t columns = csvRecordFields(text, length, p, named);
+  size_t columns = csvRecordFields(text, length, p, delimiter, named);
   if (columns < 2 || !named) return false;
   if (p >= length) return true;
   bool ignored = false;
-  return csvRecordFields(text, length, p, ignored) >= 2;
+  return csvRecordFields(text, length, p, delimiter, ignored) >= 2;
 }
 
 DetectedFormat readable(InputFormat format) {

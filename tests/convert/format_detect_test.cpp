@@ -78,6 +78,9 @@ const Case cases[] = {
      Detection::Foreign, InputFormat::CommaDelimited, false, "looks like Ovid, which Nuvoro does not read"},
     {"a table with a header row", "Title,URL,Authors\n\"T\",\"/x/1\",\"Smith J\"\n", Detection::Foreign,
      InputFormat::CommaDelimited, false, "looks like CSV with a header row, which Nuvoro does not read"},
+    {"a tab-delimited table with a header row", "TY\tAU\tyear\tTI\nJOUR\tSmith, J\t2019\tT, a title\n",
+     Detection::Foreign, InputFormat::CommaDelimited, false,
+     "looks like CSV with a header row, which Nuvoro does not read"},
     {"a quoted header row of ten columns",
      "\"Authors\",\"Title\",\"Source\",\"Year\",\"Volume\",\"Issue\",\"Pages\",\"A\",\"B\",\"Keywords\"\n"
      "\"Smith J\",\"T\",\"J\",\"1990\",\"1\",\"\",\"2\",\"\",\"\",\"K\"\n",
