@@ -6,6 +6,7 @@
 #include "formats/conversion.h"
 #include "formats/format_table.h"
 #include "formats/item_rules.h"
+#include "formats/item_to_record.h"
 #include "platform/ending_signals.h"
 #include "platform/text_stream.h"
 #include "record/cut_report.h"
@@ -18,12 +19,17 @@ void (*progressHook)(int count) = nullptr;
 bool holdsLineEnd(const ByteBuffer& text) { return text.count && std::memchr(text.data, '\n', text.count); }
 
 void writeReference(Conversion& conversion) {
+  const InputFormatInfo& input = inputFormatInfo(appSettings.inputFormat);
   const OutputFormatInfo& output = outputFormatInfo(appSettings.outputFormat);
-  if (!output.full) return output.write(conversion);
-  buildItem(conversion.item, conversion.record, *inputFormatInfo(appSettings.inputFormat).rules);
+  if (output.full || !input.fillsRecord) buildItem(conversion.item, conversion.record, *input.rules);
+  if (!output.full) {
+    if (!input.fillsRecord) fillRecordFromItem(conversion.item);
+    return output.write(conversion);
+  }
   // A tagged download's lines never hold a line end; a comma-delimited
-  // field may, and so may what the specified record made of it.
-  conversion.textLineEnds = appSettings.inputFormat == InputFormat::CommaDelimited &&
+  // field may, and so may what the specified record made of it, and any
+  // text of today's formats (a table's cell, an XML element).
+  conversion.textLineEnds = (appSettings.inputFormat == InputFormat::CommaDelimited || !input.fillsRecord) &&
                             (holdsLineEnd(conversion.record.text) || holdsLineEnd(conversion.item.text));
   conversion.line.count = 0;
   output.write(conversion);

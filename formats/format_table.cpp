@@ -10,11 +10,11 @@
 extern const ItemRules commaRules, brsRules, ericRules, medlineRules, psycLitRules;
 
 constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
-    {InputFormat::CommaDelimited, "Comma-delimited", "csv", readCommaDelimited, &commaRules, nullptr},
-    {InputFormat::BrsColleague, "BRS/Colleague", "brs", readTaggedInput, &brsRules, &brsFormat},
-    {InputFormat::Eric, "ERIC", "eric", readTaggedInput, &ericRules, &ericFormat},
-    {InputFormat::Medline, "MEDLINE", "medline", readTaggedInput, &medlineRules, &medlineFormat},
-    {InputFormat::PsycLit, "PsycLit", "psyclit", readTaggedInput, &psycLitRules, &psycLitFormat},
+    {InputFormat::CommaDelimited, "Comma-delimited", "csv", readCommaDelimited, &commaRules, nullptr, true},
+    {InputFormat::BrsColleague, "BRS/Colleague", "brs", readTaggedInput, &brsRules, &brsFormat, true},
+    {InputFormat::Eric, "ERIC", "eric", readTaggedInput, &ericRules, &ericFormat, true},
+    {InputFormat::Medline, "MEDLINE", "medline", readTaggedInput, &medlineRules, &medlineFormat, true},
+    {InputFormat::PsycLit, "PsycLit", "psyclit", readTaggedInput, &psycLitRules, &psycLitFormat, true},
 };
 
 constexpr OutputFormatInfo outputFormatTable[outputFormatCount] = {

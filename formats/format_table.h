@@ -20,6 +20,10 @@ struct InputFormatInfo {
   void (*read)(Conversion& conversion);
   const ItemRules* rules;       // how its full record makes the item
   const TaggedFormat* tagged;   // the tagged reader's rules; null for the others
+  // The reader fills the specified record itself (the formats of the old
+  // databases). A reader of today's formats fills the full record alone,
+  // always, and the specified outputs get its item in the ten fields.
+  bool fillsRecord;
 };
 
 struct OutputFormatInfo {

@@ -71,6 +71,18 @@ inline int copyBoundedAt(char* field, int& length, int maxLength, const char* te
   return taken;
 }
 
+// The same for a text of textLength bytes that need not be zero-terminated
+// (a value of the full item); a zero byte in it ends it, as it ends every
+// text of the record.
+inline int copyBoundedAt(char* field, int& length, int maxLength, const char* text, size_t textLength) {
+  size_t room = maxLength > length ? static_cast<size_t>(maxLength - length) : 0;
+  size_t taken = strnlen(text, textLength < room ? textLength : room);
+  std::memcpy(field + length, text, taken);
+  length += static_cast<int>(taken);
+  field[length] = '\0';
+  return static_cast<int>(taken);
+}
+
 // The same for a field whose length is not known: it is measured first.
 inline int copyBounded(char* field, int maxLength, const char* text, bool (*stopsAt)(unsigned char c)) {
   int length = static_cast<int>(std::strlen(field));
