@@ -39,6 +39,10 @@ enum ItemField : uint8_t {
   PublisherField,
   PlaceField,
   EditionField,
+  DateField,           // the date as far as it is known, ISO 8601: "1993-10-08", "2015-05", "2019"
+  ArticleNumberField,  // an article number or electronic location that is no page ("e1234", "bcr2014206944")
+  DatabaseField,       // the database the record came from, as detection names it
+  UrlField,            // a link to the record or its full text
   DroppedField,  // the unused one of the full and the short author lists
   itemFieldCount
 };
