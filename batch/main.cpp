@@ -1,13 +1,11 @@
 // nuvoro-convert: the conversion engine without a screen, for scripts and
 // large files. Same readers, same writers, same bytes as the menus' "Go".
-#include <getopt.h>
-
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
+#include "batch/messages.h"
+#include "batch/options.h"
 #include "engine/run.h"
 #include "formats/format_table.h"
 #include "platform/ending_signals.h"
@@ -17,291 +15,58 @@
 #include "settings/app_settings.h"
 
 namespace {
-const char* const programName = "nuvoro-convert";
-
-// The exit statuses, as --help lists them.
-constexpr int converted = 0;
-constexpr int fileFailed = 1;
-constexpr int usageFailed = 2;
-constexpr int nothingRecognised = 3;
-constexpr int goOn = -1;  // an option handler's "no exit yet"
-
-enum class Existing { Refuse, Append, Replace };
-
-struct Options {
-  bool haveFrom = false;
-  bool haveTo = false;
-  bool quiet = false;
-  bool bom = false;
-  Existing existing = Existing::Refuse;
-  const char* input = nullptr;
-  const char* output = nullptr;
-  const char* report = nullptr;
-};
-Options options;
-
-bool isStandard(const char* name) { return std::strcmp(name, "-") == 0; }
-
-int tryHelp() {
-  std::fprintf(stderr, "Try '%s --help' for more information.\n", programName);
-  return usageFailed;
-}
-
-int usageError(const char* message, const char* detail) {
-  std::fprintf(stderr, "%s: %s%s\n", programName, message, detail);
-  return tryHelp();
-}
-
-bool sameWord(const char* a, const char* b) {
-  for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-      return false;
-  return *a == *b;
-}
-
-// A format is named by its short name or by the menus' name, in any case;
-// auto is the input's Detect.
-bool findInput(const char* name, InputFormat& value) {
-  for (const InputFormatInfo& format : inputFormatTable)
-    if (sameWord(format.option, name) || sameWord(format.name, name)) {
-      value = format.format;
-      return true;
-    }
-  if (!sameWord(detectOption, name) && !sameWord(inputFormatNames[inputFormatCount], name)) return false;
-  value = InputFormat::Detect;
-  return true;
-}
-
-bool findOutput(const char* name, OutputFormat& value) {
-  for (const OutputFormatInfo& format : outputFormatTable)
-    if (sameWord(format.option, name) || sameWord(format.name, name)) {
-      value = format.format;
-      return true;
-    }
-  return false;
-}
-
-int setFrom(const char* value) {
-  if (!findInput(value, appSettings.inputFormat))
-    return usageError("unknown input format: ", value);
-  options.haveFrom = true;
-  return goOn;
-}
-
-int setTo(const char* value) {
-  if (!findOutput(value, appSettings.outputFormat))
-    return usageError("unknown output format: ", value);
-  options.haveTo = true;
-  return goOn;
-}
-
-int setBlankLines(const char*) {
-  appSettings.blankLineSeparated = 1;
-  return goOn;
-}
-
-int setExisting(Existing existing) {
-  if (options.existing != Existing::Refuse && options.existing != existing)
-    return usageError("choose one of --append and --replace", "");
-  options.existing = existing;
-  return goOn;
-}
-int setAppend(const char*) { return setExisting(Existing::Append); }
-int setReplace(const char*) { return setExisting(Existing::Replace); }
-
-int setQuiet(const char*) {
-  options.quiet = true;
-  return goOn;
-}
-
-int setBom(const char*) {
-  options.bom = true;
-  return goOn;
-}
-
-int setInputEncoding(const char* value) {
-  // The stream takes an empty name for bytes as they are; here it is a slip.
-  if (*value == '\0' || !inputStream.setInputEncoding(value))
-    return usageError("unknown input encoding: ", value);
-  return goOn;
-}
-
-int setReport(const char* value) {
-  if (*value == '\0') return usageError("--report needs a file name", "");
-  options.report = value;
-  return goOn;
-}
-
-int setSeparator(char* separator, const char* value) {
-  if (std::strlen(value) >= static_cast<size_t>(separatorSize))
-    return usageError("a separator has at most two characters: ", value);
-  std::strcpy(separator, value);
-  return goOn;
-}
-int setInAuthorSep(const char* value) { return setSeparator(appSettings.inAuthorSep, value); }
-int setInKeywordSep(const char* value) { return setSeparator(appSettings.inKeywordSep, value); }
-int setOutAuthorSep(const char* value) { return setSeparator(appSettings.outAuthorSep, value); }
-int setOutKeywordSep(const char* value) { return setSeparator(appSettings.outKeywordSep, value); }
-
-int showHelp(const char*);
-int showVersion(const char*);
-
-// One row per option: getopt_long's table, the short options and --help are
-// all made from these rows.
-struct OptionRow {
-  const char* name;
-  char shortName;        // 0 when the option has only its long name
-  const char* argument;  // the value's name in --help; null when it takes none
-  int (*apply)(const char* value);
-  const char* help;
-};
-
-const OptionRow optionRows[] = {
-    {"from", 'f', "FORMAT", setFrom, "the input's format (see FORMATS)"},
-    {"to", 't', "FORMAT", setTo, "the output's format (see FORMATS)"},
-    {"blank-lines", 'b', nullptr, setBlankLines, "comma-delimited references are separated by blank lines"},
-    {"in-author-sep", 0, "S", setInAuthorSep, "the input's author separator"},
-    {"in-keyword-sep", 0, "S", setInKeywordSep, "the input's keyword separator"},
-    {"out-author-sep", 0, "S", setOutAuthorSep, "the output's author separator"},
-    {"out-keyword-sep", 0, "S", setOutKeywordSep, "the output's keyword separator"},
-    {"input-encoding", 0, "E", setInputEncoding, "convert INPUT from E (utf-8, latin1, cp1252, cp437)"},
-    {"report", 0, "FILE", setReport, "list in FILE each text cut to fit"},
-    {"append", 'a', nullptr, setAppend, "write after the content of an existing OUTPUT"},
-    {"replace", 'r', nullptr, setReplace, "empty an existing OUTPUT first"},
-    {"bom", 0, nullptr, setBom, "write a UTF-8 byte-order mark first (ris, bibtex, table)"},
-    {"quiet", 'q', nullptr, setQuiet, "leave out the lines that say what was done"},
-    {"help", 'h', nullptr, showHelp, "show this help and exit"},
-    {"version", 'V', nullptr, showVersion, "show the version and exit"},
-};
-constexpr int rowCount = static_cast<int>(std::size(optionRows));
-// getopt_long returns this plus the row's index for an option without a short name.
-constexpr int longOnly = 256;
-
-int showHelp(const char*) {
-  std::printf("Usage: %s [OPTION]... --from FORMAT --to FORMAT INPUT OUTPUT\n", programName);
-  std::puts(
-      "Converts a literature-database download; \"-\" is standard input or output.\n"
-      "An existing regular OUTPUT is only written with --append or --replace;\n"
-      "a device or FIFO is written as it is.\n");
-  for (const OptionRow& row : optionRows) {
-    char names[48];
-    std::snprintf(names, sizeof names, "%c%c%s --%s%s%s", row.shortName ? '-' : ' ',
-                  row.shortName ? row.shortName : ' ', row.shortName ? "," : " ", row.name,
-                  row.argument ? "=" : "", row.argument ? row.argument : "");
-    std::printf("  %-28s%s\n", names, row.help);
-  }
-  std::puts(
-      "\nA separator is up to two characters, \"; \" when not given.\n"
-      "\nFORMATS (any case; the menus' names are taken too)");
-  InputFormat asInput;
-  OutputFormat asOutput;
-  for (const InputFormatInfo& format : inputFormatTable)
-    std::printf("  %-8s %s%s\n", format.option, format.name,
-                findOutput(format.option, asOutput) ? " (input and output)" : "");
-  std::printf("  %-8s %s\n", detectOption, inputFormatNames[inputFormatCount]);
-  for (const OutputFormatInfo& format : outputFormatTable)
-    if (!findInput(format.option, asInput)) std::printf("  %-8s %s (output only)\n", format.option, format.name);
-  std::puts(
-      "\nEXIT STATUS\n"
-      "  0  converted\n"
-      "  1  a file could not be read or written\n"
-      "  2  a usage error\n"
-      "  3  nothing in a non-empty INPUT was recognised as its format, or --from auto\n"
-      "     found no format that Nuvoro reads\n"
-      "  128+n  stopped by signal n (SIGTERM, SIGINT, SIGHUP); OUTPUT holds the references\n"
-      "         finished before it");
-  return converted;
-}
-
-int showVersion(const char*) {
-  std::printf(
-      "%s (Nuvoro) %s\n"
-      "Copyright (C) 2026 the Nuvoro developers\n"
-      "License MIT: <https://opensource.org/licenses/MIT>\n"
-      "This is free software: you are free to change and redistribute it.\n"
-      "There is NO WARRANTY, to the extent permitted by law.\n",
-      programName, NUVORO_VERSION);
-  return converted;
-}
-
-// Returns goOn, or the exit status.
-int parseArguments(int argc, char** argv) {
-  option longOptions[rowCount + 1] = {};
-  char shortOptions[2 * rowCount + 1] = "";
-  int shortLength = 0;
-  for (int i = 0; i < rowCount; ++i) {
-    const OptionRow& row = optionRows[i];
-    int hasValue = row.argument ? required_argument : no_argument;
-    longOptions[i] = {row.name, hasValue, nullptr, row.shortName ? row.shortName : longOnly + i};
-    if (!row.shortName) continue;
-    shortOptions[shortLength++] = row.shortName;
-    if (row.argument) shortOptions[shortLength++] = ':';
-  }
-  // getopt_long names the program by argv[0] in its messages.
-  argv[0] = const_cast<char*>(programName);
-  for (int value; (value = getopt_long(argc, argv, shortOptions, longOptions, nullptr)) != -1;) {
-    if (value == '?') return tryHelp();  // getopt_long has said what is wrong
-    int index = value >= longOnly ? value - longOnly : 0;
-    while (value < longOnly && optionRows[index].shortName != value) ++index;
-    int status = optionRows[index].apply(optarg);
-    if (status != goOn) return status;
-  }
-  if (optind < argc) options.input = argv[optind++];
-  if (optind < argc) options.output = argv[optind++];
-  if (optind < argc) return usageError("too many file names: ", argv[optind]);
-  if (!options.haveFrom || !options.haveTo) return usageError("--from and --to are both needed", "");
-  if (!options.output) return usageError("INPUT and OUTPUT are both needed", "");
-  if (options.bom && !fullRecordOutput())
-    return usageError("--bom is for the ris, bibtex and table outputs", "");
-  if (options.report && isStandard(options.report) && isStandard(options.output))
-    return usageError("--report - and OUTPUT - would both go to standard output", "");
-  return goOn;
-}
-
-int fileError(const char* what, const char* name, const char* reason) {
-  std::fprintf(stderr, "%s: %s %s: %s\n", programName, what, name, reason);
-  return fileFailed;
-}
-
 // The names for messages, and the names the system resolves to the file
 // behind a standard stream.
-const char* inputName() { return isStandard(options.input) ? "standard input" : options.input; }
-const char* outputName() { return isStandard(options.output) ? "standard output" : options.output; }
-const char* inputFile() { return isStandard(options.input) ? "/dev/stdin" : options.input; }
-const char* outputFile() { return isStandard(options.output) ? "/dev/stdout" : options.output; }
+const char* inputName(const Options& options) { return isStandard(options.input) ? "standard input" : options.input; }
+const char* outputName(const Options& options) {
+  return isStandard(options.output) ? "standard output" : options.output;
+}
+const char* inputFile(const Options& options) { return isStandard(options.input) ? "/dev/stdin" : options.input; }
+const char* outputFile(const Options& options) { return isStandard(options.output) ? "/dev/stdout" : options.output; }
+
+// What one run of the program has opened and made.
+struct Batch {
+  Options options;
+  // This run made the output file (the report): a failed run takes it away
+  // again while it is still empty.
+  bool outputCreated = false;
+  bool reportCreated = false;
+  DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, ""};
+};
+
+// --report FILE: "-" is standard output; each cut of the run is one line,
+// written by the listener of the cut report as the run goes.
+std::FILE* reportFile = nullptr;
 
 // How OUTPUT, and the report by the same rules, is opened: an existing file
 // only with --append or --replace; nothing stored can be lost on a device
 // or a FIFO, so it is written as it is.
 enum class WriteRule { Exclusive, Append, Empty };
-WriteRule writeRule(FileKind kind) {
+WriteRule writeRule(const Options& options, FileKind kind) {
   if (kind == FileKind::Other || options.existing == Existing::Append) return WriteRule::Append;
   return options.existing == Existing::Replace ? WriteRule::Empty : WriteRule::Exclusive;
 }
 const char* const existsHint = "file exists (use --append or --replace)";
 const char* openFailure(FileKind kind) { return kind == FileKind::Missing ? "cannot create" : "cannot open"; }
 
-// Set when this run made the output file: a failed run takes it away again
-// while it is still empty.
-bool outputCreated = false;
-
-int openOutput() {
-  FileKind kind = fileKind(outputFile());
-  if (kind == FileKind::Directory) return fileError("cannot write", outputName(), "is a directory");
+int openOutput(Batch& batch) {
+  const Options& options = batch.options;
+  FileKind kind = fileKind(outputFile(options));
+  if (kind == FileKind::Directory) return fileError("cannot write", outputName(options), "is a directory");
   // Writing into the file being read would destroy it (replace) or read
   // back its own output without end (append), whichever side is a standard
   // stream.
-  if (kind == FileKind::Regular && sameFile(inputFile(), outputFile()))
-    return fileError("cannot write", outputName(), "input file is output file");
+  if (kind == FileKind::Regular && sameFile(inputFile(options), outputFile(options)))
+    return fileError("cannot write", outputName(options), "input file is output file");
   if (isStandard(options.output)) {
     outputStream.openStandard(true);
     return converted;
   }
   const OpenMode modes[] = {OpenMode::WriteExclusive, OpenMode::WriteAppend, OpenMode::WriteCreateOrEmpty};
-  WriteRule rule = writeRule(kind);
+  WriteRule rule = writeRule(options, kind);
   openStream(outputStream, options.output, modes[static_cast<int>(rule)]);
   if (streamGood(outputStream)) {
-    outputCreated = kind == FileKind::Missing;
+    batch.outputCreated = kind == FileKind::Missing;
     return converted;
   }
   if (rule == WriteRule::Exclusive && fileExists(options.output))
@@ -309,14 +74,14 @@ int openOutput() {
   return fileError(openFailure(kind), options.output, outputStream.errorText());
 }
 
-// --report FILE: "-" is standard output; each cut of the run is one line.
-std::FILE* reportFile = nullptr;
-bool reportCreated = false;
-const char* reportName() { return isStandard(options.report) ? "standard output" : options.report; }
+const char* reportName(const Options& options) {
+  if (!options.report) return nullptr;
+  return isStandard(options.report) ? "standard output" : options.report;
+}
 
-int runFailed(const char* what, const char* name, const char* reason) {
-  if (outputCreated) removeEmptyFile(options.output);
-  if (reportCreated) removeEmptyFile(options.report);
+int runFailed(const Batch& batch, const char* what, const char* name, const char* reason) {
+  if (batch.outputCreated) removeEmptyFile(batch.options.output);
+  if (batch.reportCreated) removeEmptyFile(batch.options.report);
   return fileError(what, name, reason);
 }
 
@@ -329,108 +94,87 @@ void writeCut(const CutEvent& event) {
 // Opened by the rules of OUTPUT: an existing file only with --append or
 // --replace, and never the input or the output itself. The full-record
 // outputs cut nothing, so their report stays empty.
-int openReport() {
+int openReport(Batch& batch) {
+  const Options& options = batch.options;
   if (!options.report) return converted;
   if (isStandard(options.report)) {
     reportFile = stdout;
   } else {
     FileKind kind = fileKind(options.report);
-    if (kind == FileKind::Directory) return runFailed("cannot write", options.report, "is a directory");
+    if (kind == FileKind::Directory) return runFailed(batch, "cannot write", options.report, "is a directory");
     if (kind == FileKind::Regular &&
-        (sameFile(inputFile(), options.report) || sameFile(outputFile(), options.report)))
-      return runFailed("cannot write", options.report, "the report would overwrite INPUT or OUTPUT");
+        (sameFile(inputFile(options), options.report) || sameFile(outputFile(options), options.report)))
+      return runFailed(batch, "cannot write", options.report, "the report would overwrite INPUT or OUTPUT");
     const char* const modes[] = {"wx", "a", "w"};
-    reportFile = std::fopen(options.report, modes[static_cast<int>(writeRule(kind))]);
-    if (!reportFile && errno == EEXIST) return runFailed("cannot write", options.report, existsHint);
-    if (!reportFile) return runFailed(openFailure(kind), options.report, std::strerror(errno));
-    reportCreated = kind == FileKind::Missing;
+    reportFile = std::fopen(options.report, modes[static_cast<int>(writeRule(options, kind))]);
+    if (!reportFile && errno == EEXIST) return runFailed(batch, "cannot write", options.report, existsHint);
+    if (!reportFile) return runFailed(batch, openFailure(kind), options.report, std::strerror(errno));
+    batch.reportCreated = kind == FileKind::Missing;
   }
   if (!fullRecordOutput()) setCutListener(writeCut);
   return converted;
 }
 
-int closeReport() {
+int closeReport(const Batch& batch) {
   if (!reportFile) return converted;
   bool failed = std::ferror(reportFile) != 0;
   failed |= (reportFile == stdout ? std::fflush(reportFile) : std::fclose(reportFile)) != 0;
   reportFile = nullptr;
-  return failed ? runFailed("write failed on", reportName(), std::strerror(errno)) : converted;
-}
-
-// After the count: a reference with text cut is never passed over in silence.
-void sayCuts(int cut) {
-  if (cut == 0) return;
-  std::fprintf(stderr, "%s: %d %s text cut to fit (", programName, cut,
-               cut == 1 ? "reference had" : "references had");
-  if (options.report)
-    std::fprintf(stderr, "listed in %s)\n", reportName());
-  else
-    std::fputs("--report FILE lists them)\n", stderr);
+  return failed ? runFailed(batch, "write failed on", reportName(batch.options), std::strerror(errno)) : converted;
 }
 
 // With --from auto, before the output is opened: a refused INPUT leaves an
 // existing OUTPUT as it was, even under --replace. An empty INPUT has
 // nothing to detect and converts to nothing.
-DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, ""};
-int detectOrRefuse() {
+int detectOrRefuse(Batch& batch) {
   if (inputStream.peek() < 0) return goOn;
-  detected = detectInput();
-  if (detected.result == Detection::Readable) return goOn;
-  char reason[80];
-  describeDetection(detected, reason, sizeof reason);
-  std::fprintf(stderr, "%s: %s: %s%s\n", programName, inputName(), reason,
-               detected.result == Detection::Unknown ? " (name its format with --from)" : "");
+  batch.detected = detectInput();
+  if (batch.detected.result == Detection::Readable) return goOn;
+  sayRefused(inputName(batch.options), batch.detected);
   return nothingRecognised;
-}
-
-// Said once the output is open, so that a refused output is the one message.
-void sayDetected() {
-  if (detected.result == Detection::Readable && !options.quiet)
-    std::fprintf(stderr, "%s: input detected as %s%s\n", programName, detected.name,
-                 detected.blankLineSeparated ? ", blank lines between references" : "");
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  int status = parseArguments(argc, argv);
+  Batch batch;
+  const Options& options = batch.options;
+  int status = parseArguments(argc, argv, batch.options);
   if (status != goOn) return status;
 
   if (isStandard(options.input))
     inputStream.openStandard(false);
   else
     openStream(inputStream, options.input, OpenMode::ReadExisting);
-  if (streamFailed(inputStream)) return fileError("cannot read", inputName(), inputStream.errorText());
-  if (appSettings.inputFormat == InputFormat::Detect && (status = detectOrRefuse()) != goOn) return status;
-  if (int refused = openOutput()) return refused;
-  if (int refused = openReport()) return refused;
-  sayDetected();
+  if (streamFailed(inputStream)) return fileError("cannot read", inputName(options), inputStream.errorText());
+  if (appSettings.inputFormat == InputFormat::Detect && (status = detectOrRefuse(batch)) != goOn) return status;
+  if (int refused = openOutput(batch)) return refused;
+  if (int refused = openReport(batch)) return refused;
+  // Said once the output is open, so that a refused output is the one message.
+  if (batch.detected.result == Detection::Readable && !options.quiet) sayDetected(batch.detected);
 
   holdEndingSignals();
   // Appended references follow the header and byte-order mark already there.
   RunResult result =
-      convertInput({options.existing == Existing::Append && fileHasContent(outputFile()), options.bom});
+      convertInput({options.existing == Existing::Append && fileHasContent(outputFile(options)), options.bom});
   int count = result.count;
   outputStream.flush();
   bool deleted = !outputStream.stillNamed();
   outputStream.close();
-  if (streamFailed(outputStream)) return runFailed("write failed on", outputName(), outputStream.errorText());
-  if (deleted) return fileError("lost", outputName(), "it was deleted during the run");
+  if (streamFailed(outputStream))
+    return runFailed(batch, "write failed on", outputName(options), outputStream.errorText());
+  if (deleted) return fileError("lost", outputName(options), "it was deleted during the run");
   // Stopped by a signal: what was finished is written, and the status says why.
   if (int signalNumber = result.signal) {
-    std::fprintf(stderr, "%s: stopped by signal %d after %d %s\n", programName, signalNumber, count,
-                 count == 1 ? "reference" : "references");
+    sayStopped(signalNumber, count);
     return 128 + signalNumber;
   }
-  if (result.readFailed) return runFailed("read failed on", inputName(), inputStream.errorText());
-  if (int failed = closeReport()) return failed;
+  if (result.readFailed) return runFailed(batch, "read failed on", inputName(options), inputStream.errorText());
+  if (int failed = closeReport(batch)) return failed;
   if (count == 0 && result.hadInput) {
-    std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName(),
-                 inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
+    sayNothingRecognised(inputName(options), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
     return nothingRecognised;
   }
-  if (!options.quiet)
-    std::fprintf(stderr, "%s: %d %s converted\n", programName, count,
-                 count == 1 ? "reference" : "references");
-  sayCuts(result.cut);
+  if (!options.quiet) sayConverted(count);
+  sayCuts(result.cut, reportName(options));
   return converted;
 }
