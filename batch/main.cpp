@@ -6,6 +6,7 @@
 
 #include "batch/messages.h"
 #include "batch/options.h"
+#include "batch/tables.h"
 #include "engine/run.h"
 #include "formats/format_table.h"
 #include "platform/ending_signals.h"
@@ -32,7 +33,23 @@ struct Batch {
   bool outputCreated = false;
   bool reportCreated = false;
   DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, ""};
+  // A run over a list: the earlier sets, then the inputs.
+  FlatArray<RunInput> inputs;
+  // Standard input or a FIFO, read once into this file ("" when none).
+  char temporary[pathSize] = "";
+  std::FILE* duplicatesFile = nullptr;
+  std::FILE* countsFile = nullptr;
+  bool duplicatesCreated = false;
+  bool countsCreated = false;
 };
+
+// The output or a table would overwrite one of the inputs.
+bool isAnInput(const Batch& batch, const char* file) {
+  if (batch.inputs.count == 0) return sameFile(inputFile(batch.options), file);
+  for (size_t i = 0; i < batch.inputs.count; ++i)
+    if (sameFile(batch.inputs.data[i].file, file)) return true;
+  return false;
+}
 
 // --report FILE: "-" is standard output; each cut of the run is one line,
 // written by the listener of the cut report as the run goes.
@@ -56,7 +73,7 @@ int openOutput(Batch& batch) {
   // Writing into the file being read would destroy it (replace) or read
   // back its own output without end (append), whichever side is a standard
   // stream.
-  if (kind == FileKind::Regular && sameFile(inputFile(options), outputFile(options)))
+  if (kind == FileKind::Regular && isAnInput(batch, outputFile(options)))
     return fileError("cannot write", outputName(options), "input file is output file");
   if (isStandard(options.output)) {
     outputStream.openStandard(true);
@@ -82,6 +99,8 @@ const char* reportName(const Options& options) {
 int runFailed(const Batch& batch, const char* what, const char* name, const char* reason) {
   if (batch.outputCreated) removeEmptyFile(batch.options.output);
   if (batch.reportCreated) removeEmptyFile(batch.options.report);
+  if (batch.duplicatesCreated) removeEmptyFile(batch.options.duplicates);
+  if (batch.countsCreated) removeEmptyFile(batch.options.counts);
   return fileError(what, name, reason);
 }
 
@@ -92,35 +111,46 @@ void writeCut(const CutEvent& event) {
 }
 
 // Opened by the rules of OUTPUT: an existing file only with --append or
-// --replace, and never the input or the output itself. The full-record
-// outputs cut nothing, so their report stays empty.
+// --replace, and never an input or the output itself; "-" is standard
+// output.
+int openSideFile(Batch& batch, const char* name, std::FILE*& file, bool& created) {
+  const Options& options = batch.options;
+  if (isStandard(name)) {
+    file = stdout;
+    return converted;
+  }
+  FileKind kind = fileKind(name);
+  if (kind == FileKind::Directory) return runFailed(batch, "cannot write", name, "is a directory");
+  if (kind == FileKind::Regular && (isAnInput(batch, name) || sameFile(outputFile(options), name)))
+    return runFailed(batch, "cannot write", name, "the report would overwrite INPUT or OUTPUT");
+  const char* const modes[] = {"wx", "a", "w"};
+  file = std::fopen(name, modes[static_cast<int>(writeRule(options, kind))]);
+  if (!file && errno == EEXIST) return runFailed(batch, "cannot write", name, existsHint);
+  if (!file) return runFailed(batch, openFailure(kind), name, std::strerror(errno));
+  created = kind == FileKind::Missing;
+  return converted;
+}
+
+// The full-record outputs cut nothing, so their report stays empty.
 int openReport(Batch& batch) {
   const Options& options = batch.options;
   if (!options.report) return converted;
-  if (isStandard(options.report)) {
-    reportFile = stdout;
-  } else {
-    FileKind kind = fileKind(options.report);
-    if (kind == FileKind::Directory) return runFailed(batch, "cannot write", options.report, "is a directory");
-    if (kind == FileKind::Regular &&
-        (sameFile(inputFile(options), options.report) || sameFile(outputFile(options), options.report)))
-      return runFailed(batch, "cannot write", options.report, "the report would overwrite INPUT or OUTPUT");
-    const char* const modes[] = {"wx", "a", "w"};
-    reportFile = std::fopen(options.report, modes[static_cast<int>(writeRule(options, kind))]);
-    if (!reportFile && errno == EEXIST) return runFailed(batch, "cannot write", options.report, existsHint);
-    if (!reportFile) return runFailed(batch, openFailure(kind), options.report, std::strerror(errno));
-    batch.reportCreated = kind == FileKind::Missing;
-  }
+  if (int refused = openSideFile(batch, options.report, reportFile, batch.reportCreated)) return refused;
   if (!fullRecordOutput()) setCutListener(writeCut);
   return converted;
 }
 
+int closeSideFile(const Batch& batch, std::FILE*& file, const char* name) {
+  if (!file) return converted;
+  bool failed = std::ferror(file) != 0;
+  failed |= (file == stdout ? std::fflush(file) : std::fclose(file)) != 0;
+  file = nullptr;
+  return failed ? runFailed(batch, "write failed on", isStandard(name) ? "standard output" : name, std::strerror(errno))
+                : converted;
+}
+
 int closeReport(const Batch& batch) {
-  if (!reportFile) return converted;
-  bool failed = std::ferror(reportFile) != 0;
-  failed |= (reportFile == stdout ? std::fflush(reportFile) : std::fclose(reportFile)) != 0;
-  reportFile = nullptr;
-  return failed ? runFailed(batch, "write failed on", reportName(batch.options), std::strerror(errno)) : converted;
+  return batch.options.report ? closeSideFile(batch, reportFile, batch.options.report) : converted;
 }
 
 // With --from auto, before the output is opened: a refused INPUT leaves an
@@ -133,14 +163,28 @@ int detectOrRefuse(Batch& batch) {
   sayRefused(inputName(batch.options), batch.detected);
   return nothingRecognised;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  Batch batch;
+// The output written and closed: a failed write, a deleted output or a
+// stop by a signal ends the run here with its status.
+int finishOutput(const Batch& batch, const RunResult& result) {
   const Options& options = batch.options;
-  int status = parseArguments(argc, argv, batch.options);
-  if (status != goOn) return status;
+  outputStream.flush();
+  bool deleted = !outputStream.stillNamed();
+  outputStream.close();
+  if (streamFailed(outputStream))
+    return runFailed(batch, "write failed on", outputName(options), outputStream.errorText());
+  if (deleted) return fileError("lost", outputName(options), "it was deleted during the run");
+  // Stopped by a signal: what was finished is written, and the status says why.
+  if (int signalNumber = result.signal) {
+    sayStopped(signalNumber, result.count);
+    return 128 + signalNumber;
+  }
+  return goOn;
+}
 
+int convertOne(Batch& batch) {
+  const Options& options = batch.options;
+  int status;
   if (isStandard(options.input))
     inputStream.openStandard(false);
   else
@@ -157,17 +201,7 @@ int main(int argc, char** argv) {
   RunResult result =
       convertInput({options.existing == Existing::Append && fileHasContent(outputFile(options)), options.bom});
   int count = result.count;
-  outputStream.flush();
-  bool deleted = !outputStream.stillNamed();
-  outputStream.close();
-  if (streamFailed(outputStream))
-    return runFailed(batch, "write failed on", outputName(options), outputStream.errorText());
-  if (deleted) return fileError("lost", outputName(options), "it was deleted during the run");
-  // Stopped by a signal: what was finished is written, and the status says why.
-  if (int signalNumber = result.signal) {
-    sayStopped(signalNumber, count);
-    return 128 + signalNumber;
-  }
+  if ((status = finishOutput(batch, result)) != goOn) return status;
   if (result.readFailed) return runFailed(batch, "read failed on", inputName(options), inputStream.errorText());
   if (int failed = closeReport(batch)) return failed;
   if (count == 0 && result.hadInput) {
@@ -177,4 +211,105 @@ int main(int argc, char** argv) {
   if (!options.quiet) sayConverted(count);
   sayCuts(result.cut, reportName(options));
   return converted;
+}
+
+// One input of a list: a pipe's text is kept in a temporary file, to be
+// read twice; its format is detected (or taken from --from) before the
+// output is opened, so that a refused input leaves it as it was.
+int prepareInput(Batch& batch, const char* name, bool against) {
+  RunInput input{};
+  input.name = isStandard(name) ? "standard input" : name;
+  input.file = isStandard(name) ? "/dev/stdin" : name;
+  input.against = against;
+  if (isStandard(name) || fileKind(name) == FileKind::Other) {
+    int error = 0;
+    if (!copyToTemporaryFile(input.file, batch.temporary, sizeof batch.temporary, error))
+      return fileError("cannot read", input.name, std::strerror(error));
+    input.file = batch.temporary;
+    if (!batch.options.quiet) sayReadOnce(input.name);
+  }
+  openStream(inputStream, input.file, OpenMode::ReadExisting);
+  if (streamFailed(inputStream)) return fileError("cannot read", input.name, inputStream.errorText());
+  InputFormat asked = appSettings.inputFormat;
+  input.format = asked;
+  input.blankLineSeparated = appSettings.blankLineSeparated;
+  input.database = asked == InputFormat::Detect ? "" : inputFormatInfo(asked).name;
+  if (asked == InputFormat::Detect && inputStream.peek() >= 0) {
+    DetectedFormat detected = detectInput();
+    appSettings.inputFormat = asked;
+    if (detected.result != Detection::Readable) {
+      sayRefused(input.name, detected);
+      return nothingRecognised;
+    }
+    input.format = detected.format;
+    input.blankLineSeparated = detected.blankLineSeparated;
+    input.database = detected.name;
+  }
+  inputStream.close();
+  return push(batch.inputs, input) ? goOn : fileError("cannot read", input.name, std::strerror(ENOMEM));
+}
+
+void writeRemoval(void* context, const DedupeRemoval& removal, const RunInput& removed, const RunInput& kept) {
+  writeDuplicateRow(static_cast<Batch*>(context)->duplicatesFile, removal, removed, kept);
+}
+
+int convertList(Batch& batch) {
+  const Options& options = batch.options;
+  int status;
+  for (int i = 0; i < options.againstCount; ++i)
+    if ((status = prepareInput(batch, options.against[i], true)) != goOn) return status;
+  for (int i = 0; i < (options.listed ? options.inputCount : 1); ++i)
+    if ((status = prepareInput(batch, options.listed ? options.inputs[i] : options.input, false)) != goOn)
+      return status;
+  if (int refused = openOutput(batch)) return refused;
+  if (int refused = openReport(batch)) return refused;
+  if (options.duplicates) {
+    if (int refused = openSideFile(batch, options.duplicates, batch.duplicatesFile, batch.duplicatesCreated))
+      return refused;
+    writeDuplicatesHeader(batch.duplicatesFile);
+  }
+  if (options.counts)
+    if (int refused = openSideFile(batch, options.counts, batch.countsFile, batch.countsCreated)) return refused;
+
+  holdEndingSignals();
+  RunRequest request{options.existing == Existing::Append && fileHasContent(outputFile(options)), options.bom};
+  request.inputs = batch.inputs.data;
+  request.inputCount = static_cast<int>(batch.inputs.count);
+  request.dedupe = options.dedupe;
+  request.sources = true;
+  if (batch.duplicatesFile) {
+    request.removal = writeRemoval;
+    request.removalContext = &batch;
+  }
+  RunResult result = convertInput(request);
+  if ((status = finishOutput(batch, result)) != goOn) return status;
+  for (size_t i = 0; i < batch.inputs.count; ++i)
+    if (batch.inputs.data[i].readFailed)
+      return runFailed(batch, "read failed on", batch.inputs.data[i].name, "it could not be read to its end");
+  if (batch.countsFile) writeCountsTable(batch.countsFile, batch.inputs.data, request.inputCount, result);
+  if (int failed = closeReport(batch)) return failed;
+  if (int failed = closeSideFile(batch, batch.duplicatesFile, options.duplicates)) return failed;
+  if (int failed = closeSideFile(batch, batch.countsFile, options.counts)) return failed;
+  int records = 0;
+  for (size_t i = 0; i < batch.inputs.count; ++i) records += batch.inputs.data[i].count;
+  if (records == 0 && result.hadInput) {
+    const RunInput& first = batch.inputs.data[options.againstCount];
+    sayNothingRecognised(first.name, inputFormatNames[static_cast<int>(first.format)]);
+    return nothingRecognised;
+  }
+  if (!options.quiet) sayCounts(batch.inputs.data, request.inputCount, result, options.dedupe);
+  sayCuts(result.cut, reportName(options));
+  return converted;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  Batch batch;
+  int status = parseArguments(argc, argv, batch.options);
+  if (status != goOn) return status;
+  if (!runsList(batch.options)) return convertOne(batch);
+  status = convertList(batch);
+  if (*batch.temporary) removeFile(batch.temporary);
+  release(batch.inputs);
+  return status;
 }

@@ -43,3 +43,20 @@ void sayCuts(int cut, const char* reportName) {
   else
     std::fputs("--report FILE lists them)\n", stderr);
 }
+
+void sayReadOnce(const char* inputName) {
+  std::fprintf(stderr, "%s: %s read once into a temporary file\n", programName, inputName);
+}
+
+void sayCounts(const RunInput* inputs, int count, const RunResult& result, bool dedupe) {
+  bool against = false;
+  for (int i = 0; i < count; ++i) {
+    const RunInput& input = inputs[i];
+    against |= input.against;
+    std::fprintf(stderr, "%s: %s (%s%s): %d %s\n", programName, input.name, input.database,
+                 input.against ? ", earlier set" : "", input.count, input.count == 1 ? "record" : "records");
+  }
+  if (dedupe) std::fprintf(stderr, "%s: duplicates removed: %d\n", programName, result.removed);
+  if (against) std::fprintf(stderr, "%s: matched in the earlier set: %d\n", programName, result.matched);
+  std::fprintf(stderr, "%s: written: %d\n", programName, result.count);
+}

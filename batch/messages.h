@@ -16,3 +16,9 @@ void sayConverted(int count);
 // After the count: a reference with text cut is never passed over in
 // silence. reportName: where they are listed, null when nowhere.
 void sayCuts(int cut, const char* reportName);
+// Standard input or a FIFO among several inputs is read once into a
+// temporary file, since duplicates are found in a first reading.
+void sayReadOnce(const char* inputName);
+// At the end of a run over several inputs: "FILE (DATABASE): N records" for
+// each, then what was left out and what was written, which add up.
+void sayCounts(const RunInput* inputs, int count, const RunResult& result, bool dedupe);

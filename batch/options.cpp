@@ -118,6 +118,34 @@ int setInKeywordSep(Options&, const char* value) { return setSeparator(appSettin
 int setOutAuthorSep(Options&, const char* value) { return setSeparator(appSettings.outAuthorSep, value); }
 int setOutKeywordSep(Options&, const char* value) { return setSeparator(appSettings.outKeywordSep, value); }
 
+int setOutput(Options& options, const char* value) {
+  if (*value == '\0') return usageError("-o needs a file name", "");
+  options.output = value;
+  options.listed = true;
+  return goOn;
+}
+
+int setDedupe(Options& options, const char*) {
+  options.dedupe = true;
+  return goOn;
+}
+
+int setTable(const char*& table, const char* option, const char* value) {
+  if (*value == '\0') return usageError(option, " needs a file name");
+  table = value;
+  return goOn;
+}
+int setDuplicates(Options& options, const char* value) { return setTable(options.duplicates, "--duplicates", value); }
+int setCounts(Options& options, const char* value) { return setTable(options.counts, "--counts", value); }
+
+int setAgainst(Options& options, const char* value) {
+  if (*value == '\0') return usageError("--against needs a file name", "");
+  if (options.againstCount == static_cast<int>(std::size(options.against)))
+    return usageError("too many earlier sets: ", value);
+  options.against[options.againstCount++] = value;
+  return goOn;
+}
+
 int showHelp(Options&, const char*);
 int showVersion(Options&, const char*);
 
@@ -141,6 +169,11 @@ const OptionRow optionRows[] = {
     {"out-keyword-sep", 0, "S", setOutKeywordSep, "the output's keyword separator"},
     {"input-encoding", 0, "E", setInputEncoding, "convert INPUT from E (utf-8, latin1, cp1252, cp437)"},
     {"report", 0, "FILE", setReport, "list in FILE each text cut to fit"},
+    {"output", 'o', "OUTPUT", setOutput, "write to OUTPUT; every file name is then an INPUT"},
+    {"dedupe", 0, nullptr, setDedupe, "leave out duplicates within and across the inputs"},
+    {"duplicates", 0, "FILE", setDuplicates, "list in FILE each record left out and the one kept"},
+    {"against", 0, "FILE", setAgainst, "leave out what duplicates FILE, an earlier set"},
+    {"counts", 0, "FILE", setCounts, "write the records of each input and the totals to FILE"},
     {"append", 'a', nullptr, setAppend, "write after the content of an existing OUTPUT"},
     {"replace", 'r', nullptr, setReplace, "empty an existing OUTPUT first"},
     {"bom", 0, nullptr, setBom, "write a UTF-8 byte-order mark first (ris, bibtex, table)"},
@@ -154,6 +187,7 @@ constexpr int longOnly = 256;
 
 int showHelp(Options&, const char*) {
   std::printf("Usage: %s [OPTION]... --from FORMAT --to FORMAT INPUT OUTPUT\n", programName);
+  std::printf("  or:  %s [OPTION]... --from FORMAT --to FORMAT -o OUTPUT INPUT...\n", programName);
   std::puts(
       "Converts a literature-database download; \"-\" is standard input or output.\n"
       "An existing regular OUTPUT is only written with --append or --replace;\n"
@@ -222,6 +256,13 @@ int parseArguments(int argc, char** argv, Options& options) {
     int status = optionRows[index].apply(options, optarg);
     if (status != goOn) return status;
   }
+  if (options.listed) {
+    options.inputs = argv + optind;
+    options.inputCount = argc - optind;
+    if (options.inputCount == 0) return usageError("-o OUTPUT needs at least one INPUT", "");
+    options.input = options.inputs[0];
+    optind = argc;
+  }
   if (optind < argc) options.input = argv[optind++];
   if (optind < argc) options.output = argv[optind++];
   if (optind < argc) return usageError("too many file names: ", argv[optind]);
@@ -231,6 +272,14 @@ int parseArguments(int argc, char** argv, Options& options) {
     return usageError("--bom is for the ris, bibtex and table outputs", "");
   if (options.report && isStandard(options.report) && isStandard(options.output))
     return usageError("--report - and OUTPUT - would both go to standard output", "");
+  int standardInputs = !options.listed && isStandard(options.input);
+  for (int i = 0; i < options.inputCount; ++i) standardInputs += isStandard(options.inputs[i]);
+  for (int i = 0; i < options.againstCount; ++i) standardInputs += isStandard(options.against[i]);
+  if (standardInputs > 1) return usageError("standard input can be read only once", "");
+  const char* tables[] = {options.duplicates, options.counts};
+  for (const char* table : tables)
+    if (table && isStandard(table) && (isStandard(options.output) || (options.report && isStandard(options.report))))
+      return usageError("two of the files would go to standard output", "");
   return goOn;
 }
 

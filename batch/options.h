@@ -22,7 +22,22 @@ struct Options {
   const char* input = nullptr;
   const char* output = nullptr;
   const char* report = nullptr;
+  // -o OUTPUT: every file name is an input, all into OUTPUT.
+  bool listed = false;
+  char** inputs = nullptr;  // the inputs of -o, in order (the first is input too)
+  int inputCount = 0;
+  bool dedupe = false;
+  const char* duplicates = nullptr;  // --duplicates FILE: the table of records left out
+  const char* counts = nullptr;      // --counts FILE: the table of the counts
+  // --against FILE, once for each earlier set; into argv's own slots.
+  const char* against[64] = {};
+  int againstCount = 0;
 };
+
+// A run over a list of inputs: -o, --dedupe, --against or their tables.
+inline bool runsList(const Options& options) {
+  return options.listed || options.dedupe || options.againstCount > 0 || options.duplicates || options.counts;
+}
 
 // "-" stands for standard input or output.
 bool isStandard(const char* name);

@@ -1,6 +1,8 @@
 #include "engine/run.h"
 
+#include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/run_stop.h"
 #include "formats/conversion.h"
@@ -16,12 +18,47 @@
 namespace {
 void (*progressHook)(int count) = nullptr;
 
+// What a run carries beyond the conversion: the input under way, the
+// record's place in it, and the keys of duplicate matching. The readers
+// hand the conversion to deliver, which finds the run around it.
+struct RunState {
+  Conversion conversion;
+  const RunRequest* request;
+  RunInput* input;    // null: the opened inputStream alone
+  uint32_t position;  // of the reference under way in its input, from 1
+  uint32_t record;    // the run's number of it over all inputs, from 0
+  bool collecting;    // the first of two readings: keys only, nothing written
+  Dedupe dedupe;
+  RunResult result;
+};
+static_assert(std::is_standard_layout_v<RunState>, "deliver finds the run from its first member");
+
+RunState& runOf(Conversion& conversion) { return *reinterpret_cast<RunState*>(&conversion); }
+
 bool holdsLineEnd(const ByteBuffer& text) { return text.count && std::memchr(text.data, '\n', text.count); }
 
-void writeReference(Conversion& conversion) {
+// The item, with the record's sources when the run gives them.
+void makeItem(RunState& run) {
+  Conversion& conversion = run.conversion;
+  const ItemRules& rules = *inputFormatInfo(appSettings.inputFormat).rules;
+  if (!run.input || !run.request->sources) return buildItem(conversion.item, conversion.record, rules);
+  FullItem& item = conversion.item;
+  itemStart(item, conversion.record);
+  addRecordValues(item, conversion.record, rules);
+  const RunInput& input = *run.input;
+  if (!hasValue(item, DatabaseField)) addValue(item, DatabaseField, input.database, std::strlen(input.database));
+  addValue(item, SourceFileField, input.name, std::strlen(input.name));
+  char position[12];
+  int length = std::snprintf(position, sizeof position, "%u", run.position);
+  addValue(item, SourcePositionField, position, static_cast<size_t>(length));
+  itemFinish(item);
+}
+
+void writeReference(RunState& run) {
+  Conversion& conversion = run.conversion;
   const InputFormatInfo& input = inputFormatInfo(appSettings.inputFormat);
   const OutputFormatInfo& output = outputFormatInfo(appSettings.outputFormat);
-  if (output.full || !input.fillsRecord) buildItem(conversion.item, conversion.record, *input.rules);
+  if (output.full || !input.fillsRecord) makeItem(run);
   if (!output.full) {
     if (!input.fillsRecord) fillRecordFromItem(conversion.item);
     return output.write(conversion);
@@ -36,20 +73,123 @@ void writeReference(Conversion& conversion) {
   outputStream.writeAsIs(conversion.line.data, conversion.line.count);
 }
 
+void collectKeys(RunState& run) {
+  Conversion& conversion = run.conversion;
+  buildItem(conversion.item, conversion.record, *inputFormatInfo(appSettings.inputFormat).rules);
+  RecordKeys keys{};
+  makeKeys(conversion.item, keys);
+  keys.input = static_cast<uint16_t>(run.input - run.request->inputs);
+  keys.against = run.input->against;
+  keys.position = run.position;
+  dedupeAdd(run.dedupe, keys);
+}
+
+bool matching(const RunRequest& request) {
+  for (int i = 0; i < request.inputCount; ++i)
+    if (request.inputs[i].against) return true;
+  return request.dedupe;
+}
+
+// The second reading: a duplicate is left out, and said once. Without
+// --dedupe only the records of an earlier set's groups are.
+bool leftOut(RunState& run) {
+  const Dedupe& dedupe = run.dedupe;
+  uint32_t record = run.record;
+  if (record >= dedupe.kept.count || !dedupeRemoved(dedupe, record)) return false;
+  uint32_t kept = dedupe.kept.data[record];
+  const RecordKeys& keptKeys = dedupe.keys.data[kept];
+  if (!keptKeys.against && !run.request->dedupe) return false;
+  PairVerdict verdict = dedupe.verdict.data[record];
+  if (verdict.rule == DedupeRule::None) verdict = dedupe.verdict.data[kept];
+  ++(keptKeys.against ? run.input->matched : run.input->removed);
+  ++(keptKeys.against ? run.result.matched : run.result.removed);
+  if (run.request->removal)
+    run.request->removal(run.request->removalContext, {run.position, keptKeys.position, verdict.rule, verdict.score}, *run.input,
+                         run.request->inputs[keptKeys.input]);
+  return true;
+}
+
 // The one place a finished reference goes: written, counted, its cuts
 // reported, the record emptied, the progress shown, and the stop asked.
 bool deliverReference(Conversion& conversion, bool atEnd) {
+  RunState& run = runOf(conversion);
   // A reference cut short by the end of the input is written all the same,
   // but not one cut short by a stop.
   if (!atEnd || !runStopped()) {
-    writeReference(conversion);
-    ++conversion.count;
-    endReferenceCuts(conversion.count);
+    ++run.position;
+    if (run.input) ++run.input->count;
+    if (run.collecting) {
+      collectKeys(run);
+      clearReferenceCuts();
+    } else if (!leftOut(run)) {
+      writeReference(run);
+      ++conversion.count;
+      endReferenceCuts(conversion.count);
+    } else {
+      clearReferenceCuts();
+    }
+    ++run.record;
   }
   clearReference();
   fullRecordClear(conversion.record);
-  if (progressHook) progressHook(conversion.count);
+  if (progressHook) progressHook(run.collecting ? static_cast<int>(run.record) : conversion.count);
   return atEnd || !stopWanted();
+}
+
+// Reads the opened inputStream with the reader of appSettings.inputFormat.
+void readInput(RunState& run) {
+  beginStoppableRun();
+  inputFormatInfo(appSettings.inputFormat).read(run.conversion);
+  endStoppableRun();
+}
+
+// Opens each listed input in turn and reads it as its own format; false
+// once the run was stopped. The second reading passes over an earlier
+// set, whose records are never written, numbers and all.
+bool readInputs(RunState& run) {
+  const RunRequest& request = *run.request;
+  run.record = 0;
+  for (int i = 0; i < request.inputCount; ++i) {
+    RunInput& input = request.inputs[i];
+    run.input = &input;
+    run.position = 0;
+    if (!run.collecting && input.against) {
+      run.record += static_cast<uint32_t>(input.count);
+      continue;
+    }
+    input.count = input.removed = input.matched = 0;
+    openStream(inputStream, input.file, OpenMode::ReadExisting);
+    cutReportLine = 0;
+    appSettings.inputFormat = input.format;
+    appSettings.blankLineSeparated = input.blankLineSeparated;
+    if (streamGood(inputStream) && inputStream.peek() >= 0) {
+      run.result.hadInput = true;
+      readInput(run);
+    }
+    input.readFailed = !streamGood(inputStream) && (inputStream.state() & (BadMark | HardMark)) != 0;
+    run.result.readFailed |= input.readFailed;
+    inputStream.close();
+    if (runStopped()) return false;
+  }
+  return true;
+}
+
+// With duplicates to find, the inputs are read twice: once for the keys,
+// matched when all are read, then again to write what is kept.
+void convertInputs(RunState& run) {
+  if (matching(*run.request)) {
+    Conversion& conversion = run.conversion;
+    bool full = conversion.fullOutput;
+    // Every reader feeds the full record, of which the item and its keys are made.
+    conversion.fullOutput = true;
+    run.collecting = true;
+    bool read = readInputs(run);
+    run.collecting = false;
+    conversion.fullOutput = full;
+    if (!read) return;
+    dedupeMatch(run.dedupe);
+  }
+  readInputs(run);
 }
 }  // namespace
 
@@ -60,29 +200,33 @@ bool fullRecordOutput() { return outputFormatInfo(appSettings.outputFormat).full
 DetectedFormat detectInput() { return useDetectedFormat(); }
 
 RunResult convertInput(const RunRequest& request) {
-  RunResult result{};
   const OutputFormatInfo& output = outputFormatInfo(appSettings.outputFormat);
-  Conversion conversion{};
+  RunState run{};
+  run.request = &request;
+  Conversion& conversion = run.conversion;
   conversionStart(conversion, output.full);
   conversion.deliver = deliverReference;
+  conversion.sources = request.sources && request.inputCount > 0;
   if (output.full && !request.appending) {
     if (request.bom) outputStream.writeText("\xEF\xBB\xBF");
     if (output.header) output.header(conversion);
   }
-  result.hadInput = inputStream.peek() >= 0;
-  // An empty input under detection is read by no reader.
-  if (appSettings.inputFormat != InputFormat::Detect) {
-    startCutReport(!output.full);
-    clearReference();
-    beginStoppableRun();
-    inputFormatInfo(appSettings.inputFormat).read(conversion);
-    endStoppableRun();
+  startCutReport(!output.full);
+  clearReference();
+  if (request.inputCount > 0) {
+    convertInputs(run);
+  } else {
+    run.result.hadInput = inputStream.peek() >= 0;
+    // An empty input under detection is read by no reader.
+    if (appSettings.inputFormat != InputFormat::Detect) readInput(run);
+    run.result.readFailed = (inputStream.state() & HardMark) != 0;
   }
   conversionRelease(conversion);
+  dedupeRelease(run.dedupe);
+  RunResult& result = run.result;
   result.count = conversion.count;
   // The full-record outputs cut nothing.
   if (result.hadInput && !output.full) result.cut = referencesWithCuts();
-  result.readFailed = (inputStream.state() & HardMark) != 0;
   result.signal = heldEndingSignal();
   return result;
 }

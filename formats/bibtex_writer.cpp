@@ -202,5 +202,7 @@ void writeBibtexReference(Conversion& c) {
   // MeSH headings hold commas: the keywords are joined with semicolons.
   joinedField(c, "keywords", {MeshField, KeywordField}, "; ");
   firstField(c, "language", LanguageField);
+  firstField(c, "sourcefile", SourceFileField);
+  firstField(c, "sourcerecord", SourcePositionField);
   appendText(c, "}\r\n\r\n");
 }

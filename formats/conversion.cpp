@@ -8,6 +8,7 @@ void conversionStart(Conversion& conversion, bool fullOutput) {
   clearBibtexKeys(conversion.keys);
   conversion.key.count = 0;
   conversion.fullOutput = fullOutput;
+  conversion.sources = false;
   conversion.count = 0;
 }
 

@@ -22,6 +22,9 @@ struct Conversion {
   ByteBuffer key;
   // The output is written from the full record: the readers feed it.
   bool fullOutput;
+  // A run over several inputs: the table has the columns of each record's
+  // input file and position.
+  bool sources;
   // Set by the engine, the one place where a finished reference goes: it
   // is counted, its cuts noted, written and emptied, and the progress
   // shown. atEnd: the input ended with it (a run stopped by then drops it).

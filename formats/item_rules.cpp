@@ -16,13 +16,17 @@ const TagMapping* findMapping(const ItemRules& rules, const char* tag) {
 }
 }  // namespace
 
-void buildItem(FullItem& item, const FullRecord& record, const ItemRules& rules) {
-  itemStart(item, record);
+void addRecordValues(FullItem& item, const FullRecord& record, const ItemRules& rules) {
   for (size_t i = 0; i < record.entries.count; ++i) {
     const FullEntry& entry = record.entries.data[i];
     if (const TagMapping* mapping = findMapping(rules, entry.tag))
       mapping->take(item, mapping->field, record.text.data + entry.offset, entry.length);
   }
+}
+
+void buildItem(FullItem& item, const FullRecord& record, const ItemRules& rules) {
+  itemStart(item, record);
+  addRecordValues(item, record, rules);
   itemFinish(item);
 }
 

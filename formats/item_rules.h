@@ -47,6 +47,8 @@ constexpr ItemRules makeItemRules(const TagMapping (&mappings)[N]) {
   return rules;
 }
 
+// The values of record's entries by rules, added to a started item.
+void addRecordValues(FullItem& item, const FullRecord& record, const ItemRules& rules);
 // Makes item of record by rules, then finishes it.
 void buildItem(FullItem& item, const FullRecord& record, const ItemRules& rules);
 

@@ -19,6 +19,16 @@ void risFirst(Conversion& c, const char* tag, ItemField field) { risLine(c, tag,
 void risEach(Conversion& c, const char* tag, ItemField field) {
   for (size_t i = 0; i < valueCount(c.item, field); ++i) risLine(c, tag, valueText(c.item, itemValue(c.item, field, i)));
 }
+// Where the record was read, in a run over several inputs.
+void risSource(Conversion& c) {
+  TextView file = firstValue(c.item, SourceFileField);
+  if (file.length == 0) return;
+  appendText(c, "N1  - Read from ");
+  appendView(c, file);
+  appendText(c, ", record ");
+  appendView(c, firstValue(c.item, SourcePositionField));
+  appendText(c, lineEnd);
+}
 }  // namespace
 
 void writeRisReference(Conversion& c) {
@@ -51,5 +61,6 @@ void writeRisReference(Conversion& c) {
   risEach(c, "AD", AffiliationField);
   risFirst(c, "PB", PublisherField);
   risFirst(c, "CY", PlaceField);
+  risSource(c);
   appendText(c, "ER  - \r\n\r\n");
 }

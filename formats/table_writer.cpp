@@ -9,7 +9,8 @@ const char* const tableTypes[] = {"Journal Article", "Book", "Book Section", "Ge
 
 constexpr char tableHeader[] =
     "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
-    "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\n";
+    "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL";
+constexpr char sourceHeader[] = ",Input File,Input Record";
 
 bool holds(TextView text, char c) { return std::memchr(text.text, c, text.length) != nullptr; }
 
@@ -75,7 +76,11 @@ void pagesCell(Conversion& c) {
 }
 }  // namespace
 
-void writeTableHeader(Conversion&) { outputStream.writeText(tableHeader); }
+void writeTableHeader(Conversion& c) {
+  outputStream.writeText(tableHeader);
+  if (c.sources) outputStream.writeText(sourceHeader);
+  outputStream.writeText("\n");
+}
 
 void writeTableRow(Conversion& c) {
   const char* type = tableTypes[static_cast<int>(c.item.type)];
@@ -99,5 +104,11 @@ void writeTableRow(Conversion& c) {
   joinedCell(c, AbstractField, " ");
   joinedCell(c, AffiliationField);
   appendPubmedUrl(c);
+  if (c.sources) {
+    appendText(c, ",");
+    firstCell(c, SourceFileField);
+    firstCell(c, SourcePositionField);
+    --c.line.count;  // the last cell's comma
+  }
   appendText(c, lineEnd);
 }

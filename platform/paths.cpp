@@ -1,8 +1,12 @@
 #include "platform/paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 char programPath[pathSize];
@@ -78,3 +82,49 @@ bool removeEmptyFile(const char* name) {
   struct stat info;
   return lstat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0 && unlink(name) == 0;
 }
+
+namespace {
+bool writeAll(int descriptor, const char* data, ssize_t length) {
+  while (length > 0) {
+    ssize_t wrote = write(descriptor, data, static_cast<size_t>(length));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    data += wrote;
+    length -= wrote;
+  }
+  return true;
+}
+
+bool copyDescriptor(int from, int to) {
+  char block[64 * 1024];
+  for (;;) {
+    ssize_t got = read(from, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0;
+    if (!writeAll(to, block, got)) return false;
+  }
+}
+}  // namespace
+
+bool copyToTemporaryFile(const char* name, char* copy, size_t size, int& errorCode) {
+  const char* folder = std::getenv("TMPDIR");
+  if (!folder || !*folder) folder = "/tmp";
+  if (std::snprintf(copy, size, "%s/nuvoro-input-XXXXXX", folder) >= static_cast<int>(size)) {
+    errorCode = ENAMETOOLONG;
+    return false;
+  }
+  int to = mkstemp(copy);
+  if (to < 0) {
+    errorCode = errno;
+    return false;
+  }
+  int from = std::strcmp(name, "/dev/stdin") == 0 ? STDIN_FILENO : open(name, O_RDONLY | O_CLOEXEC);
+  bool copied = from >= 0 && copyDescriptor(from, to);
+  errorCode = copied ? 0 : errno;
+  if (from > STDIN_FILENO) close(from);
+  copied = close(to) == 0 && copied;
+  if (!copied) unlink(copy);
+  return copied;
+}
+
+void removeFile(const char* name) { unlink(name); }

@@ -39,3 +39,10 @@ FileKind fileKind(const char* name);
 bool fileHasContent(const char* name);
 // Removes name when it is an empty regular file; true when it was removed.
 bool removeEmptyFile(const char* name);
+
+// Copies what name delivers (standard input, a FIFO) to a new file in
+// $TMPDIR (or /tmp), whose name goes to copy; for an input read twice. False
+// when it cannot be made or written; errorCode then holds the reason.
+bool copyToTemporaryFile(const char* name, char* copy, size_t size, int& errorCode);
+// Removes a file this program made.
+void removeFile(const char* name);
