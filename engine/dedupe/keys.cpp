@@ -50,10 +50,12 @@ uint32_t numberKey(TextView text) {
   return digits && value <= 0xFFFFFFFFu ? static_cast<uint32_t>(value) : 0;
 }
 
-// Volume, issue, page: folded, leading zeros gone ("0123" is "123").
+// Volume, issue, page: the first word folded, leading zeros gone ("0123"
+// is "123"; a range written with a Unicode hyphen, "187\u2010192", is 187).
 uint32_t placeKey(TextView text) {
   char folded[64];
   size_t length = foldText(text.text, std::min<size_t>(text.length, 60), folded, sizeof folded);
+  if (const char* blank = static_cast<const char*>(std::memchr(folded, ' ', length))) length = blank - folded;
   size_t skip = 0;
   while (skip + 1 < length && folded[skip] == '0') ++skip;
   return hash32(folded + skip, length - skip);

@@ -34,10 +34,16 @@ bool authorsAgree(const RecordKeys& a, const RecordKeys& b) {
 
 bool authorsKnown(const RecordKeys& a, const RecordKeys& b) { return a.authors[0] && b.authors[0]; }
 
+// The same title in the same volume from the same page: a different DOI is
+// a database's slip (an old prefix, an ISSN for a DOI), not another paper.
+bool samePlace(const RecordKeys& a, const RecordKeys& b) {
+  return a.title == b.title && same(a.volume, b.volume) && same(a.page, b.page);
+}
+
 // Two records whose details exclude each other are two papers, whatever
 // their titles say.
 bool conflicting(const RecordKeys& a, const RecordKeys& b) {
-  return differ64(a.doi, b.doi) || differ(a.pmid, b.pmid) || !yearsClose(a, b) || differ(a.volume, b.volume) ||
+  return (differ64(a.doi, b.doi) && !samePlace(a, b)) || differ(a.pmid, b.pmid) || !yearsClose(a, b) || differ(a.volume, b.volume) ||
          differ(a.page, b.page) || a.flags != b.flags ||
          (authorsKnown(a, b) && !authorsAgree(a, b));
 }
