@@ -34,9 +34,14 @@ void join(Dedupe& dedupe, uint32_t a, uint32_t b, PairVerdict verdict) {
   uint32_t ra = findGroup(parent, a);
   uint32_t rb = findGroup(parent, b);
   if (ra == rb) return;
-  // The later record of the pair takes the verdict that found it.
-  uint32_t later = a > b ? a : b;
-  if (dedupe.verdict.data[later].rule == DedupeRule::None) dedupe.verdict.data[later] = verdict;
+  // The later record of the pair takes the verdict that found it, or the
+  // earlier when the later has one already.
+  PairVerdict& later = dedupe.verdict.data[a > b ? a : b];
+  PairVerdict& earlier = dedupe.verdict.data[a > b ? b : a];
+  if (later.rule == DedupeRule::None)
+    later = verdict;
+  else if (earlier.rule == DedupeRule::None)
+    earlier = verdict;
   if (ra > rb) std::swap(ra, rb);
   parent.data[rb] = ra;
 }

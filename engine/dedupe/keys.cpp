@@ -58,6 +58,8 @@ uint32_t placeKey(TextView text) {
   if (const char* blank = static_cast<const char*>(std::memchr(folded, ' ', length))) length = blank - folded;
   size_t skip = 0;
   while (skip + 1 < length && folded[skip] == '0') ++skip;
+  // "N.PAG": a database's mark for no pages yet.
+  if (length - skip == 1 && folded[skip] == 'n') return 0;
   return hash32(folded + skip, length - skip);
 }
 
@@ -206,8 +208,8 @@ void makeKeys(const FullItem& item, RecordKeys& keys) {
   journalKeys(firstValue(item, AbbreviationField), keys.abbreviation, keys.initials[1]);
   keys.volume = placeKey(firstValue(item, VolumeField));
   keys.issue = placeKey(firstValue(item, IssueField));
-  TextView page = firstValue(item, StartPageField);
-  keys.page = placeKey(page.length ? page : firstValue(item, ArticleNumberField));
+  keys.page = placeKey(firstValue(item, StartPageField));
+  if (!keys.page) keys.page = placeKey(firstValue(item, ArticleNumberField));
   uint32_t year = numberKey(firstValue(item, YearField));
   keys.year = year >= 1000 && year <= 9999 ? static_cast<uint16_t>(year) : 0;
   kindFlags(item, keys);

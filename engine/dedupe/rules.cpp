@@ -34,17 +34,26 @@ bool authorsAgree(const RecordKeys& a, const RecordKeys& b) {
 
 bool authorsKnown(const RecordKeys& a, const RecordKeys& b) { return a.authors[0] && b.authors[0]; }
 
-// The same title in the same volume from the same page: a different DOI is
-// a database's slip (an old prefix, an ISSN for a DOI), not another paper.
+// The same title in the same volume from the same page: a different DOI or
+// year is a database's slip (an old prefix, an ISSN for a DOI, the year of
+// another record), not another paper.
 bool samePlace(const RecordKeys& a, const RecordKeys& b) {
   return a.title == b.title && same(a.volume, b.volume) && same(a.page, b.page);
+}
+
+// An article online before print has no page yet and often a provisional
+// volume: the same long title by the same authors is the printed one.
+bool aheadOfPrint(const RecordKeys& a, const RecordKeys& b) {
+  return a.title == b.title && a.wordCount >= 8 && (!a.page || !b.page) && authorsKnown(a, b) &&
+         authorsAgree(a, b) && yearsClose(a, b);
 }
 
 // Two records whose details exclude each other are two papers, whatever
 // their titles say.
 bool conflicting(const RecordKeys& a, const RecordKeys& b) {
-  return (differ64(a.doi, b.doi) && !samePlace(a, b)) || differ(a.pmid, b.pmid) || !yearsClose(a, b) || differ(a.volume, b.volume) ||
-         differ(a.page, b.page) || a.flags != b.flags ||
+  bool placed = samePlace(a, b);
+  return (differ64(a.doi, b.doi) && !placed) || differ(a.pmid, b.pmid) || (!yearsClose(a, b) && !placed) ||
+         (differ(a.volume, b.volume) && !aheadOfPrint(a, b)) || differ(a.page, b.page) || a.flags != b.flags ||
          (authorsKnown(a, b) && !authorsAgree(a, b));
 }
 
