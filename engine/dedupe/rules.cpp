@@ -42,10 +42,11 @@ bool samePlace(const RecordKeys& a, const RecordKeys& b) {
 }
 
 // An article online before print has no page yet and often a provisional
-// volume: the same long title by the same authors is the printed one.
+// volume: the same long title by the same authors in the same journal is
+// the printed one.
 bool aheadOfPrint(const RecordKeys& a, const RecordKeys& b) {
   return a.title == b.title && a.wordCount >= 8 && (!a.page || !b.page) && authorsKnown(a, b) &&
-         authorsAgree(a, b) && yearsClose(a, b);
+         authorsAgree(a, b) && yearsClose(a, b) && journalsMatch(a, b);
 }
 
 // Two records whose details exclude each other are two papers, whatever
