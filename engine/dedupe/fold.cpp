@@ -7,8 +7,6 @@
 #include <cstring>
 
 namespace {
-bool isAsciiWordByte(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-
 // Markup has no words of its own: "<i>", "</mml:mi>", "&amp;", "&#946;".
 size_t markupLength(const char* text, size_t length) {
   if (text[0] == '<' && length > 1 && (text[1] == '/' || std::isalpha(static_cast<unsigned char>(text[1])))) {
@@ -47,13 +45,36 @@ void addWordBytes(Output& o, const char* bytes, size_t count) {
   o.inWord = true;
 }
 
+// ASCII letters in lower case and digits; 0 for what separates words.
+struct AsciiWordTable {
+  char byte[128];
+  constexpr AsciiWordTable() : byte() {
+    for (int c = '0'; c <= '9'; ++c) byte[c] = static_cast<char>(c);
+    for (int c = 'a'; c <= 'z'; ++c) byte[c] = static_cast<char>(c);
+    for (int c = 'A'; c <= 'Z'; ++c) byte[c] = static_cast<char>(c - 'A' + 'a');
+  }
+};
+constexpr AsciiWordTable asciiWords;
+
+bool isAsciiWordByte(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  return byte < 128 && asciiWords.byte[byte];
+}
+
+// Most texts are ASCII: each word is copied whole, in lower case.
 void foldAscii(Output& o, const char* text, size_t length) {
-  for (size_t i = 0; i < length && !o.full; ++i) {
-    char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-    if (isAsciiWordByte(static_cast<unsigned char>(c)))
-      addWordBytes(o, &c, 1);
-    else
+  for (size_t i = 0; i < length && !o.full;) {
+    if (!isAsciiWordByte(text[i])) {
       separate(o);
+      ++i;
+      continue;
+    }
+    size_t start = i;
+    while (i < length && isAsciiWordByte(text[i])) ++i;
+    addWordBytes(o, text + start, i - start);
+    if (o.full) return;
+    for (size_t at = o.length - (i - start); at < o.length; ++at)
+      o.out[at] = asciiWords.byte[static_cast<unsigned char>(o.out[at])];
   }
 }
 
@@ -115,8 +136,18 @@ size_t foldText(const char* text, size_t length, char* out, size_t size) {
 }
 
 uint64_t textHash(const char* text, size_t length) {
-  uint64_t hash = 14695981039346656037ull;
-  for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
+  // Eight bytes a step, each mixed in by a multiplication.
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ length;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + i, 8);
+    hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+    hash ^= hash >> 32;
+  }
+  uint64_t last = 0;
+  std::memcpy(&last, text + i, length - i);
+  hash = (hash ^ last) * 0xc4ceb9fe1a85ec53ull;
   hash ^= hash >> 33;
   hash *= 0xff51afd7ed558ccdull;
   hash ^= hash >> 33;

@@ -72,9 +72,8 @@ bool isMinorWord(const char* word, size_t length) {
 
 // A journal by its full name or abbreviation: "Journal of Gambling
 // Studies" and "J Gambl Stud" have the initials "jgs" both.
-void journalKeys(TextView name, uint32_t& hash, uint32_t& initials) {
-  char folded[foldSize];
-  size_t length = foldText(name.text, name.length, folded, sizeof folded);
+void journalKeys(TextView name, uint32_t& hash, uint32_t& initials, char* folded) {
+  size_t length = foldText(name.text, name.length, folded, foldSize);
   hash = hash32(folded, length);
   char letters[16];
   size_t count = 0;
@@ -87,10 +86,20 @@ void journalKeys(TextView name, uint32_t& hash, uint32_t& initials) {
   initials = count >= 2 ? hash32(letters, count) : 0;
 }
 
-// "Smith, John" and "Smith JA" are smith; a corporate author stands whole.
+// Initials after a surname without a comma: "JA" of "Smith JA".
+bool endsInInitials(const char* text, size_t length) {
+  size_t start = length;
+  while (start > 0 && std::isupper(static_cast<unsigned char>(text[start - 1]))) --start;
+  return start > 0 && text[start - 1] == ' ' && length - start <= 3 && length > start;
+}
+
+// "Smith, John", "Smith, J. A." and "Smith JA" are smith; a corporate
+// author stands whole.
 uint16_t surnameKey(TextView author) {
   const void* comma = std::memchr(author.text, ',', author.length);
   size_t length = comma ? static_cast<size_t>(static_cast<const char*>(comma) - author.text) : author.length;
+  if (!comma && endsInInitials(author.text, length))
+    while (length > 0 && author.text[length - 1] != ' ') --length;
   char folded[128];
   size_t foldedLength = foldText(author.text, length, folded, sizeof folded);
   size_t kept = 0;
@@ -136,16 +145,27 @@ size_t wordsOf(const char* folded, size_t length) {
   return words;
 }
 
-void titleKeys(const FullItem& item, RecordKeys& keys) {
+// The title folded once: its main title first, then the subtitle after a
+// blank, so that the main title is the start of the folded title.
+size_t foldTitle(const FullItem& item, char* folded, size_t size, size_t& mainLength) {
   char kept[foldSize];
   size_t keptLength = dropTranslations(firstValue(item, TitleField), kept, sizeof kept);
+  size_t mainEnd = mainTitleEnd(kept, keptLength);
+  mainLength = foldText(kept, mainEnd, folded, size);
+  if (mainLength == 0) return foldText(kept, keptLength, folded, size);
+  size_t rest = foldText(kept + mainEnd, keptLength - mainEnd, folded + mainLength + 1, size - mainLength - 1);
+  if (rest == 0) return mainLength;
+  folded[mainLength] = ' ';
+  return mainLength + 1 + rest;
+}
+
+void titleKeys(const FullItem& item, RecordKeys& keys) {
   char folded[foldSize];
-  size_t length = foldText(kept, keptLength, folded, sizeof folded);
+  size_t mainLength = 0;
+  size_t length = foldTitle(item, folded, sizeof folded, mainLength);
   keys.title = length ? textHash(folded, length) : 0;
-  char mainFolded[foldSize];
-  size_t mainLength = foldText(kept, mainTitleEnd(kept, keptLength), mainFolded, sizeof mainFolded);
-  keys.mainTitle = mainLength ? textHash(mainFolded, mainLength) : keys.title;
-  keys.mainWords = static_cast<uint8_t>(std::min<size_t>(wordsOf(mainFolded, mainLength), 255));
+  keys.mainTitle = mainLength && mainLength < length ? textHash(folded, mainLength) : keys.title;
+  keys.mainWords = static_cast<uint8_t>(std::min<size_t>(wordsOf(folded, mainLength ? mainLength : length), 255));
 
   int count = 0;
   uint64_t numbers = 0;
@@ -155,8 +175,9 @@ void titleKeys(const FullItem& item, RecordKeys& keys) {
     size_t end = i;
     while (end < length && folded[end] != ' ') ++end;
     if (++seen == 3) thirdWordEnd = end;
-    if (std::isdigit(static_cast<unsigned char>(folded[i]))) numbers = numbers * 31 + textHash(folded + i, end - i);
-    if (count < titleWordSlots) keys.words[count++] = static_cast<uint16_t>(hash32(folded + i, end - i) >> 16);
+    uint64_t word = textHash(folded + i, end - i);
+    if (std::isdigit(static_cast<unsigned char>(folded[i]))) numbers = numbers * 31 + word;
+    if (count < titleWordSlots) keys.words[count++] = static_cast<uint16_t>(word >> 48);
     i = end + 1;
   }
   std::sort(keys.words, keys.words + count);
@@ -172,7 +193,7 @@ void titleKeys(const FullItem& item, RecordKeys& keys) {
     keys.flags |= ErratumFlag;
 }
 
-// A publication type or a journal name that says what the record is.
+// A publication type that says what the record is.
 void kindFlags(const FullItem& item, RecordKeys& keys) {
   for (size_t i = 0; i < valueCount(item, PublicationTypeField); ++i) {
     TextView type = valueText(item, itemValue(item, PublicationTypeField, i));
@@ -183,9 +204,10 @@ void kindFlags(const FullItem& item, RecordKeys& keys) {
     if (contains(folded, "conference") || contains(folded, "congress") || contains(folded, "meeting abstract"))
       keys.flags |= ConferenceFlag;
   }
-  TextView journal = firstValue(item, JournalField);
-  char folded[foldSize];
-  foldText(journal.text, journal.length, folded, sizeof folded);
+}
+
+// A journal of abstracts or proceedings holds no journal articles.
+void journalFlags(const char* folded, RecordKeys& keys) {
   if (contains(folded, "abstracts") || contains(folded, "proceedings") || contains(folded, "congress") ||
       contains(folded, "conference") || contains(folded, "meeting"))
     keys.flags |= ConferenceFlag;
@@ -204,8 +226,10 @@ void makeKeys(const FullItem& item, RecordKeys& keys) {
                           : 0;
   keys.flags = 0;
   titleKeys(item, keys);
-  journalKeys(firstValue(item, JournalField), keys.journal, keys.initials[0]);
-  journalKeys(firstValue(item, AbbreviationField), keys.abbreviation, keys.initials[1]);
+  char journal[foldSize];
+  journalKeys(firstValue(item, AbbreviationField), keys.abbreviation, keys.initials[1], journal);
+  journalKeys(firstValue(item, JournalField), keys.journal, keys.initials[0], journal);
+  journalFlags(journal, keys);
   keys.volume = placeKey(firstValue(item, VolumeField));
   keys.issue = placeKey(firstValue(item, IssueField));
   keys.page = placeKey(firstValue(item, StartPageField));
