@@ -102,7 +102,7 @@ void foldPiece(Output& o, const char* text, size_t length) {
   for (size_t i = 0; i < length && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
   if (ascii) return foldAscii(o, text, length);
   utf8proc_uint8_t* folded = nullptr;
-  auto options = static_cast<utf8proc_option_t>(UTF8PROC_COMPAT | UTF8PROC_CASEFOLD | UTF8PROC_STRIPMARK |
+  auto options = static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_COMPAT | UTF8PROC_CASEFOLD | UTF8PROC_STRIPMARK |
                                                 UTF8PROC_IGNORE | UTF8PROC_LUMP | UTF8PROC_STABLE);
   utf8proc_ssize_t got =
       utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text), static_cast<utf8proc_ssize_t>(length), &folded, options);

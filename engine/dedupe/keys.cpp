@@ -95,7 +95,7 @@ bool endsInInitials(const char* text, size_t length) {
 
 // "Smith, John", "Smith, J. A." and "Smith JA" are smith; a corporate
 // author stands whole.
-uint16_t surnameKey(TextView author) {
+uint32_t surnameKey(TextView author) {
   const void* comma = std::memchr(author.text, ',', author.length);
   size_t length = comma ? static_cast<size_t>(static_cast<const char*>(comma) - author.text) : author.length;
   if (!comma && endsInInitials(author.text, length))
@@ -105,7 +105,7 @@ uint16_t surnameKey(TextView author) {
   size_t kept = 0;
   for (size_t i = 0; i < foldedLength; ++i)
     if (folded[i] != ' ') folded[kept++] = folded[i];
-  return kept ? static_cast<uint16_t>(hash32(folded, kept) >> 16 | 1) : 0;
+  return kept ? hash32(folded, kept) : 0;
 }
 
 // A translated title stands in brackets: "[Gambling in youth]." or

@@ -28,7 +28,7 @@ struct RecordKeys {
   uint32_t issue;
   uint32_t page;  // the first page or the article number
   uint16_t year;
-  uint16_t authors[authorSlots];     // the first surnames, folded; [0] the first author
+  uint32_t authors[authorSlots];  // the first surnames, folded; [0] the first author
   uint16_t words[titleWordSlots];    // the title's word hashes, sorted
   uint8_t wordCount;
   uint8_t mainWords;  // words of the title before its subtitle

@@ -24,10 +24,10 @@ bool journalsMatch(const RecordKeys& a, const RecordKeys& b) {
 bool authorsAgree(const RecordKeys& a, const RecordKeys& b) {
   if (same(a.authors[0], b.authors[0])) return true;
   int shared = 0, counted = 0;
-  for (uint16_t x : a.authors) {
+  for (uint32_t x : a.authors) {
     if (!x) continue;
     ++counted;
-    for (uint16_t y : b.authors) shared += x == y;
+    for (uint32_t y : b.authors) shared += x == y;
   }
   return counted >= 2 && shared * 2 >= counted;
 }
@@ -95,7 +95,9 @@ PairVerdict judgePair(const RecordKeys& a, const RecordKeys& b) {
   // A short title ("Editorial", "Gambling") says little on its own.
   if (a.title == b.title && (a.wordCount >= 5 || (supported && authorsKnown(a, b))))
     return {DedupeRule::Title, 100};
-  bool mainShared = a.mainTitle == b.mainTitle || a.title == b.mainTitle || a.mainTitle == b.title;
+  // One has the subtitle the other lacks; two different subtitles ("part 1",
+  // "part 2") are two papers.
+  bool mainShared = a.title == b.mainTitle || a.mainTitle == b.title;
   if (mainShared && a.mainWords >= 4 && b.mainWords >= 4 && supported) return {DedupeRule::Subtitle, score};
   bool placed = journalsMatch(a, b) || same(a.page, b.page) || same(a.volume, b.volume);
   if (likeness >= 80 && a.numbers == b.numbers && authorsKnown(a, b) && authorsAgree(a, b) && placed) return {DedupeRule::Details, score};
