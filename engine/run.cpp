@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
+#include "engine/dedupe/held_groups.h"
 #include "engine/run_stop.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
@@ -29,6 +31,11 @@ struct RunState {
   uint32_t record;    // the run's number of it over all inputs, from 0
   bool collecting;    // the first of two readings: keys only, nothing written
   Dedupe dedupe;
+  HeldGroups groups;
+  // While a group's kept record is written: a member of the group, whose
+  // others fill the kept record's empty fields, each from its own item.
+  const HeldMember* fillGroup;
+  FullItem other;
   RunResult result;
 };
 static_assert(std::is_standard_layout_v<RunState>, "deliver finds the run from its first member");
@@ -37,7 +44,39 @@ RunState& runOf(Conversion& conversion) { return *reinterpret_cast<RunState*>(&c
 
 bool holdsLineEnd(const ByteBuffer& text) { return text.count && std::memchr(text.data, '\n', text.count); }
 
-// The item, with the record's sources when the run gives them.
+// A field the kept record lacks takes the values of the first other record
+// of its group that has it; where both have one, the kept record's stays.
+void fillFromGroup(RunState& run) {
+  FullItem& item = run.conversion.item;
+  const HeldMember& any = *run.fillGroup;
+  uint32_t kept = run.dedupe.kept.data[any.record];
+  bool had[itemFieldCount];
+  for (int f = 0; f < itemFieldCount; ++f) had[f] = hasValue(item, static_cast<ItemField>(f));
+  had[AuthorField] = had[ShortAuthorField] = had[AuthorField] || had[ShortAuthorField];
+  had[EditorField] = had[ShortEditorField] = had[EditorField] || had[ShortEditorField];
+  had[DatabaseField] = had[SourceFileField] = had[SourcePositionField] = true;  // the kept record's own
+  for (uint32_t place = any.first; place < any.end; ++place) {
+    const HeldMember& member = run.groups.members.data[place];
+    if (member.record == kept) continue;
+    const RunInput& input = run.request->inputs[run.dedupe.keys.data[member.record].input];
+    buildItem(run.other, member.copy, *inputFormatInfo(input.format).rules);
+    bool filled[itemFieldCount] = {};
+    for (int f = 0; f < DroppedField; ++f) {
+      auto field = static_cast<ItemField>(f);
+      if (had[f]) continue;
+      for (size_t i = 0; i < valueCount(run.other, field); ++i) {
+        const ItemValue& value = itemValue(run.other, field, i);
+        TextView text = valueText(run.other, value);
+        addValue(item, field, text.text, text.length, value.corporate);
+        filled[f] = true;
+      }
+    }
+    for (int f = 0; f < itemFieldCount; ++f) had[f] = had[f] || filled[f];
+  }
+}
+
+// The item, with the record's sources when the run gives them, and filled
+// from its group when it is a group's kept record.
 void makeItem(RunState& run) {
   Conversion& conversion = run.conversion;
   const ItemRules& rules = *inputFormatInfo(appSettings.inputFormat).rules;
@@ -45,6 +84,7 @@ void makeItem(RunState& run) {
   FullItem& item = conversion.item;
   itemStart(item, conversion.record);
   addRecordValues(item, conversion.record, rules);
+  if (run.fillGroup) fillFromGroup(run);
   const RunInput& input = *run.input;
   if (!hasValue(item, DatabaseField)) addValue(item, DatabaseField, input.database, std::strlen(input.database));
   addValue(item, SourceFileField, input.name, std::strlen(input.name));
@@ -58,9 +98,13 @@ void writeReference(RunState& run) {
   Conversion& conversion = run.conversion;
   const InputFormatInfo& input = inputFormatInfo(appSettings.inputFormat);
   const OutputFormatInfo& output = outputFormatInfo(appSettings.outputFormat);
-  if (output.full || !input.fillsRecord) makeItem(run);
+  // A kept record written after its group was read is no longer the
+  // reader's specified record, and a reader feeding the full record for
+  // the groups fills none: the ten fields come from the item.
+  bool fromItem = !input.fillsRecord || run.fillGroup || conversion.fullOutput;
+  if (output.full || fromItem) makeItem(run);
   if (!output.full) {
-    if (!input.fillsRecord) fillRecordFromItem(conversion.item);
+    if (fromItem) fillRecordFromItem(conversion.item);
     return output.write(conversion);
   }
   // A tagged download's lines never hold a line end; a comma-delimited
@@ -109,6 +153,50 @@ bool leftOut(RunState& run) {
   return true;
 }
 
+void writeCounted(RunState& run) {
+  writeReference(run);
+  ++run.conversion.count;
+  endReferenceCuts(run.conversion.count);
+}
+
+// The last of a group is read: its kept record is written in its place,
+// filled from the others, and the group's copies go.
+void writeGroup(RunState& run, const HeldMember& last) {
+  uint32_t kept = run.dedupe.kept.data[last.record];
+  HeldMember& keptMember = run.groups.members.data[run.groups.place.data[kept]];
+  const RecordKeys& keys = run.dedupe.keys.data[kept];
+  RunInput* input = run.input;
+  uint32_t position = run.position;
+  InputFormat format = appSettings.inputFormat;
+  run.input = &run.request->inputs[keys.input];
+  run.position = keys.position;
+  appSettings.inputFormat = run.input->format;
+  std::swap(run.conversion.record, keptMember.copy);
+  run.fillGroup = &last;
+  clearReference();
+  clearReferenceCuts();
+  writeCounted(run);
+  run.fillGroup = nullptr;
+  std::swap(run.conversion.record, keptMember.copy);
+  run.input = input;
+  run.position = position;
+  appSettings.inputFormat = format;
+  releaseGroup(run.groups, last);
+}
+
+// A record of a group to fill: held until its group's last is read.
+void holdOrWrite(RunState& run) {
+  HeldMember* member = heldMember(run.groups, run.record);
+  if (!member) {
+    if (!leftOut(run)) return writeCounted(run);
+    return clearReferenceCuts();
+  }
+  leftOut(run);
+  clearReferenceCuts();
+  holdRecord(*member, run.conversion.record);
+  if (lastOfGroup(run.groups, *member)) writeGroup(run, *member);
+}
+
 // The one place a finished reference goes: written, counted, its cuts
 // reported, the record emptied, the progress shown, and the stop asked.
 bool deliverReference(Conversion& conversion, bool atEnd) {
@@ -121,12 +209,8 @@ bool deliverReference(Conversion& conversion, bool atEnd) {
     if (run.collecting) {
       collectKeys(run);
       clearReferenceCuts();
-    } else if (!leftOut(run)) {
-      writeReference(run);
-      ++conversion.count;
-      endReferenceCuts(conversion.count);
     } else {
-      clearReferenceCuts();
+      holdOrWrite(run);
     }
     ++run.record;
   }
@@ -185,9 +269,11 @@ void convertInputs(RunState& run) {
     run.collecting = true;
     bool read = readInputs(run);
     run.collecting = false;
-    conversion.fullOutput = full;
     if (!read) return;
     dedupeMatch(run.dedupe);
+    if (run.request->dedupe) holdGroups(run.groups, run.dedupe);
+    // A group's records are held as full records, whatever the output.
+    conversion.fullOutput = full || run.groups.members.count > 0;
   }
   readInputs(run);
 }
@@ -223,6 +309,8 @@ RunResult convertInput(const RunRequest& request) {
   }
   conversionRelease(conversion);
   dedupeRelease(run.dedupe);
+  releaseHeldGroups(run.groups);
+  itemRelease(run.other);
   RunResult& result = run.result;
   result.count = conversion.count;
   // The full-record outputs cut nothing.

@@ -30,7 +30,7 @@ PUBMED = (
     "AU  - Hing N\nDP  - 2020\n\n"
 ).encode()
 OTHER = (
-    '"Hing N","Gambling harms among older adults in regional Australia","J Gambl Stud","2020","36","","123-130",'
+    '"Hing N","Gambling harms among older adults in regional Australia","J Gambl Stud","2020","36","4","123-130",'
     '"","",""\r\n'
     '"M\u00fcller K","Cafe workers and lottery play","Addiction","2020","114","","50-59","","",""\r\n'
     '"Jones K","Sports betting advertising to children","Lancet","2021","397","","10-12","","",""\r\n'
@@ -92,10 +92,14 @@ check("dedupe: each removal", [r[:5] for r in removed[1:]] == [
     ["pubmed.nbib", "4", "pubmed.nbib", "1", "pmid"],
     ["other.csv", "1", "pubmed.nbib", "1", "subtitle"],
     ["other.csv", "2", "pubmed.nbib", "2", "title"]], removed)
-check("dedupe: written", [r[2] for r in table("set.csv")[1:]] == [
-    "Gambling harms among older adults in regional Australia: a survey.", "Caf\u00e9 workers and lottery play.",
-    "Cardiac output in neonates and infants after surgery.", "Sports betting advertising to children"],
-    table("set.csv"))
+# A kept record is written once its group is read, its empty fields (the
+# issue) filled from the others, its own values (the year) kept.
+written = table("set.csv")[1:]
+check("dedupe: written", [(r[2], r[5], r[7], r[-2], r[-1]) for r in written] == [
+    ("Cardiac output in neonates and infants after surgery.", "2018", "", "pubmed.nbib", "3"),
+    ("Gambling harms among older adults in regional Australia: a survey.", "2020", "4", "pubmed.nbib", "1"),
+    ("Caf\u00e9 workers and lottery play.", "2019", "", "pubmed.nbib", "2"),
+    ("Sports betting advertising to children", "2021", "", "other.csv", "3")], written)
 check("dedupe: counts table", table("counts.csv") == [
     ["File", "Database", "Role", "Records", "Duplicates removed", "Matched earlier set", "Written"],
     ["pubmed.nbib", "MEDLINE", "input", "4", "1", "0", "3"],

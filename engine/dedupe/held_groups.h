@@ -1,0 +1,36 @@
+#pragma once
+// The groups whose kept record is filled from the others: each member's
+// full record is held from its reading until the group's last member is
+// read, when the kept record is written with its empty fields filled.
+// Only the records of such groups are held, and only until then.
+#include <cstdint>
+
+#include "engine/dedupe/dedupe.h"
+#include "record/full_record.h"
+
+constexpr uint32_t notHeld = UINT32_MAX;
+
+struct HeldMember {
+  uint32_t record;
+  uint32_t first;  // the places of its group in members: [first, end)
+  uint32_t end;
+  FullRecord copy;  // once read
+};
+
+struct HeldGroups {
+  FlatArray<uint32_t> place;        // for each record: its place in members, or notHeld
+  FlatArray<HeldMember> members;    // each group's records together, in reading order
+};
+
+// After matching: the groups of more than one record, none of an earlier set.
+void holdGroups(HeldGroups& groups, const Dedupe& dedupe);
+// The member that record is, or null when it is none.
+HeldMember* heldMember(HeldGroups& groups, uint32_t record);
+// Keeps a copy of the member's record, read into from.
+void holdRecord(HeldMember& member, const FullRecord& from);
+// The member is its group's last: all of its group are held.
+inline bool lastOfGroup(const HeldGroups& groups, const HeldMember& member) {
+  return &member == &groups.members.data[member.end - 1];
+}
+void releaseGroup(HeldGroups& groups, const HeldMember& member);
+void releaseHeldGroups(HeldGroups& groups);
