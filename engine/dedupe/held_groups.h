@@ -1,8 +1,10 @@
 #pragma once
-// The groups whose kept record is filled from the others: each member's
-// full record is held from its reading until the group's last member is
-// read, when the kept record is written with its empty fields filled.
-// Only the records of such groups are held, and only until then.
+// The groups whose kept record is filled from the others: the kept record
+// and each record that has a field the kept one lacks are members; each
+// member's full record is held from its reading until the group's last
+// member is read, when the kept record is written with its empty fields
+// filled. Only members are held, each in no more memory than it takes,
+// and only until then.
 #include <cstdint>
 
 #include "engine/dedupe/dedupe.h"
@@ -22,7 +24,8 @@ struct HeldGroups {
   FlatArray<HeldMember> members;    // each group's records together, in reading order
 };
 
-// After matching: the groups of more than one record, none of an earlier set.
+// After matching: the groups whose kept record (none of an earlier set)
+// lacks a field another of them has.
 void holdGroups(HeldGroups& groups, const Dedupe& dedupe);
 // The member that record is, or null when it is none.
 HeldMember* heldMember(HeldGroups& groups, uint32_t record);

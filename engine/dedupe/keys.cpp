@@ -238,7 +238,12 @@ void makeKeys(const FullItem& item, RecordKeys& keys) {
   keys.year = year >= 1000 && year <= 9999 ? static_cast<uint16_t>(year) : 0;
   kindFlags(item, keys);
   int filled = 0;
-  for (int f = 0; f < DroppedField; ++f) filled += valueCount(item, static_cast<ItemField>(f)) > 0;
+  keys.fields = 0;
+  for (int f = 0; f < DroppedField; ++f) {
+    bool has = valueCount(item, static_cast<ItemField>(f)) > 0;
+    filled += has;
+    keys.fields |= uint64_t{has} << f;
+  }
   filled += firstValue(item, AbstractField).length > 200;
   keys.completeness = static_cast<uint8_t>(filled);
 }

@@ -6,6 +6,8 @@
 
 #include "record/full_item.h"
 
+static_assert(itemFieldCount <= 64, "a record's fields are one bit each in its keys");
+
 constexpr int titleWordSlots = 24;
 constexpr int authorSlots = 4;
 
@@ -34,6 +36,7 @@ struct RecordKeys {
   uint8_t mainWords;  // words of the title before its subtitle
   uint8_t flags;
   uint8_t completeness;  // fields with a value: the most complete of a group is kept
+  uint64_t fields;       // bit f: the item has a value of field f
   uint16_t input;        // the index of the record's input in the run
   bool against;          // a record of an earlier set
   uint32_t position;     // 1-based in its input

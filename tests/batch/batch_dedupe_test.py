@@ -92,13 +92,14 @@ check("dedupe: each removal", [r[:5] for r in removed[1:]] == [
     ["pubmed.nbib", "4", "pubmed.nbib", "1", "pmid"],
     ["other.csv", "1", "pubmed.nbib", "1", "subtitle"],
     ["other.csv", "2", "pubmed.nbib", "2", "title"]], removed)
-# A kept record is written once its group is read, its empty fields (the
-# issue) filled from the others, its own values (the year) kept.
+# A kept record that others can fill is written once its group is read, its
+# empty fields (the issue) filled from them, its own values (the year) kept;
+# one that none can fill is written in its place.
 written = table("set.csv")[1:]
 check("dedupe: written", [(r[2], r[5], r[7], r[-2], r[-1]) for r in written] == [
+    ("Caf\u00e9 workers and lottery play.", "2019", "", "pubmed.nbib", "2"),
     ("Cardiac output in neonates and infants after surgery.", "2018", "", "pubmed.nbib", "3"),
     ("Gambling harms among older adults in regional Australia: a survey.", "2020", "4", "pubmed.nbib", "1"),
-    ("Caf\u00e9 workers and lottery play.", "2019", "", "pubmed.nbib", "2"),
     ("Sports betting advertising to children", "2021", "", "other.csv", "3")], written)
 check("dedupe: counts table", table("counts.csv") == [
     ["File", "Database", "Role", "Records", "Duplicates removed", "Matched earlier set", "Written"],
