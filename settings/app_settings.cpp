@@ -2,5 +2,5 @@
 
 // Values at program load; start-up sets the separators, beepOn and monochrome.
 AppSettings appSettings = {
-    "", "", InputFormat::CommaDelimited, OutputFormat::Medline, "; ", "; ", "; ", "; ", 0, 1, 0,
+    "", "", InputFormat::CommaDelimited, OutputFormat::Medline, "; ", "; ", "; ", "; ", 0, 1, 0, {}, 0, 0,
 };

@@ -21,6 +21,7 @@ enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bi
 // A whole Linux path (PATH_MAX): a name is never cut to fit.
 constexpr int fileNameSize = pathSize;
 constexpr int separatorSize = 3;  // up to 2 characters
+constexpr int addedInputsSize = 8;  // the inputs the File menu adds after the first
 
 struct AppSettings {
   char inputFileName[fileNameSize];
@@ -34,6 +35,11 @@ struct AppSettings {
   uint8_t blankLineSeparated;
   int16_t beepOn;
   int16_t monochrome;
+  // Several downloads into one output: the inputs after the first, and
+  // whether duplicates within and across them are left out.
+  char addedInputs[addedInputsSize][fileNameSize];
+  uint8_t addedInputCount;
+  uint8_t removeDuplicates;
 };
 
 extern AppSettings appSettings;

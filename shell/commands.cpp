@@ -29,6 +29,7 @@ namespace {
 const MenuItem fileMenu[] = {
     {inputFileLabel, inputFileCommand},
     {outputFileLabel, outputFileCommand},
+    {"Add input file  \x10", addInputFileCommand},
 };
 
 const MenuItem conversionMenu[] = {
@@ -40,6 +41,7 @@ const MenuItem optionsMenu[] = {
     {"Beep on/off \x10", beepCommand},
     {"Color mode  \x10", colorModeCommand},
     {"Go to DOS... ", dosShellCommand},
+    {"Remove duplicates \x10", removeDuplicatesCommand},
 };
 }  // namespace
 
@@ -98,4 +100,18 @@ void inputFileCommand() {
 void outputFileCommand() {
   closeIfOpen(outputStream);
   askFileName("Output", appSettings.outputFileName);
+}
+
+// Each name entered is one more input after the first, read into the same
+// output; an empty one takes the added inputs away again.
+void addInputFileCommand() {
+  char name[fileNameSize] = "";
+  if (askFileName("added", name) != 13) return;
+  if (name[0] == '\0') {
+    appSettings.addedInputCount = 0;
+  } else if (appSettings.addedInputCount < addedInputsSize) {
+    std::strcpy(appSettings.addedInputs[appSettings.addedInputCount++], name);
+  } else {
+    beep(uiBeep);
+  }
 }

@@ -17,6 +17,7 @@ void optionsMenuCommand();
 void helpCommand();
 void inputFileCommand();
 void outputFileCommand();
+void addInputFileCommand();
 // Asks for a new name of the kind ("Input", "Output") in a window under the
 // cursor's row and edits name (fileNameSize bytes) in place, Esc included. Returns the
 // field editor's result, or 0 when no window could be had.

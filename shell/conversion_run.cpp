@@ -6,6 +6,7 @@
 
 #include "engine/run.h"
 #include "engine/run_stop.h"
+#include "formats/format_table.h"
 #include "platform/console.h"
 #include "platform/ending_signals.h"
 #include "platform/paths.h"
@@ -147,7 +148,7 @@ void refuseInput(const DetectedFormat& detected, bool outputCreated) {
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
 // An output written beside the program takes those rows first: the user
 // must learn where the references went.
-void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved) {
+void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved, int removed) {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   putText(detectedRow, 5, detectedLine, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
@@ -166,6 +167,10 @@ void showResults(int count, bool hadInput, const char* detectedLine, int cut, bo
   } else {
     putText(20, 5, "References read in from Input file =", panelAttr());
     writeNumber(20, 42, count, panelAttr());
+    if (removed >= 0) {
+      putText(19, 5, "Duplicates removed =", panelAttr());
+      writeNumber(19, 26, removed, panelAttr());
+    }
     if (cut > 0) {
       char line[48];
       std::snprintf(line, sizeof line, "Text was cut to fit in %d %s.", cut,
@@ -195,6 +200,57 @@ bool sayDetected(char* line, size_t size, bool outputCreated) {
 }
 }  // namespace
 
+// The File menu added inputs, or duplicates are to go: the run reads the
+// list of inputs, each opened by the run itself.
+bool runsList() { return appSettings.addedInputCount > 0 || appSettings.removeDuplicates; }
+
+// An added input that cannot be read, or is no format Nuvoro reads: nothing
+// is converted, as for the first.
+bool refuseAdded(const char* name, const char* reason, bool outputCreated) {
+  inputStream.close();
+  outputStream.close();
+  if (outputCreated) removeEmptyFile(appSettings.outputFileName);
+  putText(18, 5, "Input file not converted:", panelAttr());
+  putTextClipped(19, 5, name, panelAttr(), 44);
+  putTextClipped(20, 5, reason, panelAttr(), 44);
+  beep(uiBeep);
+  return false;
+}
+
+// The inputs of the run: the first, open and its format known, then each
+// added one, opened to learn its format (detected, when so chosen) and
+// closed again for the run to read.
+bool listInputs(RunInput* inputs, InputFormat chosen, bool outputCreated) {
+  const char* database = inputFormatNames[static_cast<int>(appSettings.inputFormat)];
+  inputs[0] = {appSettings.inputFileName, appSettings.inputFileName, appSettings.inputFormat,
+               appSettings.blankLineSeparated != 0, database, false, 0, 0, 0, false};
+  inputStream.close();
+  for (int i = 0; i < appSettings.addedInputCount; ++i) {
+    const char* name = appSettings.addedInputs[i];
+    RunInput& input = inputs[i + 1];
+    input = inputs[0];
+    input.file = input.name = name;
+    input.format = chosen;
+    openStream(inputStream, name, OpenMode::ReadExisting);
+    if (streamFailed(inputStream)) return refuseAdded(name, inputStream.errorText(), outputCreated);
+    if (chosen == InputFormat::Detect) {
+      DetectedFormat detected = detectInput();
+      appSettings.inputFormat = chosen;
+      if (detected.result != Detection::Readable && inputStream.peek() >= 0) {
+        char reason[80];
+        describeDetection(detected, reason, sizeof reason);
+        return refuseAdded(name, reason, outputCreated);
+      }
+      // An empty input is read by no reader.
+      input.format = detected.result == Detection::Readable ? detected.format : chosen;
+      input.blankLineSeparated = detected.blankLineSeparated;
+    }
+    input.database = inputFormatNames[static_cast<int>(input.format)];
+    inputStream.close();
+  }
+  return true;
+}
+
 void runConversion() {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   RunResult result{};
@@ -211,12 +267,21 @@ void runConversion() {
     if (chosen == InputFormat::Detect && inputStream.peek() >= 0)
       refused = !sayDetected(detectedLine, sizeof detectedLine, prepared == 0 || prepared == 4);
     // F5 appends after the header and byte-order mark already there.
-    if (!refused) result = convertInput({prepared == 5 && fileHasContent(appSettings.outputFileName), false});
+    RunRequest request{prepared == 5 && fileHasContent(appSettings.outputFileName), false};
+    RunInput inputs[1 + addedInputsSize];
+    if (!refused && runsList()) {
+      refused = !listInputs(inputs, chosen, prepared == 0 || prepared == 4);
+      request.inputs = inputs;
+      request.inputCount = 1 + appSettings.addedInputCount;
+      request.dedupe = appSettings.removeDuplicates != 0;
+      request.sources = true;
+    }
+    if (!refused) result = convertInput(request);
     appSettings.inputFormat = chosen;
   }
   if (!refused)
     showResults(result.count, result.hadInput, detectedLine, result.cut,
-                prepared != -1 && outputMovedBesideProgram());
+                prepared != -1 && outputMovedBesideProgram(), appSettings.removeDuplicates ? result.removed : -1);
   // A signal during the run ends the program once the output is closed.
   if (int signalNumber = heldEndingSignal()) platformExit(128 + signalNumber);
   releaseEndingSignals();

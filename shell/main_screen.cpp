@@ -25,6 +25,18 @@ int yellowOnCyan() { return colors.cyan * 16 + colors.brown + 8; }
 void showFileNames() {
   putTextClipped(8, 20, appSettings.inputFileName, panelAttr(), 30);
   putTextClipped(11, 20, appSettings.outputFileName, panelAttr(), 30);
+  // Under the first input, how many more the File menu added.
+  putCharRun(10, 20, ' ', panelAttr(), 30);
+  if (int more = appSettings.addedInputCount) {
+    char line[32];
+    std::snprintf(line, sizeof line, "and %d more input %s", more, more == 1 ? "file" : "files");
+    putText(10, 20, line, panelAttr());
+  }
+}
+
+void showRunChoices() {
+  putCharRun(10, 52, ' ', panelAttr(), infoWidth);
+  if (appSettings.removeDuplicates) putText(10, 52, "Remove duplicates: Yes", panelAttr());
 }
 
 void showFormatNames() {
@@ -101,6 +113,7 @@ void drawSystemInformation() {
   putTextClipped(8, 52, line, panelAttr(), infoWidth);
   formatMemoryLine(line, sizeof line, "Memory available: ", availableMemoryKb(), infoWidth);
   putTextClipped(9, 52, line, panelAttr(), infoWidth);
+  showRunChoices();
   putCharRun(16, 56, 196, panelAttr(), 19);
   putText(18, 59, "Nu\xFAvo\xFAro", yellowOnCyan());
   putText(18, 67, "(tm)", panelAttr());

@@ -10,8 +10,11 @@ extern const char outputFileLabel[];
 
 // Draws the whole screen; sets menuNav to 1 as its last step.
 void drawMainScreen();
-// The two file names, at most 30 characters each.
+// The two file names, at most 30 characters each, and under the input how
+// many more the File menu added.
 void showFileNames();
+// In the System Information panel: duplicates removed, when chosen.
+void showRunChoices();
 // Blanks and rewrites the two format names.
 void showFormatNames();
 // The time of this redraw at (24, 55); sets menuNav to 1.

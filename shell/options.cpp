@@ -33,6 +33,15 @@ void colorModeCommand() {
   menuNav = 1;
 }
 
+void removeDuplicatesCommand() {
+  showCommandInstructions("Choose \"Yes\" to remove duplicates,", "or choose \"No\" to keep them.");
+  int chosen = chooseOption(yesNoLabels);
+  if (chosen >= 0) appSettings.removeDuplicates = static_cast<uint8_t>(chosen);
+  showRunChoices();
+  clearCommandPanel();
+  menuNav = 1;
+}
+
 namespace {
 const char* failureText(ChildResult result, int* column) {
   switch (result) {

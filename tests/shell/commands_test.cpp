@@ -57,9 +57,11 @@ TEST_F(FileMenu, ANameTypedUnderTheInputItemShowsOnTheRedrawnScreen) {
   EXPECT_EQ(asking.cursorRow, 7);
   EXPECT_EQ(asking.cursorColumn, 2);
   EXPECT_EQ(frames[1].text(7, 2, 13), "dir/new.txt ");
-  // Accepted: the window is gone and the pull-down is open again.
-  EXPECT_EQ(frames[2].text(7, 2, 30), std::string(29, ' '));
-  EXPECT_EQ(frames[2].attr(7, 2), 0x30);
+  // Accepted: the window is gone and the pull-down is open again, its
+  // third item's frame on row 7 and the panel beside it.
+  EXPECT_EQ(frames[2].text(7, 24, 48), std::string(25, ' '));
+  EXPECT_EQ(frames[2].attr(7, 24), 0x30);
+  EXPECT_EQ(frames[2].text(6, 4, 20), "Add input file  \x10");
   EXPECT_EQ(frames[2].text(4, 4, 20), "Input filename  \x10");
 }
 
