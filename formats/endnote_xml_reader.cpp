@@ -1,0 +1,211 @@
+// EndNote XML: <xml><records><record>..., each field's text inside <style>
+// wrappers, several values of a field (addresses, ISSNs, keywords) often in
+// one element, a CR (&#xD;) between them.
+#include <cstring>
+#include <initializer_list>
+
+#include "formats/item_rules.h"
+#include "formats/readers.h"
+#include "formats/xml_input.h"
+#include "platform/byte_scan.h"
+#include "record/char_class.h"
+
+namespace {
+// What the reference type makes of the secondary title.
+enum class Kind : uint8_t { Journal, Book, Section, Other };
+
+Kind kindOf(const char* type) {
+  for (const char* journal : {"Journal Article", "Electronic Article", "Magazine Article", "Newspaper Article"})
+    if (std::strcmp(type, journal) == 0) return Kind::Journal;
+  if (std::strcmp(type, "Book") == 0 || std::strcmp(type, "Edited Book") == 0) return Kind::Book;
+  if (std::strcmp(type, "Book Section") == 0 || std::strcmp(type, "Conference Proceedings") == 0 ||
+      std::strcmp(type, "Conference Paper") == 0)
+    return Kind::Section;
+  return Kind::Other;
+}
+
+struct EndnoteReader {
+  bool inRecord = false;
+  Kind kind = Kind::Other;
+};
+
+EndnoteReader& readerOf(XmlInput& input) { return *static_cast<EndnoteReader*>(input.reader); }
+
+bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+
+// The elements that only hold others.
+bool isContainer(const char* name) {
+  for (const char* container : {"contributors", "authors", "secondary-authors", "tertiary-authors",
+                                "subsidiary-authors", "translated-authors", "titles", "periodical",
+                                "alt-periodical", "dates", "pub-dates", "copyright-dates", "urls",
+                                "related-urls", "pdf-urls", "text-urls", "web-urls", "image-urls",
+                                "keywords", "foreign-keys"})
+    if (is(name, container)) return true;
+  return false;
+}
+
+struct Field {
+  const char* element;
+  const char* parent;  // null: any
+  const char* tag;
+  bool lines;  // each line a value of its own
+};
+
+// The entries' tags. A title's tag depends on the reference type: see tagOf.
+constexpr Field fields[] = {
+    {"author", "authors", "au", true},
+    {"author", "secondary-authors", "a2", true},
+    {"author", "tertiary-authors", "a3", true},
+    {"author", "subsidiary-authors", "a4", true},
+    {"author", "translated-authors", "ta", true},
+    {"full-title", "periodical", "jf", false},
+    {"abbr-1", "periodical", "ja", false},
+    {"full-title", "alt-periodical", "jf2", false},
+    {"abbr-1", "alt-periodical", "ja2", false},
+    {"year", "dates", "py", false},
+    {"date", "pub-dates", "da", false},
+    {"url", "related-urls", "ur", true},
+    {"url", "web-urls", "ur", true},
+    {"url", "pdf-urls", "pdf", true},
+    {"keyword", nullptr, "kw", true},
+    {"database", nullptr, "db", false},
+    {"pages", nullptr, "pg", false},
+    {"volume", nullptr, "vol", false},
+    {"number", nullptr, "num", false},
+    {"edition", nullptr, "edition", false},
+    {"isbn", nullptr, "sn", true},
+    {"electronic-resource-num", nullptr, "doi", true},
+    {"accession-num", nullptr, "an", true},
+    {"abstract", nullptr, "ab", false},
+    {"language", nullptr, "la", true},
+    {"auth-address", nullptr, "ad", true},
+    {"publisher", nullptr, "pb", false},
+    {"pub-location", nullptr, "pp", false},
+    {"short-title", nullptr, "st", false},
+    {"rec-number", nullptr, "recno", false},
+    {"remote-database-name", nullptr, "rdb", false},
+    {"remote-database-provider", nullptr, "rdp", false},
+    {"work-type", nullptr, "worktyp", false},
+};
+
+const char* tagOf(const XmlInput& input, const char* name, bool& lines, Kind kind) {
+  lines = false;
+  if (is(name, "title")) return kind == Kind::Book ? "bt" : "ti";
+  if (is(name, "secondary-title")) return kind == Kind::Journal ? "jo" : kind == Kind::Section ? "bt" : "t2";
+  if (is(name, "alt-title")) return kind == Kind::Journal ? "ja" : "alt";
+  const char* parent = xmlAncestor(input, 1);
+  for (const Field& field : fields)
+    if (is(name, field.element) && (!field.parent || is(parent, field.parent))) {
+      lines = field.lines;
+      return field.tag;
+    }
+  return nullptr;
+}
+
+void openElement(XmlInput& input, const char* name, const char** attributes) {
+  EndnoteReader& reader = readerOf(input);
+  if (is(name, "record")) {
+    xmlReferenceStart(input);
+    reader.inRecord = true;
+    reader.kind = Kind::Other;
+  } else if (reader.inRecord && is(name, "ref-type")) {
+    const char* type = xmlAttribute(attributes, "name");
+    if (!type) return;
+    reader.kind = kindOf(type);
+    fullRecordEntry(input.conversion.record, "type", 4, type, std::strlen(type));
+  }
+}
+
+// An element of no known meaning is kept under its own name, cut to the
+// tag's size.
+void keepUnknown(FullRecord& record, const char* name, char* text, size_t length) {
+  size_t nameLength = std::strlen(name);
+  fullRecordEntry(record, name, nameLength < fullTagSize ? nameLength : fullTagSize - 1, text,
+                  squeezeBlanks(text, length));
+}
+
+size_t closeElement(XmlInput& input, const char* name, char* text, size_t length) {
+  EndnoteReader& reader = readerOf(input);
+  if (is(name, "style")) return length;
+  if (is(name, "record")) {
+    reader.inRecord = false;
+    xmlReferenceEnd(input);
+    return 0;
+  }
+  if (!reader.inRecord || isContainer(name) || is(name, "ref-type") || length == 0) return 0;
+  FullRecord& record = input.conversion.record;
+  bool lines = false;
+  const char* tag = tagOf(input, name, lines, reader.kind);
+  if (!tag) {
+    keepUnknown(record, name, text, length);
+  } else if (lines) {
+    entryPerLine(record, tag, text, length);
+  } else {
+    fullRecordEntry(record, tag, std::strlen(tag), text, squeezeBlanks(text, length));
+  }
+  return 0;
+}
+
+// "Smith, J. A." as it stands; a name without a comma, or ending in one
+// ("World Health Organization,"), is a corporate author.
+void takeName(FullItem& item, ItemField field, const char* text, size_t length) {
+  const char* comma = static_cast<const char*>(std::memchr(text, ',', length));
+  while (length > 0 && (text[length - 1] == ',' || isBlank(static_cast<unsigned char>(text[length - 1])))) --length;
+  if (!comma || comma >= text + length) return takeCorporate(item, field, text, length);
+  addValue(item, field, text, length);
+}
+
+// An ISSN ("2277-9175 (Print)") or an ISBN share the field: its shape tells.
+void takeSerialNumber(FullItem& item, ItemField, const char* text, size_t length) {
+  size_t end = 0;
+  while (end < length && !isBlank(static_cast<unsigned char>(text[end]))) ++end;
+  bool issn = end == 9 && text[4] == '-';
+  for (size_t i = 0; issn && i < 9; ++i)
+    issn = i == 4 || isDigit(static_cast<unsigned char>(text[i])) || (i == 8 && (text[i] == 'X' || text[i] == 'x'));
+  addIdentifier(item, issn ? IssnField : IsbnField, text, end);
+}
+
+// "10.1000/xyz", also behind "doi:" or a resolver's address.
+void takeDoiText(FullItem& item, ItemField field, const char* text, size_t length) {
+  const char* start = findBytes(text, text + length, "10.", 3);
+  if (!start) return;
+  size_t end = static_cast<size_t>(start - text);
+  while (end < length && !isBlank(static_cast<unsigned char>(text[end]))) ++end;
+  addIdentifier(item, field, start, static_cast<size_t>(text + end - start));
+}
+
+constexpr TagMapping mappings[] = {
+    {"db", DatabaseField, addIdentifier},
+    {"type", PublicationTypeField, takeAsIs},
+    {"au", AuthorField, takeName},
+    {"a2", EditorField, takeName},
+    {"ti", TitleField, takeAsIs},
+    {"bt", BookTitleField, takeAsIs},
+    {"jo", JournalField, addIdentifier},
+    {"jf", JournalField, addIdentifier},
+    {"ja", AbbreviationField, addIdentifier},
+    {"py", YearField, takeYear},
+    {"pg", StartPageField, takePages},
+    {"vol", VolumeField, takeAsIs},
+    {"num", IssueField, takeAsIs},
+    {"edition", EditionField, takeAsIs},
+    {"sn", IsbnField, takeSerialNumber},
+    {"doi", DoiField, takeDoiText},
+    {"an", AccessionField, addIdentifier},
+    {"kw", KeywordField, takeAsIs},
+    {"ab", AbstractField, takeAsIs},
+    {"ur", UrlField, addIdentifier},
+    {"la", LanguageField, addIdentifier},
+    {"ad", AffiliationField, takeAsIs},
+    {"pb", PublisherField, takeAsIs},
+    {"pp", PlaceField, takeAsIs},
+};
+}  // namespace
+
+extern constinit const ItemRules endnoteXmlRules = makeItemRules(mappings);
+
+void readEndnoteXml(Conversion& conversion) {
+  EndnoteReader reader;
+  XmlInput input{conversion, {openElement, closeElement}, &reader, {}, {}, {}, false, 0, 0, false, nullptr};
+  readXml(input);
+}
