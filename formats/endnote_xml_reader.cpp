@@ -174,6 +174,23 @@ void takeDoiText(FullItem& item, ItemField field, const char* text, size_t lengt
   addIdentifier(item, field, start, static_cast<size_t>(text + end - start));
 }
 
+// Pages as EndNote keeps them often have a typographic hyphen or dash
+// ("187‐192"): each stands for the ASCII one.
+void takeDashedPages(FullItem& item, ItemField field, const char* text, size_t length) {
+  char pages[256];
+  size_t out = 0;
+  for (size_t i = 0; i < length && out < sizeof pages; ++i) {
+    auto byte = [&](size_t at) { return at < length ? static_cast<unsigned char>(text[at]) : 0; };
+    // U+2010 to U+2015 and the minus sign U+2212.
+    bool dash = byte(i) == 0xE2 && ((byte(i + 1) == 0x80 && byte(i + 2) >= 0x90 && byte(i + 2) <= 0x95) ||
+                                    (byte(i + 1) == 0x88 && byte(i + 2) == 0x92));
+    pages[out++] = dash ? '-' : text[i];
+    if (dash) i += 2;
+  }
+  if (out == sizeof pages) return addPages(item, field, text, length);
+  addPages(item, field, pages, out);
+}
+
 constexpr TagMapping mappings[] = {
     {"db", DatabaseField, addIdentifier},
     {"type", PublicationTypeField, takeAsIs},
@@ -185,7 +202,7 @@ constexpr TagMapping mappings[] = {
     {"jf", JournalField, addIdentifier},
     {"ja", AbbreviationField, addIdentifier},
     {"py", YearField, takeYear},
-    {"pg", StartPageField, takePages},
+    {"pg", StartPageField, takeDashedPages},
     {"vol", VolumeField, takeAsIs},
     {"num", IssueField, takeAsIs},
     {"edition", EditionField, takeAsIs},

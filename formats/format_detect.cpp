@@ -272,7 +272,7 @@ bool isXml(const unsigned char* text, size_t length) {
   while (p < length && (text[p] == ' ' || text[p] == '\t' || text[p] == '\n' || text[p] == '\r')) ++p;
   Line rest{text + p, length - p};
   return startsWith(rest, "<?xml") || startsWith(rest, "<!") || startsWith(rest, "<xml>") ||
-         startsWith(rest, "<PubmedArticle");
+         startsWith(rest, "<Pubmed");
 }
 
 DetectedFormat readable(InputFormat format) {
