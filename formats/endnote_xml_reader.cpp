@@ -31,84 +31,98 @@ struct EndnoteReader {
 
 EndnoteReader& readerOf(XmlInput& input) { return *static_cast<EndnoteReader*>(input.reader); }
 
-bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+// The elements the reader knows, in the order of their names below.
+enum Element : int {
+  Record, Style, RefType, Title, SecondaryTitle, AltTitle,
+  // The ones that only hold others.
+  Contributors, Authors, SecondaryAuthors, TertiaryAuthors, SubsidiaryAuthors, TranslatedAuthors, Titles,
+  Periodical, AltPeriodical, Dates, PubDates, CopyrightDates, Urls, RelatedUrls, PdfUrls, TextUrls, WebUrls,
+  ImageUrls, Keywords, ForeignKeys,
+  // The fields.
+  Author, FullTitle, Abbr1, Year, Date, Url, Keyword, Database, Pages, Volume, Number, Edition, Isbn,
+  ElectronicResourceNum, AccessionNum, Abstract, Language, AuthAddress, Publisher, PubLocation, ShortTitle,
+  RecNumber, RemoteDatabaseName, RemoteDatabaseProvider, WorkType,
+  elementCount
+};
+constexpr const char* elementNames[] = {
+    "record", "style", "ref-type", "title", "secondary-title", "alt-title",
+    "contributors", "authors", "secondary-authors", "tertiary-authors", "subsidiary-authors",
+    "translated-authors", "titles", "periodical", "alt-periodical", "dates", "pub-dates", "copyright-dates",
+    "urls", "related-urls", "pdf-urls", "text-urls", "web-urls", "image-urls", "keywords", "foreign-keys",
+    "author", "full-title", "abbr-1", "year", "date", "url", "keyword", "database", "pages", "volume", "number",
+    "edition", "isbn", "electronic-resource-num", "accession-num", "abstract", "language", "auth-address",
+    "publisher", "pub-location", "short-title", "rec-number", "remote-database-name",
+    "remote-database-provider", "work-type",
+};
+static_assert(sizeof elementNames / sizeof *elementNames == elementCount, "a name for each element");
 
-// The elements that only hold others.
-bool isContainer(const char* name) {
-  for (const char* container : {"contributors", "authors", "secondary-authors", "tertiary-authors",
-                                "subsidiary-authors", "translated-authors", "titles", "periodical",
-                                "alt-periodical", "dates", "pub-dates", "copyright-dates", "urls",
-                                "related-urls", "pdf-urls", "text-urls", "web-urls", "image-urls",
-                                "keywords", "foreign-keys"})
-    if (is(name, container)) return true;
-  return false;
-}
+bool isContainer(int element) { return element >= Contributors && element <= ForeignKeys; }
 
 struct Field {
-  const char* element;
-  const char* parent;  // null: any
+  Element element;
+  int parent;  // noElement: any
   const char* tag;
   bool lines;  // each line a value of its own
 };
 
 // The entries' tags. A title's tag depends on the reference type: see tagOf.
 constexpr Field fields[] = {
-    {"author", "authors", "au", true},
-    {"author", "secondary-authors", "a2", true},
-    {"author", "tertiary-authors", "a3", true},
-    {"author", "subsidiary-authors", "a4", true},
-    {"author", "translated-authors", "ta", true},
-    {"full-title", "periodical", "jf", false},
-    {"abbr-1", "periodical", "ja", false},
-    {"full-title", "alt-periodical", "jf2", false},
-    {"abbr-1", "alt-periodical", "ja2", false},
-    {"year", "dates", "py", false},
-    {"date", "pub-dates", "da", false},
-    {"url", "related-urls", "ur", true},
-    {"url", "web-urls", "ur", true},
-    {"url", "pdf-urls", "pdf", true},
-    {"keyword", nullptr, "kw", true},
-    {"database", nullptr, "db", false},
-    {"pages", nullptr, "pg", false},
-    {"volume", nullptr, "vol", false},
-    {"number", nullptr, "num", false},
-    {"edition", nullptr, "edition", false},
-    {"isbn", nullptr, "sn", true},
-    {"electronic-resource-num", nullptr, "doi", true},
-    {"accession-num", nullptr, "an", true},
-    {"abstract", nullptr, "ab", false},
-    {"language", nullptr, "la", true},
-    {"auth-address", nullptr, "ad", true},
-    {"publisher", nullptr, "pb", false},
-    {"pub-location", nullptr, "pp", false},
-    {"short-title", nullptr, "st", false},
-    {"rec-number", nullptr, "recno", false},
-    {"remote-database-name", nullptr, "rdb", false},
-    {"remote-database-provider", nullptr, "rdp", false},
-    {"work-type", nullptr, "worktyp", false},
+    {Author, Authors, "au", true},
+    {Author, SecondaryAuthors, "a2", true},
+    {Author, TertiaryAuthors, "a3", true},
+    {Author, SubsidiaryAuthors, "a4", true},
+    {Author, TranslatedAuthors, "ta", true},
+    {FullTitle, Periodical, "jf", false},
+    {Abbr1, Periodical, "ja", false},
+    {FullTitle, AltPeriodical, "jf2", false},
+    {Abbr1, AltPeriodical, "ja2", false},
+    {Year, Dates, "py", false},
+    {Date, PubDates, "da", false},
+    {Url, RelatedUrls, "ur", true},
+    {Url, WebUrls, "ur", true},
+    {Url, PdfUrls, "pdf", true},
+    {Keyword, noElement, "kw", true},
+    {Database, noElement, "db", false},
+    {Pages, noElement, "pg", false},
+    {Volume, noElement, "vol", false},
+    {Number, noElement, "num", false},
+    {Edition, noElement, "edition", false},
+    {Isbn, noElement, "sn", true},
+    {ElectronicResourceNum, noElement, "doi", true},
+    {AccessionNum, noElement, "an", true},
+    {Abstract, noElement, "ab", false},
+    {Language, noElement, "la", true},
+    {AuthAddress, noElement, "ad", true},
+    {Publisher, noElement, "pb", false},
+    {PubLocation, noElement, "pp", false},
+    {ShortTitle, noElement, "st", false},
+    {RecNumber, noElement, "recno", false},
+    {RemoteDatabaseName, noElement, "rdb", false},
+    {RemoteDatabaseProvider, noElement, "rdp", false},
+    {WorkType, noElement, "worktyp", false},
 };
 
-const char* tagOf(const XmlInput& input, const char* name, bool& lines, Kind kind) {
+const char* tagOf(const XmlInput& input, int element, bool& lines, Kind kind) {
   lines = false;
-  if (is(name, "title")) return kind == Kind::Book ? "bt" : "ti";
-  if (is(name, "secondary-title")) return kind == Kind::Journal ? "jo" : kind == Kind::Section ? "bt" : "t2";
-  if (is(name, "alt-title")) return kind == Kind::Journal ? "ja" : "alt";
-  const char* parent = xmlAncestor(input, 1);
+  if (element == Title) return kind == Kind::Book ? "bt" : "ti";
+  if (element == SecondaryTitle) return kind == Kind::Journal ? "jo" : kind == Kind::Section ? "bt" : "t2";
+  if (element == AltTitle) return kind == Kind::Journal ? "ja" : "alt";
+  int parent = xmlAncestor(input, 1);
   for (const Field& field : fields)
-    if (is(name, field.element) && (!field.parent || is(parent, field.parent))) {
+    if (element == field.element && (field.parent == noElement || parent == field.parent)) {
       lines = field.lines;
       return field.tag;
     }
   return nullptr;
 }
 
-void openElement(XmlInput& input, const char* name, const char** attributes) {
+void openElement(XmlInput& input, int element, const char*, const char** attributes) {
   EndnoteReader& reader = readerOf(input);
-  if (is(name, "record")) {
+  if (element == Record) {
     xmlReferenceStart(input);
     reader.inRecord = true;
     reader.kind = Kind::Other;
-  } else if (reader.inRecord && is(name, "ref-type")) {
+  } else if (reader.inRecord && element == RefType) {
     const char* type = xmlAttribute(attributes, "name");
     if (!type) return;
     reader.kind = kindOf(type);
@@ -124,18 +138,18 @@ void keepUnknown(FullRecord& record, const char* name, char* text, size_t length
                   squeezeBlanks(text, length));
 }
 
-size_t closeElement(XmlInput& input, const char* name, char* text, size_t length) {
+size_t closeElement(XmlInput& input, int element, const char* name, char* text, size_t length) {
   EndnoteReader& reader = readerOf(input);
-  if (is(name, "style")) return length;
-  if (is(name, "record")) {
+  if (element == Style) return length;
+  if (element == Record) {
     reader.inRecord = false;
     xmlReferenceEnd(input);
     return 0;
   }
-  if (!reader.inRecord || isContainer(name) || is(name, "ref-type") || length == 0) return 0;
+  if (!reader.inRecord || isContainer(element) || element == RefType || length == 0) return 0;
   FullRecord& record = input.conversion.record;
   bool lines = false;
-  const char* tag = tagOf(input, name, lines, reader.kind);
+  const char* tag = tagOf(input, element, lines, reader.kind);
   if (!tag) {
     keepUnknown(record, name, text, length);
   } else if (lines) {
@@ -223,6 +237,7 @@ extern constinit const ItemRules endnoteXmlRules = makeItemRules(mappings);
 
 void readEndnoteXml(Conversion& conversion) {
   EndnoteReader reader;
-  XmlInput input{conversion, {openElement, closeElement}, &reader, {}, {}, {}, false, 0, 0, false, nullptr};
+  XmlInput input{conversion, {elementNames, elementCount, openElement, closeElement}, &reader, {}, {}, false, 0, 0,
+                 false, nullptr, {}};
   readXml(input);
 }

@@ -9,31 +9,38 @@
 #include "formats/xml_input.h"
 
 namespace {
-// The pieces of an author, a date or the pages, gathered until the element
-// that holds them closes.
-enum Part : uint8_t {
-  LastName,
-  ForeName,
-  Initials,
-  Suffix,
-  CollectiveName,
-  Year,
-  Month,
-  Day,
-  Season,
-  MedlineDate,
-  StartPage,
-  EndPage,
-  MedlinePgn,
-  partCount
+// The elements the reader knows, in the order of their names below.
+enum Element : int {
+  PubmedArticle, PubmedBookArticle, MedlineCitation, BookDocument, PubmedData, PubmedBookData, Article,
+  Journal, JournalIssue, MedlineJournalInfo, AuthorList, Author, AffiliationInfo, PubDate, Pagination,
+  MeshHeading, Abstract, AbstractText, Grant, DescriptorName, QualifierName, ArticleId, ELocationID, ISSN,
+  ISSNLinking, GrantID, Acronym, Agency, Country,
+  // The pieces of an author, a date and the pages.
+  LastName, ForeName, Initials, Suffix, CollectiveName, Year, Month, Day, Season, MedlineDate, StartPage,
+  EndPage, MedlinePgn,
+  // Elements of a single value.
+  PMID, ArticleTitle, VernacularTitle, Title, ISOAbbreviation, MedlineTA, NlmUniqueID, Volume, Issue,
+  Language, PublicationType, Keyword, BookTitle, CollectionTitle, PublisherName, PublisherLocation, ISBN,
+  Edition, CopyrightInformation, CoiStatement, GeneralNote, Affiliation,
+  elementCount
 };
-constexpr const char* partNames[partCount] = {"LastName",   "ForeName", "Initials", "Suffix", "CollectiveName",
-                                              "Year",       "Month",    "Day",      "Season", "MedlineDate",
-                                              "StartPage",  "EndPage",  "MedlinePgn"};
-// The element each part belongs to.
-constexpr const char* partHolders[partCount] = {"Author",  "Author",  "Author",    "Author",    "Author",
-                                                "PubDate", "PubDate", "PubDate",   "PubDate",   "PubDate",
-                                                "Pagination", "Pagination", "Pagination"};
+constexpr const char* elementNames[] = {
+    "PubmedArticle", "PubmedBookArticle", "MedlineCitation", "BookDocument", "PubmedData", "PubmedBookData",
+    "Article", "Journal", "JournalIssue", "MedlineJournalInfo", "AuthorList", "Author", "AffiliationInfo",
+    "PubDate", "Pagination", "MeshHeading", "Abstract", "AbstractText", "Grant", "DescriptorName",
+    "QualifierName", "ArticleId", "ELocationID", "ISSN", "ISSNLinking", "GrantID", "Acronym", "Agency",
+    "Country", "LastName", "ForeName", "Initials", "Suffix", "CollectiveName", "Year", "Month", "Day",
+    "Season", "MedlineDate", "StartPage", "EndPage", "MedlinePgn", "PMID", "ArticleTitle", "VernacularTitle",
+    "Title", "ISOAbbreviation", "MedlineTA", "NlmUniqueID", "Volume", "Issue", "Language", "PublicationType",
+    "Keyword", "BookTitle", "CollectionTitle", "PublisherName", "PublisherLocation", "ISBN", "Edition",
+    "CopyrightInformation", "CoiStatement", "GeneralNote", "Affiliation",
+};
+static_assert(sizeof elementNames / sizeof *elementNames == elementCount, "a name for each element");
+
+constexpr int firstPart = LastName;
+constexpr int partCount = MedlinePgn - LastName + 1;
+// The element that holds each piece.
+int holderOf(int part) { return part <= CollectiveName ? Author : part <= MedlineDate ? PubDate : Pagination; }
 
 struct PubmedReader {
   bool inArticle = false;
@@ -43,13 +50,14 @@ struct PubmedReader {
   char kind[32] = "";    // IdType, EIdType, IssnType of the element at hand
   char label[128] = "";  // the label of the abstract's part at hand
   ByteBuffer parts;
-  uint32_t partStart[partCount] = {};
+  uint32_t partStart[partCount] = {};  // by element - firstPart
   uint32_t partLength[partCount] = {};
   ByteBuffer value;  // a value made of several elements: a heading, the abstract, a grant, a name
 };
 
 PubmedReader& readerOf(XmlInput& input) { return *static_cast<PubmedReader*>(input.reader); }
 bool is(const char* name, const char* wanted) { return std::strcmp(name, wanted) == 0; }
+bool isArticle(int element) { return element == PubmedArticle || element == PubmedBookArticle; }
 
 void keepAttribute(char* into, size_t size, const char** attributes, const char* name) {
   const char* value = xmlAttribute(attributes, name);
@@ -57,10 +65,10 @@ void keepAttribute(char* into, size_t size, const char** attributes, const char*
   into[size - 1] = '\0';
 }
 
-TextView part(const PubmedReader& reader, Part which) {
-  return {reader.parts.data + reader.partStart[which], reader.partLength[which]};
+TextView part(const PubmedReader& reader, int which) {
+  return {reader.parts.data + reader.partStart[which - firstPart], reader.partLength[which - firstPart]};
 }
-bool hasPart(const PubmedReader& reader, Part which) { return reader.partLength[which] > 0; }
+bool hasPart(const PubmedReader& reader, int which) { return reader.partLength[which - firstPart] > 0; }
 
 void clearParts(PubmedReader& reader) {
   reader.parts.count = 0;
@@ -112,7 +120,7 @@ void dateEntry(XmlInput& input) {
   if (hasPart(reader, MedlineDate)) {
     addView(value, part(reader, MedlineDate));
   } else {
-    for (Part piece : {Year, Season, Month, Day})
+    for (int piece : {Year, Season, Month, Day})
       if (hasPart(reader, piece)) addAfter(value, " ", part(reader, piece));
   }
   valueEntry(input, "DP");
@@ -146,8 +154,8 @@ void markedEntry(XmlInput& input, const char* tag, TextView text) {
 // The article's identifiers, not those of the works it cites.
 void articleIdEntry(XmlInput& input, TextView text) {
   PubmedReader& reader = readerOf(input);
-  const char* holder = xmlAncestor(input, 2);
-  if (!is(holder, "PubmedData") && !is(holder, "PubmedBookData") && !is(holder, "BookDocument")) return;
+  int holder = xmlAncestor(input, 2);
+  if (holder != PubmedData && holder != PubmedBookData && holder != BookDocument) return;
   if (is(reader.kind, "pubmed")) return;
   if (!is(reader.kind, "pmc")) return markedEntry(input, "AID", text);
   if (!reader.pmcSeen) entry(input, "PMC", text.text, text.length);
@@ -155,65 +163,83 @@ void articleIdEntry(XmlInput& input, TextView text) {
 }
 
 struct Leaf {
-  const char* element;
-  const char* parent;  // null: any
+  Element element;
+  int parent;  // noElement: any
   const char* tag;
 };
 
 constexpr Leaf leaves[] = {
-    {"PMID", "MedlineCitation", "PMID"},
-    {"PMID", "BookDocument", "PMID"},
-    {"ArticleTitle", nullptr, "TI"},
-    {"VernacularTitle", nullptr, "TT"},
-    {"Title", "Journal", "JT"},
-    {"ISOAbbreviation", "Journal", "ISO"},
-    {"MedlineTA", nullptr, "TA"},
-    {"NlmUniqueID", nullptr, "JID"},
-    {"Country", "MedlineJournalInfo", "PL"},
-    {"Volume", nullptr, "VI"},
-    {"Issue", "JournalIssue", "IP"},
-    {"Language", nullptr, "LA"},
-    {"PublicationType", nullptr, "PT"},
-    {"Keyword", nullptr, "OT"},
-    {"BookTitle", nullptr, "BTI"},
-    {"CollectionTitle", nullptr, "CTI"},
-    {"PublisherName", nullptr, "PB"},
-    {"PublisherLocation", nullptr, "PL"},
-    {"ISBN", nullptr, "ISBN"},
-    {"Edition", nullptr, "EN"},
-    {"CopyrightInformation", "Abstract", "CI"},
-    {"CoiStatement", nullptr, "COIS"},
-    {"GeneralNote", nullptr, "GN"},
-    {"Affiliation", "AffiliationInfo", "AD"},
+    {PMID, MedlineCitation, "PMID"},
+    {PMID, BookDocument, "PMID"},
+    {ArticleTitle, noElement, "TI"},
+    {VernacularTitle, noElement, "TT"},
+    {Title, Journal, "JT"},
+    {ISOAbbreviation, Journal, "ISO"},
+    {MedlineTA, noElement, "TA"},
+    {NlmUniqueID, noElement, "JID"},
+    {Country, MedlineJournalInfo, "PL"},
+    {Volume, noElement, "VI"},
+    {Issue, JournalIssue, "IP"},
+    {Language, noElement, "LA"},
+    {PublicationType, noElement, "PT"},
+    {Keyword, noElement, "OT"},
+    {BookTitle, noElement, "BTI"},
+    {CollectionTitle, noElement, "CTI"},
+    {PublisherName, noElement, "PB"},
+    {PublisherLocation, noElement, "PL"},
+    {ISBN, noElement, "ISBN"},
+    {Edition, noElement, "EN"},
+    {CopyrightInformation, Abstract, "CI"},
+    {CoiStatement, noElement, "COIS"},
+    {GeneralNote, noElement, "GN"},
+    {Affiliation, AffiliationInfo, "AD"},
 };
 
-void openElement(XmlInput& input, const char* name, const char** attributes) {
+void openElement(XmlInput& input, int element, const char*, const char** attributes) {
   PubmedReader& reader = readerOf(input);
-  if (is(name, "PubmedArticle") || is(name, "PubmedBookArticle")) {
+  if (isArticle(element)) {
     xmlReferenceStart(input);
     reader.inArticle = true;
     reader.pmcSeen = false;
     return;
   }
   if (!reader.inArticle) return;
-  if (is(name, "AuthorList")) {
-    const char* type = xmlAttribute(attributes, "Type");
-    reader.editors = type && is(type, "editors");
-  } else if (is(name, "Author") || is(name, "PubDate") || is(name, "Pagination")) {
-    clearParts(reader);
-  } else if (is(name, "MeshHeading") || is(name, "Abstract") || is(name, "Grant")) {
-    reader.value.count = 0;
-  } else if (is(name, "DescriptorName") || is(name, "QualifierName")) {
-    const char* major = xmlAttribute(attributes, "MajorTopicYN");
-    reader.major = major && is(major, "Y");
-  } else if (is(name, "AbstractText")) {
-    keepAttribute(reader.label, sizeof reader.label, attributes, "Label");
-  } else if (is(name, "ArticleId")) {
-    keepAttribute(reader.kind, sizeof reader.kind, attributes, "IdType");
-  } else if (is(name, "ELocationID")) {
-    keepAttribute(reader.kind, sizeof reader.kind, attributes, "EIdType");
-  } else if (is(name, "ISSN")) {
-    keepAttribute(reader.kind, sizeof reader.kind, attributes, "IssnType");
+  switch (element) {
+    case AuthorList: {
+      const char* type = xmlAttribute(attributes, "Type");
+      reader.editors = type && is(type, "editors");
+      break;
+    }
+    case Author:
+    case PubDate:
+    case Pagination:
+      clearParts(reader);
+      break;
+    case MeshHeading:
+    case Abstract:
+    case Grant:
+      reader.value.count = 0;
+      break;
+    case DescriptorName:
+    case QualifierName: {
+      const char* major = xmlAttribute(attributes, "MajorTopicYN");
+      reader.major = major && is(major, "Y");
+      break;
+    }
+    case AbstractText:
+      keepAttribute(reader.label, sizeof reader.label, attributes, "Label");
+      break;
+    case ArticleId:
+      keepAttribute(reader.kind, sizeof reader.kind, attributes, "IdType");
+      break;
+    case ELocationID:
+      keepAttribute(reader.kind, sizeof reader.kind, attributes, "EIdType");
+      break;
+    case ISSN:
+      keepAttribute(reader.kind, sizeof reader.kind, attributes, "IssnType");
+      break;
+    default:
+      break;
   }
 }
 
@@ -233,52 +259,69 @@ void abbreviationFromIso(XmlInput& input) {
   valueEntry(input, "TA");
 }
 
-// The elements made of others; false when name is none of them.
-bool closeComposite(XmlInput& input, const char* name, TextView text) {
+// The elements made of others; false when element is none of them.
+bool closeComposite(XmlInput& input, int element, TextView text) {
   PubmedReader& reader = readerOf(input);
   ByteBuffer& value = reader.value;
-  if (is(name, "Author")) {
-    if (is(xmlAncestor(input, 1), "AuthorList")) authorEntries(input);
-  } else if (is(name, "PubDate")) {
-    dateEntry(input);
-  } else if (is(name, "Pagination")) {
-    pagesEntry(input);
-  } else if (is(name, "DescriptorName") || is(name, "QualifierName")) {
-    if (is(name, "QualifierName")) addText(value, "/");
-    if (reader.major) addText(value, "*");
-    addView(value, text);
-  } else if (is(name, "MeshHeading")) {
-    valueEntry(input, "MH");
-  } else if (is(name, "AbstractText")) {
-    if (!is(xmlAncestor(input, 1), "Abstract")) return true;  // another language's: not MEDLINE's AB
-    if (value.count > 0) addText(value, " ");
-    if (reader.label[0]) addText(value, reader.label), addText(value, ": ");
-    addView(value, text);
-  } else if (is(name, "Abstract")) {
-    valueEntry(input, "AB");
-  } else if (is(name, "GrantID") || is(name, "Acronym") || is(name, "Agency") || is(name, "Country")) {
-    if (!is(xmlAncestor(input, 1), "Grant")) return false;
-    addAfter(value, "/", text);
-  } else if (is(name, "Grant")) {
-    valueEntry(input, "GR");
-  } else if (is(name, "ELocationID")) {
-    markedEntry(input, "LID", text);
-  } else if (is(name, "ArticleId")) {
-    articleIdEntry(input, text);
-  } else if (is(name, "ISSN")) {
-    markedEntry(input, "IS", text);
-  } else if (is(name, "ISSNLinking")) {
-    std::strcpy(reader.kind, "Linking");
-    markedEntry(input, "IS", text);
-  } else {
-    return false;
+  switch (element) {
+    case Author:
+      if (xmlAncestor(input, 1) == AuthorList) authorEntries(input);
+      return true;
+    case PubDate:
+      dateEntry(input);
+      return true;
+    case Pagination:
+      pagesEntry(input);
+      return true;
+    case QualifierName:
+      addText(value, "/");
+      [[fallthrough]];
+    case DescriptorName:
+      if (reader.major) addText(value, "*");
+      addView(value, text);
+      return true;
+    case MeshHeading:
+      valueEntry(input, "MH");
+      return true;
+    case AbstractText:
+      if (xmlAncestor(input, 1) != Abstract) return true;  // another language's: MEDLINE keeps it apart
+      if (value.count > 0) addText(value, " ");
+      if (reader.label[0]) addText(value, reader.label), addText(value, ": ");
+      addView(value, text);
+      return true;
+    case Abstract:
+      valueEntry(input, "AB");
+      return true;
+    case GrantID:
+    case Acronym:
+    case Agency:
+    case Country:
+      if (xmlAncestor(input, 1) == Grant) addAfter(value, "/", text);
+      return true;
+    case Grant:
+      valueEntry(input, "GR");
+      return true;
+    case ELocationID:
+      markedEntry(input, "LID", text);
+      return true;
+    case ArticleId:
+      articleIdEntry(input, text);
+      return true;
+    case ISSN:
+      markedEntry(input, "IS", text);
+      return true;
+    case ISSNLinking:
+      std::strcpy(reader.kind, "Linking");
+      markedEntry(input, "IS", text);
+      return true;
+    default:
+      return false;
   }
-  return true;
 }
 
-size_t closeElement(XmlInput& input, const char* name, char* text, size_t length) {
+size_t closeElement(XmlInput& input, int element, const char*, char* text, size_t length) {
   PubmedReader& reader = readerOf(input);
-  if (is(name, "PubmedArticle") || is(name, "PubmedBookArticle")) {
+  if (isArticle(element)) {
     if (!reader.inArticle) return 0;
     abbreviationFromIso(input);
     reader.inArticle = false;
@@ -287,27 +330,27 @@ size_t closeElement(XmlInput& input, const char* name, char* text, size_t length
   }
   if (!reader.inArticle) return 0;
   TextView squeezed{text, length ? squeezeBlanks(text, length) : 0};
-  const char* parent = xmlAncestor(input, 1);
-  for (int p = 0; p < partCount; ++p)
-    if (is(name, partNames[p]) && is(parent, partHolders[p])) {
-      bool kept = append(reader.parts, squeezed.text, squeezed.length);
-      reader.partStart[p] = static_cast<uint32_t>(reader.parts.count - (kept ? squeezed.length : 0));
-      reader.partLength[p] = kept ? static_cast<uint32_t>(squeezed.length) : 0;
-      return 0;
-    }
+  int parent = xmlAncestor(input, 1);
+  if (element >= firstPart && element < firstPart + partCount && parent == holderOf(element)) {
+    bool kept = append(reader.parts, squeezed.text, squeezed.length);
+    reader.partStart[element - firstPart] = static_cast<uint32_t>(reader.parts.count - (kept ? squeezed.length : 0));
+    reader.partLength[element - firstPart] = kept ? static_cast<uint32_t>(squeezed.length) : 0;
+    return 0;
+  }
   for (const Leaf& leaf : leaves)
-    if (is(name, leaf.element) && (!leaf.parent || is(parent, leaf.parent))) {
+    if (element == leaf.element && (leaf.parent == noElement || parent == leaf.parent)) {
       if (squeezed.length > 0) entry(input, leaf.tag, squeezed.text, squeezed.length);
       return 0;
     }
   // Markup inside a text (<i>, <sup>) leaves its text to it.
-  return closeComposite(input, name, squeezed) ? 0 : squeezed.length;
+  return closeComposite(input, element, squeezed) ? 0 : squeezed.length;
 }
 }  // namespace
 
 void readPubmedXml(Conversion& conversion) {
   PubmedReader reader;
-  XmlInput input{conversion, {openElement, closeElement}, &reader, {}, {}, {}, false, 0, 0, false, nullptr};
+  XmlInput input{conversion, {elementNames, elementCount, openElement, closeElement}, &reader, {}, {}, false, 0, 0,
+                 false, nullptr, {}};
   readXml(input);
   release(reader.parts);
   release(reader.value);

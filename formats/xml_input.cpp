@@ -13,12 +13,33 @@ constexpr int blockSize = 64 * 1024;
 
 XmlInput& inputOf(void* data) { return *static_cast<XmlInput*>(data); }
 
+size_t nameSlot(const char* name) {
+  uint32_t hash = 2166136261u;
+  for (; *name; ++name) hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
+  return hash % xmlNameSlots;
+}
+
+void fillSlots(XmlInput& input) {
+  std::memset(input.slots, 0, sizeof input.slots);
+  for (size_t i = 0; i < input.events.nameCount && i < xmlNameSlots / 2; ++i) {
+    size_t slot = nameSlot(input.events.names[i]);
+    while (input.slots[slot]) slot = (slot + 1) % xmlNameSlots;
+    input.slots[slot] = static_cast<uint16_t>(i + 1);
+  }
+}
+
+int elementOf(const XmlInput& input, const char* name) {
+  for (size_t slot = nameSlot(name); input.slots[slot]; slot = (slot + 1) % xmlNameSlots)
+    if (std::strcmp(input.events.names[input.slots[slot] - 1], name) == 0) return input.slots[slot] - 1;
+  return noElement;
+}
+
 void XMLCALL onOpen(void* data, const XML_Char* name, const XML_Char** attributes) {
   XmlInput& input = inputOf(data);
   if (input.stopped) return;
-  XmlOpenElement element{static_cast<uint32_t>(input.names.count), static_cast<uint32_t>(input.text.count)};
-  if (!append(input.names, name, std::strlen(name) + 1) || !push(input.open, element)) return;
-  input.events.open(input, name, attributes);
+  XmlOpenElement element{elementOf(input, name), static_cast<uint32_t>(input.text.count)};
+  if (!push(input.open, element)) return;
+  input.events.open(input, element.element, name, attributes);
 }
 
 void XMLCALL onClose(void* data, const XML_Char* name) {
@@ -27,9 +48,8 @@ void XMLCALL onClose(void* data, const XML_Char* name) {
   XmlOpenElement element = input.open.data[input.open.count - 1];
   size_t start = element.text < input.text.count ? element.text : input.text.count;
   char* text = input.text.data ? input.text.data + start : nullptr;
-  size_t kept = input.events.close(input, name, text, input.text.count - start);
+  size_t kept = input.events.close(input, element.element, name, text, input.text.count - start);
   input.text.count = start + kept;
-  input.names.count = element.name;
   --input.open.count;
 }
 
@@ -56,6 +76,7 @@ void readXml(XmlInput& input) {
   XML_SetUserData(input.parser, &input);
   XML_SetElementHandler(input.parser, onOpen, onClose);
   XML_SetCharacterDataHandler(input.parser, onText);
+  fillSlots(input);
   input.line = 0;
   for (bool last = false; !last && !input.stopped;) {
     void* block = XML_GetBuffer(input.parser, blockSize);
@@ -70,13 +91,11 @@ void readXml(XmlInput& input) {
   XML_ParserFree(input.parser);
   input.parser = nullptr;
   release(input.text);
-  release(input.names);
   release(input.open);
 }
 
-const char* xmlAncestor(const XmlInput& input, size_t levels) {
-  if (levels >= input.open.count) return "";
-  return input.names.data + input.open.data[input.open.count - 1 - levels].name;
+int xmlAncestor(const XmlInput& input, size_t levels) {
+  return levels < input.open.count ? input.open.data[input.open.count - 1 - levels].element : noElement;
 }
 
 const char* xmlAttribute(const char** attributes, const char* name) {
@@ -103,9 +122,17 @@ void xmlReferenceEnd(XmlInput& input) {
 }
 
 size_t squeezeBlanks(char* text, size_t length) {
-  size_t out = 0;
+  // Most texts need nothing: one look at each byte finds the first that does.
+  size_t first = 0;
+  for (; first < length; ++first) {
+    unsigned char c = static_cast<unsigned char>(text[first]);
+    if (c > ' ') continue;
+    if (c == ' ' && first > 0 && first + 1 < length && static_cast<unsigned char>(text[first + 1]) > ' ') continue;
+    break;
+  }
+  size_t out = first;
   bool blank = false;
-  for (size_t i = 0; i < length; ++i) {
+  for (size_t i = first; i < length; ++i) {
     if (isBlankOrLineEnd(text[i])) {
       blank = out > 0;
       continue;

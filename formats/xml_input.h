@@ -11,28 +11,35 @@
 
 struct XmlInput;
 
+// An element's number in the names its reader knows; noElement for any other.
+constexpr int noElement = -1;
+
 struct XmlEvents {
+  // The elements the reader acts on: each one's number is its place here.
+  const char* const* names;
+  size_t nameCount;
   // An element opens; attributes holds names and values in turn, ending
   // with a null.
-  void (*open)(XmlInput& input, const char* name, const char** attributes);
+  void (*open)(XmlInput& input, int element, const char* name, const char** attributes);
   // An element closes; text is the character data inside it, its children's
   // included, as far as they left it there, to be changed in place at will.
   // Returns how much of it stays for the enclosing element: all of an inline
   // element's (<style>, <i>), none of a field that was taken.
-  size_t (*close)(XmlInput& input, const char* name, char* text, size_t length);
+  size_t (*close)(XmlInput& input, int element, const char* name, char* text, size_t length);
 };
 
 struct XmlOpenElement {
-  uint32_t name;  // offset of its zero-terminated name in names
+  int element;
   uint32_t text;  // offset of its character data in text
 };
+
+constexpr size_t xmlNameSlots = 512;
 
 struct XmlInput {
   Conversion& conversion;
   XmlEvents events;
   void* reader;  // the reader's own state
   ByteBuffer text;
-  ByteBuffer names;
   FlatArray<XmlOpenElement> open;
   // The reference whose last element has closed: it goes to the run when
   // the next one starts, or as the last one at the end of the input.
@@ -41,6 +48,9 @@ struct XmlInput {
   long line;  // the input line where the reference under way started
   bool stopped;
   struct XML_ParserStruct* parser;
+  // The names' numbers by a hash of the name (number + 1; 0: empty), so
+  // that an element costs one compare of its name.
+  uint16_t slots[xmlNameSlots];
 };
 
 // Reads inputStream to its end, or until the run stops or the document
@@ -49,8 +59,9 @@ struct XmlInput {
 void readXml(XmlInput& input);
 
 // For the readers' events.
-// The name of the element levels above the one at hand (0: itself); "" above the root.
-const char* xmlAncestor(const XmlInput& input, size_t levels);
+// The number of the element levels above the one at hand (0: itself);
+// noElement above the root.
+int xmlAncestor(const XmlInput& input, size_t levels);
 const char* xmlAttribute(const char** attributes, const char* name);
 // A reference starts: the one finished before it goes to the run first.
 void xmlReferenceStart(XmlInput& input);
