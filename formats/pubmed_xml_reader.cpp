@@ -112,31 +112,21 @@ void authorEntries(XmlInput& input) {
   valueEntry(input, reader.editors ? "ED" : "AU");
 }
 
-// "2019 Mar 12", "1998 Dec-1999 Jan", "2001 Spring".
-void dateEntry(XmlInput& input) {
+// A date ("2019 Mar 12", or MEDLINE's own "1998 Dec-1999 Jan") or the pages
+// ("244-55", or "244-255" from the start and end page): whole where the
+// article gives it so, else its pieces joined.
+void joinedEntry(XmlInput& input, const char* tag, int whole, std::initializer_list<int> pieces,
+                 const char* separator) {
   PubmedReader& reader = readerOf(input);
   ByteBuffer& value = reader.value;
   value.count = 0;
-  if (hasPart(reader, MedlineDate)) {
-    addView(value, part(reader, MedlineDate));
+  if (hasPart(reader, whole)) {
+    addView(value, part(reader, whole));
   } else {
-    for (int piece : {Year, Season, Month, Day})
-      if (hasPart(reader, piece)) addAfter(value, " ", part(reader, piece));
+    for (int piece : pieces)
+      if (hasPart(reader, piece)) addAfter(value, separator, part(reader, piece));
   }
-  valueEntry(input, "DP");
-}
-
-void pagesEntry(XmlInput& input) {
-  PubmedReader& reader = readerOf(input);
-  ByteBuffer& value = reader.value;
-  value.count = 0;
-  if (hasPart(reader, MedlinePgn)) {
-    addView(value, part(reader, MedlinePgn));
-  } else if (hasPart(reader, StartPage)) {
-    addView(value, part(reader, StartPage));
-    if (hasPart(reader, EndPage)) addAfter(value, "-", part(reader, EndPage));
-  }
-  valueEntry(input, "PG");
+  valueEntry(input, tag);
 }
 
 // "10.1000/xyz [doi]": the kind of identifier after it, as MEDLINE marks it.
@@ -230,13 +220,10 @@ void openElement(XmlInput& input, int element, const char*, const char** attribu
       keepAttribute(reader.label, sizeof reader.label, attributes, "Label");
       break;
     case ArticleId:
-      keepAttribute(reader.kind, sizeof reader.kind, attributes, "IdType");
-      break;
     case ELocationID:
-      keepAttribute(reader.kind, sizeof reader.kind, attributes, "EIdType");
-      break;
     case ISSN:
-      keepAttribute(reader.kind, sizeof reader.kind, attributes, "IssnType");
+      keepAttribute(reader.kind, sizeof reader.kind, attributes,
+                    element == ArticleId ? "IdType" : element == ELocationID ? "EIdType" : "IssnType");
       break;
     default:
       break;
@@ -268,10 +255,10 @@ bool closeComposite(XmlInput& input, int element, TextView text) {
       if (xmlAncestor(input, 1) == AuthorList) authorEntries(input);
       return true;
     case PubDate:
-      dateEntry(input);
+      joinedEntry(input, "DP", MedlineDate, {Year, Season, Month, Day}, " ");
       return true;
     case Pagination:
-      pagesEntry(input);
+      joinedEntry(input, "PG", MedlinePgn, {StartPage, EndPage}, "-");
       return true;
     case QualifierName:
       addText(value, "/");
