@@ -138,10 +138,56 @@ void keepUnknown(FullRecord& record, const char* name, char* text, size_t length
                   squeezeBlanks(text, length));
 }
 
+TextView entryText(const FullRecord& record, const char* tag) {
+  for (size_t i = 0; i < record.entries.count; ++i)
+    if (std::strcmp(record.entries.data[i].tag, tag) == 0)
+      return {record.text.data + record.entries.data[i].offset, record.entries.data[i].length};
+  return {"", 0};
+}
+
+// The number of the month a word names ("Mar", "March"), 0 for none.
+int monthOf(const char* word, size_t length) {
+  static constexpr char months[] = "janfebmaraprmayjunjulaugsepoctnovdec";
+  if (length < 3) return 0;
+  char start[3];
+  for (size_t i = 0; i < 3; ++i) start[i] = static_cast<char>(word[i] | 0x20);
+  for (int m = 0; m < 12; ++m)
+    if (std::memcmp(months + 3 * m, start, 3) == 0) return m + 1;
+  return 0;
+}
+
+// The date as far as the record gives it, "2018-03-27", "2018-03" or
+// "2018": the year, then the month and day of a publication date such as
+// "Mar 27" ("Nov-Dec" or "Fall" name no one month).
+void addIsoDate(FullRecord& record) {
+  TextView year = entryText(record, "py");
+  if (year.length != 4 || !isDigit(static_cast<unsigned char>(year.text[0]))) return;
+  char date[11];
+  std::memcpy(date, year.text, 4);
+  size_t length = 4;
+  TextView when = entryText(record, "da");
+  size_t word = 0;
+  while (word < when.length && (when.text[word] | 0x20) >= 'a' && (when.text[word] | 0x20) <= 'z') ++word;
+  int month = word == when.length || when.text[word] == ' ' ? monthOf(when.text, word) : 0;
+  if (month > 0) {
+    date[4] = '-', date[5] = static_cast<char>('0' + month / 10), date[6] = static_cast<char>('0' + month % 10);
+    length = 7;
+    size_t digits = 0;
+    while (word + 1 + digits < when.length && isDigit(static_cast<unsigned char>(when.text[word + 1 + digits])))
+      ++digits;
+    if ((digits == 1 || digits == 2) && word + 1 + digits == when.length) {
+      date[7] = '-', date[8] = digits == 2 ? when.text[word + 1] : '0', date[9] = when.text[word + digits];
+      length = 10;
+    }
+  }
+  fullRecordEntry(record, "date", 4, date, length);
+}
+
 size_t closeElement(XmlInput& input, int element, const char* name, char* text, size_t length) {
   EndnoteReader& reader = readerOf(input);
   if (element == Style) return length;
   if (element == Record) {
+    addIsoDate(input.conversion.record);
     reader.inRecord = false;
     xmlReferenceEnd(input);
     return 0;
@@ -216,6 +262,7 @@ constexpr TagMapping mappings[] = {
     {"jf", JournalField, addIdentifier},
     {"ja", AbbreviationField, addIdentifier},
     {"py", YearField, takeYear},
+    {"date", DateField, takeAsIs},
     {"pg", StartPageField, takeDashedPages},
     {"vol", VolumeField, takeAsIs},
     {"num", IssueField, takeAsIs},

@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "formats/format_table.h"
+#include "formats/item_rules.h"
+#include "formats/readers.h"
+#include "platform/text_stream.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -128,5 +133,47 @@ TEST_F(XmlReader, APubmedBookArticleIsAChapterWithItsEditors) {
             "T2  - GeneReviews\xC2\xAE\r\nPY  - 1993\r\nAB  - SUMMARY: Short.\r\nAN  - 20301500\r\n"
             "UR  - https://pubmed.ncbi.nlm.nih.gov/20301500/\r\nPB  - Univ Press\r\nCY  - Seattle (WA)\r\n"
             "ER  - \r\n\r\n");
+}
+// What no output writes yet: the item's date, database and link, read
+// from the items the reader's records make.
+std::vector<std::string> itemValues;
+
+bool keepItemValues(Conversion& conversion, bool) {
+  buildItem(conversion.item, conversion.record, *inputFormatInfo(InputFormat::EndnoteXml).rules);
+  for (ItemField field : {DateField, DatabaseField, UrlField}) {
+    TextView value = firstValue(conversion.item, field);
+    itemValues.emplace_back(value.text, value.length);
+  }
+  fullRecordClear(conversion.record);
+  return true;
+}
+
+TEST(EndnoteXmlItem, TheDateAsFarAsKnownTheLibraryAndTheLink) {
+  struct Case {
+    const char* date;
+    const char* iso;
+  } cases[] = {{"Mar 27", "2021-03-27"}, {"June 5", "2021-06-05"}, {"Apr", "2021-04"},
+               {"Nov-Dec", "2021"},      {"Fall", "2021"},        {"", "2021"}};
+  std::string records;
+  for (const Case& c : cases)
+    records += "<record><database name=\"Lib.enl\">Lib.enl</database><dates><year>2021</year><pub-dates><date>" +
+               std::string(c.date) + "</date></pub-dates></dates><urls><related-urls><url>https://x.org/1</url>"
+               "</related-urls></urls></record>";
+  std::string path = temporaryPath("dates.xml");
+  writeFile(path, endnoteFile(records));
+  openStream(inputStream, path.c_str(), OpenMode::ReadExisting);
+  Conversion conversion{};
+  conversionStart(conversion, true);
+  conversion.deliver = keepItemValues;
+  itemValues.clear();
+  readEndnoteXml(conversion);
+  inputStream.close();
+  conversionRelease(conversion);
+  ASSERT_EQ(itemValues.size(), 3 * std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(itemValues[3 * i], cases[i].iso) << cases[i].date;
+    EXPECT_EQ(itemValues[3 * i + 1], "Lib.enl");
+    EXPECT_EQ(itemValues[3 * i + 2], "https://x.org/1");
+  }
 }
 }  // namespace
