@@ -19,15 +19,16 @@ void risFirst(Conversion& c, const char* tag, ItemField field) { risLine(c, tag,
 void risEach(Conversion& c, const char* tag, ItemField field) {
   for (size_t i = 0; i < valueCount(c.item, field); ++i) risLine(c, tag, valueText(c.item, itemValue(c.item, field, i)));
 }
-// Where the record was read, in a run over several inputs.
+// "N1  - Read from FILE, record P": where the record was read, in a run
+// over several inputs.
 void risSource(Conversion& c) {
-  TextView file = firstValue(c.item, SourceFileField);
-  if (file.length == 0) return;
-  appendText(c, "N1  - Read from ");
-  appendView(c, file);
-  appendText(c, ", record ");
-  appendView(c, firstValue(c.item, SourcePositionField));
-  appendText(c, lineEnd);
+  if (!hasValue(c.item, SourceFileField)) return;
+  const char* const words[] = {"N1  - Read from ", ", record ", lineEnd};
+  const ItemField fields[] = {SourceFileField, SourcePositionField};
+  for (int i = 0; i < 3; ++i) {
+    appendText(c, words[i]);
+    if (i < 2) appendView(c, firstValue(c.item, fields[i]));
+  }
 }
 }  // namespace
 

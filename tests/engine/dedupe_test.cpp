@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,7 @@ struct Value {
 };
 
 // A record's keys from its item's values, as the readers would give them.
-RecordKeys keysOf(std::initializer_list<Value> values) {
+RecordKeys keysOf(const std::vector<Value>& values) {
   FullRecord record{};
   FullItem item{};
   itemStart(item, record);
@@ -181,16 +180,7 @@ TEST(JudgePair, EachRuleOnPairsOfItsOwn) {
        DedupeRule::Title},
   };
   for (const Case& c : cases) {
-    RecordKeys a{}, b{};
-    FullRecord record{};
-    FullItem item{};
-    for (int side = 0; side < 2; ++side) {
-      itemStart(item, record);
-      for (const Value& value : side ? c.b : c.a) addValue(item, value.field, value.text, std::strlen(value.text));
-      itemFinish(item);
-      makeKeys(item, side ? b : a);
-    }
-    itemRelease(item);
+    RecordKeys a = keysOf(c.a), b = keysOf(c.b);
     EXPECT_EQ(judgePair(a, b).rule, c.expected) << c.what << ": " << ruleName(judgePair(a, b).rule);
     EXPECT_EQ(judgePair(b, a).rule, c.expected) << c.what << " (the other way round)";
   }
