@@ -298,6 +298,7 @@ int convertList(Batch& batch) {
     return nothingRecognised;
   }
   if (!options.quiet) sayCounts(batch.inputs.data, request.inputCount, result, options.dedupe);
+  if (result.dedupeShort) sayDedupeShort();
   sayCuts(result.cut, reportName(options));
   return converted;
 }

@@ -60,3 +60,8 @@ void sayCounts(const RunInput* inputs, int count, const RunResult& result, bool 
   if (against) std::fprintf(stderr, "%s: matched in the earlier set: %d\n", programName, result.matched);
   std::fprintf(stderr, "%s: written: %d\n", programName, result.count);
 }
+
+void sayDedupeShort() {
+  std::fprintf(stderr, "%s: not enough memory to find every duplicate: some may remain, kept records unfilled\n",
+               programName);
+}

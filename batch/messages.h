@@ -22,3 +22,5 @@ void sayReadOnce(const char* inputName);
 // At the end of a run over several inputs: "FILE (DATABASE): N records" for
 // each, then what was left out and what was written, which add up.
 void sayCounts(const RunInput* inputs, int count, const RunResult& result, bool dedupe);
+// Memory ran out while duplicates were found: some may remain.
+void sayDedupeShort();

@@ -242,6 +242,8 @@ bool readInputs(RunState& run) {
       continue;
     }
     input.count = input.removed = input.matched = 0;
+    // The run opens each input itself; one its caller left open goes first.
+    if (inputStream.isOpen()) inputStream.close();
     openStream(inputStream, input.file, OpenMode::ReadExisting);
     cutReportLine = 0;
     appSettings.inputFormat = input.format;
@@ -271,11 +273,18 @@ void convertInputs(RunState& run) {
     run.collecting = false;
     if (!read) return;
     dedupeMatch(run.dedupe);
-    if (run.request->dedupe) holdGroups(run.groups, run.dedupe);
+    if (run.request->dedupe && !holdGroups(run.groups, run.dedupe)) run.result.dedupeShort = true;
+    run.result.dedupeShort |= run.dedupe.outOfMemory;
     // A group's records are held as full records, whatever the output.
     conversion.fullOutput = full || run.groups.members.count > 0;
   }
   readInputs(run);
+  // A run stopped before a group's last record still writes the kept
+  // records it read, filled from what it has.
+  for (size_t place = 0; place < run.groups.members.count; ++place) {
+    const HeldMember& member = run.groups.members.data[place];
+    if (member.held && run.dedupe.kept.data[member.record] == member.record) writeGroup(run, member);
+  }
 }
 }  // namespace
 

@@ -50,6 +50,7 @@ struct RunResult {
   int signal;       // the ending signal that stopped the run, 0 when none
   int removed;      // duplicates left out
   int matched;      // records of the earlier sets left out
+  bool dedupeShort; // memory ran out: duplicates may remain, kept records unfilled
 };
 
 // The progress line: called after each reference with its count. Null (the

@@ -102,6 +102,9 @@ void dedupeMatch(Dedupe& dedupe) {
       dedupe.keys.capacity = count;
     }
   dedupe.kept.count = dedupe.verdict.count = 0;
+  // Without every record's keys the numbers no longer meet their records:
+  // nothing is left out.
+  if (dedupe.outOfMemory) return;
   if (!reserveMore(dedupe.kept, count) || !reserveMore(dedupe.verdict, count)) {
     dedupe.outOfMemory = true;
     return;
@@ -121,6 +124,7 @@ void dedupeMatch(Dedupe& dedupe) {
   FlatArray<uint32_t> root, best;
   if (!reserveMore(root, count) || !reserveMore(best, count)) {
     dedupe.outOfMemory = true;
+    dedupe.kept.count = 0;
     release(root);
     return;
   }

@@ -16,6 +16,7 @@ struct Dedupe {
   FlatArray<RecordKeys> keys;  // one for each record, in the order read
   FlatArray<uint32_t> kept;    // after matching: the record kept in each one's place
   FlatArray<PairVerdict> verdict;  // the rule that joined each record to its group
+  // Memory ran out: some duplicates (all, when keys were lost) stay.
   bool outOfMemory;
 };
 

@@ -34,11 +34,14 @@ void copyExact(FlatArray<T>& to, const FlatArray<T>& from) {
 }
 }  // namespace
 
-void holdGroups(HeldGroups& groups, const Dedupe& dedupe) {
+bool holdGroups(HeldGroups& groups, const Dedupe& dedupe) {
   size_t count = dedupe.kept.count;
   // For each kept record first its group's members, then its next place.
   FlatArray<uint32_t> next;
-  if (!reserveMore(groups.place, count) || !reserveMore(next, count)) return release(next);
+  if (!reserveMore(groups.place, count) || !reserveMore(next, count)) {
+    release(next);
+    return false;
+  }
   for (size_t r = 0; r < count; ++r) next.data[r] = 0;
   for (uint32_t r = 0; r < count; ++r)
     if (gives(dedupe, r)) next.data[dedupe.kept.data[r]] += next.data[dedupe.kept.data[r]] ? 1 : 2;
@@ -48,14 +51,17 @@ void holdGroups(HeldGroups& groups, const Dedupe& dedupe) {
     next.data[r] = size ? places : notHeld;
     places += size;
   }
-  if (!reserveMore(groups.members, places)) return release(next);
+  if (!reserveMore(groups.members, places)) {
+    release(next);
+    return false;
+  }
   for (uint32_t r = 0; r < count; ++r) {
     uint32_t kept = dedupe.kept.data[r];
     uint32_t& place = next.data[kept];
     bool member = place != notHeld && (r == kept || gives(dedupe, r));
     groups.place.data[r] = member ? place : notHeld;
     // Each member learns its group's places once all are laid out.
-    if (member) groups.members.data[place++] = HeldMember{r, 0, 0, FullRecord{}};
+    if (member) groups.members.data[place++] = HeldMember{r, 0, 0, FullRecord{}, false};
   }
   groups.place.count = count;
   groups.members.count = places;
@@ -68,6 +74,7 @@ void holdGroups(HeldGroups& groups, const Dedupe& dedupe) {
     at = end;
   }
   release(next);
+  return true;
 }
 
 HeldMember* heldMember(HeldGroups& groups, uint32_t record) {
@@ -78,10 +85,14 @@ HeldMember* heldMember(HeldGroups& groups, uint32_t record) {
 void holdRecord(HeldMember& member, const FullRecord& from) {
   copyExact(member.copy.text, from.text);
   copyExact(member.copy.entries, from.entries);
+  member.held = true;
 }
 
 void releaseGroup(HeldGroups& groups, const HeldMember& member) {
-  for (uint32_t place = member.first; place < member.end; ++place) fullRecordRelease(groups.members.data[place].copy);
+  for (uint32_t place = member.first; place < member.end; ++place) {
+    fullRecordRelease(groups.members.data[place].copy);
+    groups.members.data[place].held = false;
+  }
 }
 
 void releaseHeldGroups(HeldGroups& groups) {

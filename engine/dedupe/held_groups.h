@@ -17,6 +17,7 @@ struct HeldMember {
   uint32_t first;  // the places of its group in members: [first, end)
   uint32_t end;
   FullRecord copy;  // once read
+  bool held;        // read, and its group not yet written
 };
 
 struct HeldGroups {
@@ -25,8 +26,9 @@ struct HeldGroups {
 };
 
 // After matching: the groups whose kept record (none of an earlier set)
-// lacks a field another of them has.
-void holdGroups(HeldGroups& groups, const Dedupe& dedupe);
+// lacks a field another of them has. False without the memory for them:
+// their kept records are then written unfilled.
+bool holdGroups(HeldGroups& groups, const Dedupe& dedupe);
 // The member that record is, or null when it is none.
 HeldMember* heldMember(HeldGroups& groups, uint32_t record);
 // Keeps a copy of the member's record, read into from.

@@ -56,4 +56,48 @@ TEST_F(TheRun, ACtrlZEndsTheInputInsideTheFirstBuffer) {
   EXPECT_EQ(count, 2);
   EXPECT_EQ(out.find("\"T3\""), std::string::npos);
 }
+
+// The second time one reference is counted: the first written in the
+// second reading of a run that finds duplicates (the first reading counts
+// the records read).
+void signalOnTheSecondOne(int count) {
+  static int ones = 0;
+  if (count == 1 && ++ones == 2) std::raise(SIGTERM);
+}
+
+// Stopped before a group's last record is read, the run still writes the
+// group's kept record it has read, unfilled by the records it never read.
+TEST_F(TheRun, AStopBeforeAGroupEndsWritesTheKeptRecordItRead) {
+  use(InputFormat::Medline, OutputFormat::Ris);
+  std::string first = temporaryPath("first.nbib"), second = temporaryPath("second.csv");
+  writeFile(first,
+            "TI  - Gambling harms among older adults in regional Australia\nAU  - Hing N\nDP  - 2020\n"
+            "AB  - What older adults lose.\n\nTI  - Cardiac output in neonates and infants after surgery\n\n");
+  writeFile(second, "\"Hing N\",\"Gambling harms among older adults in regional Australia\",\"\",\"2020\",\"\","
+                    "\"4\",\"\",\"\",\"\",\"\"\n");
+  RunInput inputs[2] = {{first.c_str(), "first.nbib", InputFormat::Medline, false, "MEDLINE", false, 0, 0, 0, false},
+                        {second.c_str(), "second.csv", InputFormat::CommaDelimited, false, "Comma-delimited", false,
+                         0, 0, 0, false}};
+  request.inputs = inputs;
+  request.inputCount = 2;
+  request.dedupe = true;
+  request.sources = true;
+  setProgressHook(signalOnTheSecondOne);
+  holdEndingSignals();
+  std::string out = convert("");
+  int held = heldEndingSignal();
+  releaseEndingSignals();
+  setProgressHook(nullptr);
+  EXPECT_EQ(held, SIGTERM);
+  EXPECT_EQ(count, 2);
+  size_t cardiac = out.find("TI  - Cardiac output");
+  size_t gambling = out.find("TI  - Gambling harms");
+  EXPECT_NE(cardiac, std::string::npos);
+  EXPECT_NE(gambling, std::string::npos);
+  EXPECT_LT(cardiac, gambling) << out;
+  EXPECT_EQ(out.find("IS  - 4"), std::string::npos) << out;
+  EXPECT_EQ(inputs[0].count, 2);
+  holdEndingSignals();
+  releaseEndingSignals();
+}
 }  // namespace
