@@ -239,8 +239,10 @@ void makeKeys(const FullItem& item, RecordKeys& keys) {
   kindFlags(item, keys);
   int filled = 0;
   keys.fields = 0;
+  // The database a record came from says nothing of the paper (and in a
+  // labelled set it may be the label's column).
   for (int f = 0; f < DroppedField; ++f) {
-    bool has = valueCount(item, static_cast<ItemField>(f)) > 0;
+    bool has = f != DatabaseField && valueCount(item, static_cast<ItemField>(f)) > 0;
     filled += has;
     keys.fields |= uint64_t{has} << f;
   }
