@@ -8,6 +8,7 @@
 
 // What each format's unit gives its row.
 extern const ItemRules commaRules, brsRules, ericRules, medlineRules, psycLitRules;
+extern const ItemRules risRules, ovidRules, wosRules;
 
 constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::CommaDelimited, "Comma-delimited", "csv", readCommaDelimited, &commaRules, nullptr, true},
@@ -15,6 +16,9 @@ constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::Eric, "ERIC", "eric", readTaggedInput, &ericRules, &ericFormat, true},
     {InputFormat::Medline, "MEDLINE", "medline", readTaggedInput, &medlineRules, &medlineFormat, true},
     {InputFormat::PsycLit, "PsycLit", "psyclit", readTaggedInput, &psycLitRules, &psycLitFormat, true},
+    {InputFormat::Ris, "RIS", "ris", readRis, &risRules, nullptr, false},
+    {InputFormat::Ovid, "Ovid", "ovid", readOvid, &ovidRules, nullptr, false},
+    {InputFormat::WebOfScience, "Web of Science", "wos", readWebOfScience, &wosRules, nullptr, false},
 };
 
 constexpr OutputFormatInfo outputFormatTable[outputFormatCount] = {

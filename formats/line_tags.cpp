@@ -1,0 +1,75 @@
+#include "formats/line_tags.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/byte_scan.h"
+#include "record/char_class.h"
+
+namespace {
+bool isCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+
+bool holds(const char* text, size_t length, const char* word) {
+  return findBytes(text, text + length, word, std::strlen(word)) != nullptr;
+}
+
+void keep(char* into, const char* text, size_t length) {
+  if (length >= databaseTextSize) length = databaseTextSize - 1;
+  std::memcpy(into, text, length);
+  into[length] = '\0';
+}
+
+const char* const markNames[] = {"", "Scopus", "Web of Science", "Lens", "Ovid"};
+}  // namespace
+
+bool findDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag) {
+  size_t start = leadingBlank && length > 0 && line[0] == ' ' ? 1 : 0;
+  size_t end = start;
+  while (end < length && end - start < maxTagLength &&
+         (isCapital(static_cast<unsigned char>(line[end])) || isDigit(static_cast<unsigned char>(line[end]))))
+    ++end;
+  if (end - start < 2 || !isCapital(static_cast<unsigned char>(line[start]))) return false;
+  size_t dash = end;
+  while (dash < length && dash - end < 2 && line[dash] == ' ') ++dash;
+  if (dash == end || dash >= length || line[dash] != '-') return false;
+  if (dash + 1 < length && line[dash + 1] != ' ') return false;
+  size_t text = dash + 1;
+  while (text < length && line[text] == ' ') ++text;
+  tag = {start, end - start, text};
+  return true;
+}
+
+bool isTag(const char* line, const LineTag& tag, const char* name) {
+  return std::strlen(name) == tag.tagLength && std::memcmp(line + tag.tagStart, name, tag.tagLength) == 0;
+}
+
+void clearDatabaseClues(DatabaseClues& clues) {
+  clues.db[0] = clues.dp[0] = '\0';
+  clues.mark = DatabaseMark::None;
+}
+
+void noteRisClue(DatabaseClues& clues, const char* tag, const char* text, size_t length) {
+  if (std::memcmp(tag, "DB", 2) == 0) return keep(clues.db, text, length);
+  if (std::memcmp(tag, "DP", 2) == 0) return keep(clues.dp, text, length);
+  if (std::memcmp(tag, "UR", 2) == 0 && holds(text, length, "scopus.com")) clues.mark = DatabaseMark::Scopus;
+  if (std::memcmp(tag, "UR", 2) == 0 && holds(text, length, "lens.org/")) clues.mark = DatabaseMark::Lens;
+  // Web of Science notes its citation counts and names the edition (WE).
+  if ((std::memcmp(tag, "N1", 2) == 0 && holds(text, length, "Web of Science")) || std::memcmp(tag, "WE", 2) == 0)
+    clues.mark = DatabaseMark::WebOfScience;
+}
+
+void noteRisGapLine(DatabaseClues& clues, const char* line, size_t length) {
+  size_t digits = 0;
+  while (digits < length && isDigit(static_cast<unsigned char>(line[digits]))) ++digits;
+  bool counter = digits > 0 && digits + 1 == length && line[digits] == '.';
+  if (counter || holds(line, length, "Link to the Ovid Full Text")) clues.mark = DatabaseMark::Ovid;
+}
+
+void nameDatabase(const DatabaseClues& clues, char* name, size_t size) {
+  if (clues.db[0] && clues.dp[0] && std::strcmp(clues.db, clues.dp) != 0)
+    std::snprintf(name, size, "%s via %s", clues.db, clues.dp);
+  else if (clues.db[0] || clues.dp[0])
+    std::snprintf(name, size, "%s", clues.db[0] ? clues.db : clues.dp);
+  else
+    std::snprintf(name, size, "%s", markNames[static_cast<int>(clues.mark)]);
+}

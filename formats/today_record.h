@@ -1,0 +1,17 @@
+#pragma once
+// The end of a record of today's downloads, for the readers that count
+// them: a record with no title and no identifier is no reference and is
+// skipped; any other gets its database and goes to the run.
+#include "formats/conversion.h"
+
+struct RecordTags {
+  const char* const* titles;       // tags of a title, ending with null
+  const char* const* identifiers;  // tags of an identifier (DOI, accession number...), ending with null
+};
+
+// The tag of the database entry the readers add to each record.
+constexpr char databaseTag[] = "DBNAME";
+
+// Counts the record and ends it: false when the run is to stop. database:
+// the name the download gives, "" for none (the input file's name then).
+bool endTodayRecord(Conversion& conversion, const RecordTags& tags, const char* database, bool atEnd);

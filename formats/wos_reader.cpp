@@ -1,0 +1,112 @@
+// Web of Science plain text: "FN"/"VR" at the top, "PT J" opening each
+// record and "ER" closing it, "EF" at the end; two-character tags, and
+// continuation lines of three blanks.
+#include <cstring>
+
+#include "formats/item_rules.h"
+#include "formats/readers.h"
+#include "formats/today_record.h"
+#include "formats/today_rules.h"
+#include "platform/text_stream.h"
+#include "record/char_class.h"
+#include "record/cut_report.h"
+#include "record/full_record.h"
+
+namespace {
+// CR, the cited references, make no part of the item: a reference's own
+// bibliography is no field of any output.
+constexpr TagMapping mappings[] = {
+    {"AF", AuthorField, takeAsIs},
+    {"AU", ShortAuthorField, takeAsIs},
+    {"BF", EditorField, takeAsIs},
+    {"BE", EditorField, takeAsIs},
+    {"BA", ShortEditorField, takeAsIs},
+    {"CA", AuthorField, takeCorporate},
+    {"GP", AuthorField, takeCorporate},
+    {"TI", TitleField, takeAsIs},
+    {"SO", JournalField, takeAsIs},
+    {"J9", AbbreviationField, takeAsIs},
+    {"JI", AbbreviationField, takeAsIs},
+    {"PY", YearField, takeYear},
+    {"VL", VolumeField, takeAsIs},
+    {"IS", IssueField, takeAsIs},
+    {"BP", StartPageField, takeAsIs},
+    {"EP", EndPageField, takeAsIs},
+    {"AR", ArticleNumberField, takeAsIs},
+    {"DI", DoiField, takeLinkedDoi},
+    {"PM", PmidField, takeAsIs},
+    {"UT", AccessionField, takeAsIs},
+    {"SN", IssnField, takeAsIs},
+    {"EI", IssnField, takeAsIs},
+    {"BN", IsbnField, takeAsIs},
+    {"LA", LanguageField, takeAsIs},
+    {"DT", PublicationTypeField, takeAsIs},
+    {"AB", AbstractField, takeAsIs},
+    {"DE", KeywordField, takeHeadings},
+    {"ID", KeywordField, takeHeadings},
+    {"C1", AffiliationField, takeAsIs},
+    {"PU", PublisherField, takeAsIs},
+    {"PI", PlaceField, takeAsIs},
+    {"DBNAME", DatabaseField, takeAsIs},
+};
+
+const char* const titleTags[] = {"TI", nullptr};
+const char* const identifierTags[] = {"UT", "DI", "PM", nullptr};
+constexpr RecordTags recordTags = {titleTags, identifierTags};
+
+// Names, addresses and cited references: each line of the field is one of
+// them, continuation lines included.
+bool isLineList(const char* tag) {
+  static constexpr char lists[][3] = {"AU", "AF", "BA", "BF", "BE", "CA", "GP", "C1", "C3", "CR"};
+  for (const char* list : lists)
+    if (std::memcmp(tag, list, 2) == 0) return true;
+  return false;
+}
+
+bool isWosTag(const char* line, size_t length) {
+  auto tagCharacter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || isDigit(c); };
+  return length >= 2 && line[0] >= 'A' && line[0] <= 'Z' && tagCharacter(static_cast<unsigned char>(line[1])) &&
+         (length == 2 || line[2] == ' ');
+}
+}  // namespace
+
+extern constinit const ItemRules wosRules = makeItemRules(mappings);
+
+void readWebOfScience(Conversion& conversion) {
+  conversion.countsRecords = true;
+  bool inRecord = false;
+  char lastTag[3] = "";
+  const char* line;
+  size_t length;
+  while (inputStream.nextLine(line, length)) {
+    ++cutReportLine;
+    length = inputStream.textLength(line, length);
+    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+    if (length >= 3 && line[0] == ' ' && line[1] == ' ' && line[2] == ' ') {
+      if (!inRecord) continue;
+      if (isLineList(lastTag))
+        fullRecordEntry(conversion.record, lastTag, 2, line + 3, length - 3);
+      else
+        fullRecordContinuation(conversion.record, line, length);
+      continue;
+    }
+    if (!isWosTag(line, length)) continue;
+    if (std::memcmp(line, "ER", 2) == 0 && length == 2) {
+      if (inRecord && !endTodayRecord(conversion, recordTags, "Web of Science", false)) return;
+      inRecord = false;
+      continue;
+    }
+    bool type = std::memcmp(line, "PT", 2) == 0;
+    // The file's header and end stand outside the records.
+    if (!inRecord && !type && (std::memcmp(line, "FN", 2) == 0 || std::memcmp(line, "VR", 2) == 0 ||
+                               std::memcmp(line, "EF", 2) == 0))
+      continue;
+    if (inRecord && type && !endTodayRecord(conversion, recordTags, "Web of Science", false)) return;
+    if (!inRecord || type) fullRecordClear(conversion.record);
+    inRecord = true;
+    std::memcpy(lastTag, line, 2);
+    size_t text = length > 3 ? 3 : length;
+    fullRecordEntry(conversion.record, line, 2, line + text, length - text);
+  }
+  if (inRecord) endTodayRecord(conversion, recordTags, "Web of Science", true);
+}
