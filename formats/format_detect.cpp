@@ -134,6 +134,7 @@ struct Tally {
   bool wosHeader = false;  // "FN ..." and "VR 1.0" at the top
   bool ovidNumber = false;
   bool ovidVersion = false;  // "VN  - Ovid Technologies"
+  bool ovidLabel = false;    // "Authors", a label of Ovid's display with labels
   char ovidDatabase[databaseTextSize] = "";
   DatabaseClues ris{};  // what RIS's lines tell of the database
 };
@@ -141,6 +142,7 @@ struct Tally {
 // What RIS's and Ovid's lines tell of the database that wrote the file.
 void tallyDatabase(const Line& line, Tally& tally) {
   const char* text = reinterpret_cast<const char*>(line.text);
+  tally.ovidLabel |= ovidLabelTag(text, line.length) != nullptr;
   LineTag tag;
   if (findDashTag(text, line.length, 2, false, tag))
     noteRisClue(tally.ris, text + tag.tagStart, text + tag.textStart, line.length - tag.textStart);
@@ -330,7 +332,7 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
   }
   // Ovid's display numbers its records ("<1. >") and names itself: it goes
   // before the MEDLINE test, which its dash tags would pass.
-  if (tally.ovidVersion || (tally.ovidNumber && tally.dash > 0)) return readableOf(InputFormat::Ovid, tally.ovidDatabase);
+  if (tally.ovidVersion || (tally.ovidNumber && (tally.dash > 0 || tally.ovidLabel))) return readableOf(InputFormat::Ovid, tally.ovidDatabase);
   if (firstFound && !isTagLine(firstLine)) {
     CommaStart comma = readCommaStart(text, length, firstAt);
     if (comma.tenFields && !comma.yearWithoutDigit) {

@@ -42,6 +42,9 @@ int shortName(TextView name, char* out, int size) {
     if (first) out[length++] = ' ';
     first = false;
     out[length++] = static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+    // An initial beyond ASCII is the whole of its UTF-8 character.
+    while (c + 1 < name.text + name.length && (static_cast<unsigned char>(c[1]) & 0xC0) == 0x80 && length < size - 1)
+      out[length++] = *++c;
   }
   return length;
 }

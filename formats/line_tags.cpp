@@ -20,7 +20,31 @@ void keep(char* into, const char* text, size_t length) {
 }
 
 const char* const markNames[] = {"", "Scopus", "Web of Science", "Lens", "Ovid"};
+
+struct OvidLabel {
+  const char* label;
+  const char* tag;
+};
+constexpr OvidLabel ovidLabels[] = {
+    {"Accession Number", "AN"}, {"Unique Identifier", "UI"}, {"Authors", "AU"}, {"Author", "AU"},
+    {"Authors Full Name", "FA"}, {"Editors", "ED"}, {"Title", "TI"}, {"Book Title", "BT"},
+    {"Source", "SO"}, {"Journal Name", "JN"}, {"Volume", "VO"}, {"Issue", "IP"},
+    {"Issue/Part", "IP"}, {"Pages", "PG"}, {"Page", "PG"}, {"Pagination", "PG"},
+    {"Year of Publication", "YR"}, {"Publication Year", "YR"}, {"Date of Publication", "DP"},
+    {"Digital Object Identifier", "DO"}, {"DOI", "DO"}, {"PubMed ID", "PM"}, {"ISSN", "IS"},
+    {"ISSN Print", "IS"}, {"ISSN Electronic", "IT"}, {"ISBN", "IB"}, {"Language", "LG"},
+    {"Publication Type", "PT"}, {"Abstract", "AB"}, {"Subject Headings", "MH"},
+    {"MeSH Subject Headings", "MH"}, {"Emtree Heading", "MH"}, {"Keyword Heading", "KW"},
+    {"Keywords", "KW"}, {"Author Keywords", "KW"}, {"Institution", "IN"}, {"Publisher", "PU"},
+    {"Database", "DB"}, {"Version", "VN"}, {"URL", "UR"},
+};
 }  // namespace
+
+const char* ovidLabelTag(const char* line, size_t length) {
+  for (const OvidLabel& label : ovidLabels)
+    if (std::strlen(label.label) == length && std::memcmp(line, label.label, length) == 0) return label.tag;
+  return nullptr;
+}
 
 bool findDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag) {
   size_t start = leadingBlank && length > 0 && line[0] == ' ' ? 1 : 0;

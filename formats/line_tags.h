@@ -16,6 +16,11 @@ struct LineTag {
 bool findDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag);
 bool isTag(const char* line, const LineTag& tag, const char* name);
 
+// Ovid's display with labels: "Authors" on a line of its own, its values
+// indented on the lines after it. The tag of the label ("AU"), or null for
+// a line that is no label Ovid writes.
+const char* ovidLabelTag(const char* line, size_t length);
+
 // What lines tell of the database: RIS's DB and DP, the links and notes
 // that only one database writes, Ovid's marks.
 enum class DatabaseMark : unsigned char { None, Scopus, WebOfScience, Lens, Ovid };

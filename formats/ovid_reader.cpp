@@ -68,13 +68,16 @@ size_t skipBlanks(const char* text, size_t at, size_t length) {
 // Psychotherapy. Vol.43(5), Sep 2015, pp. 623-634.", "Journal of X.
 // 12(3):45-67, 2015 Mar.": the journal before the ". " that a volume
 // follows, the volume, the issue in parentheses, the pages after "pp." or
-// the colon. A source of another shape (a book's) gives nothing.
+// the colon. A source of another shape (a book's: "Neenan, Michael [Ed].
+// (2012). ...") gives nothing.
 void takeOvidSource(FullItem& item, ItemField field, const char* text, size_t length) {
   size_t at = 0;
   size_t journal = 0;
   for (;; ++at) {
     const char* stop = findBytes(text + at, text + length, ". ", 2);
-    if (!stop) return;
+    if (!stop || std::memchr(text, '[', static_cast<size_t>(stop - text)) ||
+        std::memchr(text, '(', static_cast<size_t>(stop - text)))
+      return;
     at = static_cast<size_t>(stop - text);
     size_t next = skipBlanks(text, at + 1, length);
     if (next + 4 <= length && std::memcmp(text + next, "Vol.", 4) == 0) next = skipBlanks(text, next + 4, length);
@@ -92,6 +95,7 @@ void takeOvidSource(FullItem& item, ItemField field, const char* text, size_t le
     size_t issue = ++at;
     for (int depth = 1; at < length && (depth > 1 || text[at] != ')'); ++at) depth += (text[at] == '(') - (text[at] == ')');
     addValue(item, IssueField, text + issue, at - issue);
+    if (at < length) ++at;
   }
   const char* pages = findBytes(text + at, text + length, "pp. ", 4);
   size_t from = pages ? static_cast<size_t>(pages - text) + 4 : at < length && text[at] == ':' ? at + 1 : length;
@@ -154,6 +158,7 @@ bool isRecordNumber(const char* line, size_t length) {
 
 struct OvidState {
   bool inRecord = false;
+  const char* label = nullptr;  // the display with labels: the tag of the label above
   bool versionSeen = false;  // the record's VN line: a second one starts a record
   bool medline = false;      // MEDLINE's UI is the PMID
   char database[databaseTextSize] = "";
@@ -162,6 +167,20 @@ struct OvidState {
 bool endRecord(Conversion& conversion, OvidState& state, bool atEnd) {
   state.inRecord = false;
   return endTodayRecord(conversion, recordTags, state.database, atEnd);
+}
+
+// The database line names the record's database; MEDLINE's UI is its PMID.
+void addEntry(Conversion& conversion, OvidState& state, const char* tag, size_t tagLength, const char* text,
+              size_t length) {
+  bool twoLetters = tagLength == 2;
+  if (twoLetters && std::memcmp(tag, "DB", 2) == 0) {
+    size_t kept = length < databaseTextSize ? length : databaseTextSize - 1;
+    std::memcpy(state.database, text, kept);
+    state.database[kept] = '\0';
+    state.medline = findBytes(text, text + length, "MEDLINE", 7) != nullptr;
+  }
+  if (twoLetters && state.medline && std::memcmp(tag, "UI", 2) == 0) tag = "PM";
+  fullRecordEntry(conversion.record, tag, tagLength, text, length);
 }
 
 void startRecord(Conversion& conversion, OvidState& state) {
@@ -188,26 +207,30 @@ void readOvid(Conversion& conversion) {
       continue;
     }
     LineTag tag;
-    if (!findDashTag(line, length, 4, true, tag)) {
+    bool tagged = findDashTag(line, length, 4, true, tag);
+    if (!tagged && state.inRecord && length > 0 && line[0] != ' ') {
+      if (const char* label = ovidLabelTag(line, length)) {
+        state.label = label;
+        continue;
+      }
+    }
+    if (!tagged && state.label) {
+      // Under a label each indented line is one value.
+      size_t start = 0;
+      while (start < length && line[start] == ' ') ++start;
+      if (start < length) addEntry(conversion, state, state.label, std::strlen(state.label), line + start, length - start);
+      continue;
+    }
+    if (!tagged) {
       if (state.inRecord) fullRecordContinuation(conversion.record, line, length);
       continue;
     }
+    state.label = nullptr;
     bool version = isTag(line, tag, "VN");
     if (state.inRecord && version && state.versionSeen && !endRecord(conversion, state, false)) return;
     if (!state.inRecord) startRecord(conversion, state);
     state.versionSeen |= version;
-    const char* text = line + tag.textStart;
-    size_t textLength = length - tag.textStart;
-    const char* entryTag = line + tag.tagStart;
-    if (isTag(line, tag, "DB")) {
-      size_t kept = textLength < databaseTextSize ? textLength : databaseTextSize - 1;
-      std::memcpy(state.database, text, kept);
-      state.database[kept] = '\0';
-      state.medline = findBytes(text, text + textLength, "MEDLINE", 7) != nullptr;
-    }
-    if (state.medline && isTag(line, tag, "UI")) entryTag = "PM";
-    fullRecordEntry(conversion.record, entryTag, entryTag == line + tag.tagStart ? tag.tagLength : 2, text,
-                    textLength);
+    addEntry(conversion, state, line + tag.tagStart, tag.tagLength, line + tag.textStart, length - tag.textStart);
   }
   if (state.inRecord) endRecord(conversion, state, true);
 }
