@@ -9,10 +9,19 @@
 #include "formats/today_record.h"
 #include "formats/today_rules.h"
 #include "platform/text_stream.h"
+#include "record/char_class.h"
 #include "record/cut_report.h"
 #include "record/full_record.h"
 
 namespace {
+// "123-130" in SP is both pages; "S21-1" is the first page of a supplement.
+void takeDigitRange(FullItem& item, ItemField field, const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i)
+    if (!isDigit(static_cast<unsigned char>(text[i])) && text[i] != '-' && text[i] != ' ')
+      return addValue(item, field, text, length);
+  addPages(item, field, text, length);
+}
+
 constexpr TagMapping mappings[] = {
     {"AU", AuthorField, takeAsIs},
     {"A1", AuthorField, takeAsIs},
@@ -33,7 +42,7 @@ constexpr TagMapping mappings[] = {
     {"DA", YearField, takeYearAndDate},
     {"VL", VolumeField, takeAsIs},
     {"IS", IssueField, takeAsIs},
-    {"SP", StartPageField, takePages},
+    {"SP", StartPageField, takeDigitRange},
     {"EP", EndPageField, takeAsIs},
     {"C7", ArticleNumberField, takeAsIs},
     {"DO", DoiField, takeLinkedDoi},
