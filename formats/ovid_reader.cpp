@@ -66,7 +66,7 @@ size_t skipBlanks(const char* text, size_t at, size_t length) {
 
 // The source of the Ovid databases: "Behavioural and Cognitive
 // Psychotherapy. Vol.43(5), Sep 2015, pp. 623-634.", "Journal of X.
-// 12(3):45-67, 2015 Mar.": the journal before the ". " that a volume
+// 12(3):45-67, 2015 Mar.", "Journal of X. 12(3) (pp 45-67), 2015.": the journal before the ". " that a volume
 // follows, the volume, the issue in parentheses, the pages after "pp." or
 // the colon. A source of another shape (a book's: "Neenan, Michael [Ed].
 // (2012). ...") gives nothing.
@@ -97,10 +97,12 @@ void takeOvidSource(FullItem& item, ItemField field, const char* text, size_t le
     addValue(item, IssueField, text + issue, at - issue);
     if (at < length) ++at;
   }
-  const char* pages = findBytes(text + at, text + length, "pp. ", 4);
-  size_t from = pages ? static_cast<size_t>(pages - text) + 4 : at < length && text[at] == ':' ? at + 1 : length;
+  // "pp. 623-634" (PsycINFO), "(pp 45-67)" (Embase), ":45-67" (MEDLINE).
+  const char* pages = findBytes(text + at, text + length, "pp", 2);
+  size_t from = pages ? static_cast<size_t>(pages - text) + 2 : at < length && text[at] == ':' ? at + 1 : length;
+  while (pages && from < length && (text[from] == '.' || text[from] == ' ')) ++from;
   size_t end = from;
-  while (end < length && text[end] != ',' && text[end] != ' ') ++end;
+  while (end < length && text[end] != ',' && text[end] != ' ' && text[end] != ')') ++end;
   while (end > from && text[end - 1] == '.') --end;
   takeNumberedPages(item, StartPageField, text + from, end - from);
 }

@@ -121,9 +121,11 @@ const Case cases[] = {
     {"Ovid Embase: roles and affiliation marks are no names, initials are", InputFormat::Ovid,
      "<1>\nVN  - Ovid Technologies\nDB  - Embase\nUI  - 612345678\nAU  - Smith, John [Inventor]\n"
      "AU  - Zhang, Weijia, 1,2,+\nAU  - World Health Organization\nTI  - T\n"
-     "SO  - Journal of X. 12(3):45-67, 2015 Mar.\n<2>\nDB  - Embase\nAU  - Ahmed M.\nAU  - Li J.A.\nTI  - U\n",
+     "SO  - Journal of X. 12(3):45-67, 2015 Mar.\n<2>\nDB  - Embase\nAU  - Ahmed M.\nAU  - Li J.A.\nTI  - U\n"
+     "SO  - Journal of Y. 8(2) (pp 101-112), 2016.\n",
      {"AU=Smith, John\nAU=Zhang, Weijia\nAU=World Health Organization\n", "JO=Journal of X\n",
-      "VL=12\nIS=3\nSP=45\nEP=67\n", "ACC=612345678\n", "DB=Embase\n", "AU=Ahmed, M.\nAU=Li, J.A.\n"},
+      "VL=12\nIS=3\nSP=45\nEP=67\n", "ACC=612345678\n", "DB=Embase\n", "AU=Ahmed, M.\nAU=Li, J.A.\n",
+      "JO=Journal of Y\nVL=8\nIS=2\nSP=101\nEP=112\n"},
      {"[Inventor]", "1,2", "PMID="}},
     {"MEDLINE via Ovid: UI is the PMID", InputFormat::Ovid,
      "<1>\nVN  - Ovid Technologies\nDB  - Ovid MEDLINE(R)\nUI  - 24892981\nTI  - T\nAU  - Smith JA\n",
