@@ -63,23 +63,31 @@ bool findDashTag(const char* line, size_t length, size_t maxTagLength, bool lead
   return true;
 }
 
-bool isTag(const char* line, const LineTag& tag, const char* name) {
-  return std::strlen(name) == tag.tagLength && std::memcmp(line + tag.tagStart, name, tag.tagLength) == 0;
-}
-
 void clearDatabaseClues(DatabaseClues& clues) {
   clues.db[0] = clues.dp[0] = '\0';
   clues.mark = DatabaseMark::None;
 }
 
 void noteRisClue(DatabaseClues& clues, const char* tag, const char* text, size_t length) {
-  if (std::memcmp(tag, "DB", 2) == 0) return keep(clues.db, text, length);
-  if (std::memcmp(tag, "DP", 2) == 0) return keep(clues.dp, text, length);
-  if (std::memcmp(tag, "UR", 2) == 0 && holds(text, length, "scopus.com")) clues.mark = DatabaseMark::Scopus;
-  if (std::memcmp(tag, "UR", 2) == 0 && holds(text, length, "lens.org/")) clues.mark = DatabaseMark::Lens;
-  // Web of Science notes its citation counts and names the edition (WE).
-  if ((std::memcmp(tag, "N1", 2) == 0 && holds(text, length, "Web of Science")) || std::memcmp(tag, "WE", 2) == 0)
-    clues.mark = DatabaseMark::WebOfScience;
+  switch (tagPair(tag)) {
+    case tagPair("DB"):
+      return keep(clues.db, text, length);
+    case tagPair("DP"):
+      return keep(clues.dp, text, length);
+    case tagPair("UR"):
+      if (holds(text, length, "scopus.com")) clues.mark = DatabaseMark::Scopus;
+      if (holds(text, length, "lens.org/")) clues.mark = DatabaseMark::Lens;
+      return;
+    // Web of Science notes its citation counts and names the edition (WE).
+    case tagPair("N1"):
+      if (holds(text, length, "Web of Science")) clues.mark = DatabaseMark::WebOfScience;
+      return;
+    case tagPair("WE"):
+      clues.mark = DatabaseMark::WebOfScience;
+      return;
+    default:
+      return;
+  }
 }
 
 void noteRisGapLine(DatabaseClues& clues, const char* line, size_t length) {

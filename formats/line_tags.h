@@ -14,7 +14,18 @@ struct LineTag {
 // in the first column (or the second, after one blank, when leadingBlank),
 // then one or two blanks, a dash, and a blank or the line's end.
 bool findDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag);
-bool isTag(const char* line, const LineTag& tag, const char* name);
+// Once a line: compared in place, without measuring name. A tag's
+// characters are never zero, so a shorter name differs at its end.
+inline bool isTag(const char* line, const LineTag& tag, const char* name) {
+  for (size_t i = 0; i < tag.tagLength; ++i)
+    if (line[tag.tagStart + i] != name[i]) return false;
+  return name[tag.tagLength] == '\0';
+}
+// Two tag characters as one number, for a switch over a format's tags.
+constexpr unsigned tagPair(char first, char second) {
+  return static_cast<unsigned char>(first) | static_cast<unsigned>(static_cast<unsigned char>(second)) << 8;
+}
+constexpr unsigned tagPair(const char* tag) { return tagPair(tag[0], tag[1]); }
 
 // Ovid's display with labels: "Authors" on a line of its own, its values
 // indented on the lines after it. The tag of the label ("AU"), or null for

@@ -2,14 +2,27 @@
 
 #include <cstring>
 
+#include "formats/item_rules.h"
 #include "record/full_record.h"
 
 namespace {
+// The tag as the entries hold it, zero-padded, as one word.
+uint64_t tagWordOf(const char* tag) {
+  char padded[fullTagSize] = {};
+  for (size_t i = 0; i < fullTagSize && tag[i]; ++i) padded[i] = tag[i];
+  return tagWord(padded);
+}
+
 bool holdsTag(const FullRecord& record, const char* const* tags) {
-  for (size_t i = 0; i < record.entries.count; ++i)
-    for (const char* const* tag = tags; *tag; ++tag)
-      if (std::strncmp(record.entries.data[i].tag, *tag, fullTagSize) == 0 && record.entries.data[i].length > 0)
-        return true;
+  uint64_t words[8];
+  size_t count = 0;
+  for (const char* const* tag = tags; *tag && count < 8; ++tag) words[count++] = tagWordOf(*tag);
+  for (size_t i = 0; i < record.entries.count; ++i) {
+    if (record.entries.data[i].length == 0) continue;
+    uint64_t word = tagWord(record.entries.data[i].tag);
+    for (size_t t = 0; t < count; ++t)
+      if (word == words[t]) return true;
+  }
   return false;
 }
 }  // namespace

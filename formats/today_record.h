@@ -5,8 +5,8 @@
 #include "formats/conversion.h"
 
 struct RecordTags {
-  const char* const* titles;       // tags of a title, ending with null
-  const char* const* identifiers;  // tags of an identifier (DOI, accession number...), ending with null
+  const char* const* titles;       // tags of a title, ending with null; eight at most
+  const char* const* identifiers;  // tags of an identifier (DOI, accession number...), the same
 };
 
 // The tag of the database entry the readers add to each record.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/item_rules.h"
+#include "formats/line_tags.h"
 #include "formats/readers.h"
 #include "formats/today_record.h"
 #include "formats/today_rules.h"
@@ -57,10 +58,13 @@ constexpr RecordTags recordTags = {titleTags, identifierTags};
 // Names, addresses and cited references: each line of the field is one of
 // them, continuation lines included.
 bool isLineList(const char* tag) {
-  static constexpr char lists[][3] = {"AU", "AF", "BA", "BF", "BE", "CA", "GP", "C1", "C3", "CR"};
-  for (const char* list : lists)
-    if (std::memcmp(tag, list, 2) == 0) return true;
-  return false;
+  switch (tagPair(tag)) {
+    case tagPair("AU"): case tagPair("AF"): case tagPair("BA"): case tagPair("BF"): case tagPair("BE"):
+    case tagPair("CA"): case tagPair("GP"): case tagPair("C1"): case tagPair("C3"): case tagPair("CR"):
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool isWosTag(const char* line, size_t length) {
@@ -91,16 +95,15 @@ void readWebOfScience(Conversion& conversion) {
       continue;
     }
     if (!isWosTag(line, length)) continue;
-    if (std::memcmp(line, "ER", 2) == 0 && length == 2) {
+    unsigned tag = tagPair(line);
+    if (tag == tagPair("ER") && length == 2) {
       if (inRecord && !endTodayRecord(conversion, recordTags, "Web of Science", false)) return;
       inRecord = false;
       continue;
     }
-    bool type = std::memcmp(line, "PT", 2) == 0;
+    bool type = tag == tagPair("PT");
     // The file's header and end stand outside the records.
-    if (!inRecord && !type && (std::memcmp(line, "FN", 2) == 0 || std::memcmp(line, "VR", 2) == 0 ||
-                               std::memcmp(line, "EF", 2) == 0))
-      continue;
+    if (!inRecord && !type && (tag == tagPair("FN") || tag == tagPair("VR") || tag == tagPair("EF"))) continue;
     if (inRecord && type && !endTodayRecord(conversion, recordTags, "Web of Science", false)) return;
     if (!inRecord || type) fullRecordClear(conversion.record);
     inRecord = true;
