@@ -11,9 +11,7 @@
 #include "formats/today_record.h"
 #include "formats/today_rules.h"
 #include "platform/byte_scan.h"
-#include "platform/text_stream.h"
 #include "record/char_class.h"
-#include "record/cut_report.h"
 #include "record/full_record.h"
 
 namespace {
@@ -199,10 +197,7 @@ void readOvid(Conversion& conversion) {
   OvidState state;
   const char* line;
   size_t length;
-  while (inputStream.nextLine(line, length)) {
-    ++cutReportLine;
-    length = inputStream.textLength(line, length);
-    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+  while (nextTodayLine(line, length)) {
     if (isRecordNumber(line, length)) {
       if (state.inRecord && !endRecord(conversion, state, false)) return;
       startRecord(conversion, state);

@@ -8,9 +8,7 @@
 #include "formats/readers.h"
 #include "formats/today_record.h"
 #include "formats/today_rules.h"
-#include "platform/text_stream.h"
 #include "record/char_class.h"
-#include "record/cut_report.h"
 #include "record/full_record.h"
 
 namespace {
@@ -98,10 +96,7 @@ void readRis(Conversion& conversion) {
   clearDatabaseClues(state.record);
   const char* line;
   size_t length;
-  while (inputStream.nextLine(line, length)) {
-    ++cutReportLine;
-    length = inputStream.textLength(line, length);
-    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+  while (nextTodayLine(line, length)) {
     LineTag tag;
     if (!findDashTag(line, length, 2, false, tag)) {
       // Inside a record a line without a tag goes on the one before;

@@ -12,6 +12,10 @@ struct RecordTags {
 // The tag of the database entry the readers add to each record.
 constexpr char databaseTag[] = "DBNAME";
 
+// The next line of the input for today's readers, counted for the report
+// of cuts, up to a zero byte, its trailing blanks dropped; false at the end.
+bool nextTodayLine(const char*& line, size_t& length);
+
 // Counts the record and ends it: false when the run is to stop. database:
 // the name the download gives, "" for none (the input file's name then).
 bool endTodayRecord(Conversion& conversion, const RecordTags& tags, const char* database, bool atEnd);

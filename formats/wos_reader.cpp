@@ -8,9 +8,7 @@
 #include "formats/readers.h"
 #include "formats/today_record.h"
 #include "formats/today_rules.h"
-#include "platform/text_stream.h"
 #include "record/char_class.h"
-#include "record/cut_report.h"
 #include "record/full_record.h"
 
 namespace {
@@ -82,10 +80,7 @@ void readWebOfScience(Conversion& conversion) {
   char lastTag[3] = "";
   const char* line;
   size_t length;
-  while (inputStream.nextLine(line, length)) {
-    ++cutReportLine;
-    length = inputStream.textLength(line, length);
-    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+  while (nextTodayLine(line, length)) {
     if (length >= 3 && line[0] == ' ' && line[1] == ' ' && line[2] == ' ') {
       if (!inRecord) continue;
       if (isLineList(lastTag))
