@@ -67,8 +67,8 @@ struct Case {
 };
 
 const Case cases[] = {
-    {"Scopus: journal in T2, C7 an article number, N1 notes no field", InputFormat::Ris,
-     "TY  - JOUR\nTI  - A title\nT2  - Journal of Tests\nVL  - 13\nIS  - 1\nC7  - e0123\nPY  - 2019\n"
+    {"Scopus after a byte-order mark: journal in T2, C7 an article number, N1 notes no field", InputFormat::Ris,
+     "\xEF\xBB\xBFTY  - JOUR\nTI  - A title\nT2  - Journal of Tests\nVL  - 13\nIS  - 1\nC7  - e0123\nPY  - 2019\n"
      "DO  - 10.1/abc\nAU  - Zahid, S.\nN1  - Correspondence Address: Zahid, S.\nUR  - "
      "https://www.scopus.com/inward/record.uri?eid=2\nDB  - Scopus\nER  - \n",
      {"TI=A title\nJO=Journal of Tests\nYR=2019\nVL=13\nIS=1\nDOI=10.1/abc\n", "ART=e0123\nDB=Scopus\n"},
