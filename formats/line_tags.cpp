@@ -91,6 +91,17 @@ void noteRisClue(DatabaseClues& clues, const char* tag, const char* text, size_t
 }
 
 void noteRisGapLine(DatabaseClues& clues, const char* line, size_t length) {
+  // Ovid's header: "Database: Embase <1974 to 2020 March 06>".
+  constexpr char database[] = "Database: ";
+  if (length > sizeof database - 1 && std::memcmp(line, database, sizeof database - 1) == 0) {
+    const char* name = line + sizeof database - 1;
+    const void* range = std::memchr(name, '<', static_cast<size_t>(line + length - name));
+    size_t nameLength = range ? static_cast<size_t>(static_cast<const char*>(range) - name) : line + length - name;
+    while (nameLength > 0 && name[nameLength - 1] == ' ') --nameLength;
+    keep(clues.db, name, nameLength);
+    clues.mark = DatabaseMark::Ovid;
+    return;
+  }
   size_t digits = 0;
   while (digits < length && isDigit(static_cast<unsigned char>(line[digits]))) ++digits;
   bool counter = digits > 0 && digits + 1 == length && line[digits] == '.';
@@ -98,10 +109,12 @@ void noteRisGapLine(DatabaseClues& clues, const char* line, size_t length) {
 }
 
 void nameDatabase(const DatabaseClues& clues, char* name, size_t size) {
-  if (clues.db[0] && clues.dp[0] && std::strcmp(clues.db, clues.dp) != 0)
-    std::snprintf(name, size, "%s via %s", clues.db, clues.dp);
-  else if (clues.db[0] || clues.dp[0])
-    std::snprintf(name, size, "%s", clues.db[0] ? clues.db : clues.dp);
+  // The provider: DP, or Ovid where its marks are the only ones.
+  const char* provider = clues.dp[0] ? clues.dp : clues.mark == DatabaseMark::Ovid ? "Ovid" : "";
+  if (clues.db[0] && provider[0] && std::strcmp(clues.db, provider) != 0)
+    std::snprintf(name, size, "%s via %s", clues.db, provider);
+  else if (clues.db[0] || provider[0])
+    std::snprintf(name, size, "%s", clues.db[0] ? clues.db : provider);
   else
     std::snprintf(name, size, "%s", markNames[static_cast<int>(clues.mark)]);
 }

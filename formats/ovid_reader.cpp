@@ -116,7 +116,7 @@ constexpr TagMapping mappings[] = {
     {"SO", JournalField, takeOvidSource},
     {"JA", AbbreviationField, takeAsIs},
     {"YR", YearField, takeYear},
-    {"DP", YearField, takeYear},
+    {"DP", YearField, takeYearAndDate},
     {"VO", VolumeField, takeAsIs},
     {"VI", VolumeField, takeAsIs},
     {"IP", IssueField, takeAsIs},

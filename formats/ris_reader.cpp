@@ -101,7 +101,9 @@ void readRis(Conversion& conversion) {
     if (!findDashTag(line, length, 2, false, tag)) {
       // Inside a record a line without a tag goes on the one before;
       // between records stand counters, links and search strategies.
-      if (state.inRecord)
+      constexpr char ovidLink[] = "Link to the Ovid Full Text";
+      bool link = length >= sizeof ovidLink - 1 && std::memcmp(line, ovidLink, sizeof ovidLink - 1) == 0;
+      if (state.inRecord && !link)
         fullRecordContinuation(conversion.record, line, length);
       else
         noteRisGapLine(state.file, line, length);

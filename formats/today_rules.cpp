@@ -19,10 +19,49 @@ void takeLinkedDoi(FullItem& item, ItemField field, const char* text, size_t len
   if (length > 3 && std::memcmp(text, "10.", 3) == 0) addIdentifier(item, field, text, length);
 }
 
-void takeSlashDate(FullItem& item, ItemField field, const char* text, size_t length) {
+namespace {
+void addTwoDigits(FullItem& item, int number) {
+  char digits[3] = {'-', static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+  addPiece(item, digits, 3);
+}
+
+// "2015 Mar 3", "Sep 2015", "2019 MAR-APR": the year, a month's name, a day.
+void takeWordDate(FullItem& item, ItemField field, const char* text, size_t length) {
+  static constexpr char months[] = "janfebmaraprmayjunjulaugsepoctnovdec";
+  const char* year = nullptr;
+  int month = 0, day = 0;
+  for (size_t at = 0; at < length;) {
+    size_t end = at;
+    while (end < length && text[end] != ' ' && text[end] != '-' && text[end] != ',') ++end;
+    size_t word = end - at;
+    bool digits = word > 0;
+    for (size_t i = at; i < end; ++i) digits = digits && isDigit(static_cast<unsigned char>(text[i]));
+    if (digits && word == 4 && !year) {
+      year = text + at;
+    } else if (digits && word <= 2 && month && !day) {
+      day = text[at] - '0';
+      if (word == 2) day = day * 10 + text[at + 1] - '0';
+    } else if (word >= 3 && !month) {
+      char name[3];
+      for (int i = 0; i < 3; ++i) name[i] = static_cast<char>(text[at + i] | 0x20);
+      for (int m = 0; m < 12 && !month; ++m)
+        if (std::memcmp(months + 3 * m, name, 3) == 0) month = m + 1;
+    }
+    at = end + 1;
+  }
+  if (!year) return;
+  size_t start = derivedStart(item);
+  addPiece(item, year, 4);
+  if (month) addTwoDigits(item, month);
+  if (month && day >= 1 && day <= 31) addTwoDigits(item, day);
+  addDerived(item, field, start);
+}
+}  // namespace
+
+void takeDate(FullItem& item, ItemField field, const char* text, size_t length) {
   size_t year = 0;
   while (year < length && isDigit(static_cast<unsigned char>(text[year]))) ++year;
-  if (year != 4) return;
+  if (year != 4 || (length > 4 && text[4] != '/' && text[4] != '-')) return takeWordDate(item, field, text, length);
   size_t start = derivedStart(item);
   addPiece(item, text, 4);
   size_t at = 4;
@@ -40,7 +79,7 @@ void takeSlashDate(FullItem& item, ItemField field, const char* text, size_t len
 
 void takeYearAndDate(FullItem& item, ItemField field, const char* text, size_t length) {
   takeYear(item, field, text, length);
-  takeSlashDate(item, DateField, text, length);
+  takeDate(item, DateField, text, length);
 }
 
 void takeNumberedPages(FullItem& item, ItemField field, const char* text, size_t length) {

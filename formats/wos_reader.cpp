@@ -12,6 +12,31 @@
 #include "record/full_record.h"
 
 namespace {
+// The year (PY) and the day of publication (PD, "MAR 15") make one date:
+// the reader adds it as an entry of its own at the record's end (tag PYPD).
+constexpr char wosDateTag[] = "PYPD";
+
+struct WosDate {
+  char text[40];
+  size_t year, day;  // the lengths of the year and of the day kept in text
+
+  void keep(const char* line, size_t length, bool isYear) {
+    char* into = isYear ? text : text + 5;
+    size_t room = isYear ? 4 : sizeof text - 6;
+    size_t& kept = isYear ? year : day;
+    kept = length < room ? length : room;
+    std::memcpy(into, line, kept);
+  }
+  // "2019 MAR 15" into the record, when the record had a year.
+  void add(FullRecord& record) {
+    if (year == 4) {
+      text[4] = ' ';
+      fullRecordEntry(record, wosDateTag, sizeof wosDateTag - 1, text, day ? 5 + day : 4);
+    }
+    year = day = 0;
+  }
+};
+
 // CR, the cited references, make no part of the item: a reference's own
 // bibliography is no field of any output.
 constexpr TagMapping mappings[] = {
@@ -27,6 +52,7 @@ constexpr TagMapping mappings[] = {
     {"J9", AbbreviationField, takeAsIs},
     {"JI", AbbreviationField, takeAsIs},
     {"PY", YearField, takeYear},
+    {"PYPD", DateField, takeDate},
     {"VL", VolumeField, takeAsIs},
     {"IS", IssueField, takeAsIs},
     {"BP", StartPageField, takeAsIs},
@@ -78,6 +104,7 @@ void readWebOfScience(Conversion& conversion) {
   conversion.countsRecords = true;
   bool inRecord = false;
   char lastTag[3] = "";
+  WosDate date{};
   const char* line;
   size_t length;
   while (nextTodayLine(line, length)) {
@@ -92,6 +119,7 @@ void readWebOfScience(Conversion& conversion) {
     if (!isWosTag(line, length)) continue;
     unsigned tag = tagPair(line);
     if (tag == tagPair("ER") && length == 2) {
+      if (inRecord) date.add(conversion.record);
       if (inRecord && !endTodayRecord(conversion, recordTags, "Web of Science", false)) return;
       inRecord = false;
       continue;
@@ -99,12 +127,16 @@ void readWebOfScience(Conversion& conversion) {
     bool type = tag == tagPair("PT");
     // The file's header and end stand outside the records.
     if (!inRecord && !type && (tag == tagPair("FN") || tag == tagPair("VR") || tag == tagPair("EF"))) continue;
+    if (inRecord && type) date.add(conversion.record);
     if (inRecord && type && !endTodayRecord(conversion, recordTags, "Web of Science", false)) return;
     if (!inRecord || type) fullRecordClear(conversion.record);
     inRecord = true;
     std::memcpy(lastTag, line, 2);
     size_t text = length > 3 ? 3 : length;
+    if (tag == tagPair("PY") || tag == tagPair("PD")) date.keep(line + text, length - text, tag == tagPair("PY"));
     fullRecordEntry(conversion.record, line, 2, line + text, length - text);
   }
-  if (inRecord) endTodayRecord(conversion, recordTags, "Web of Science", true);
+  if (!inRecord) return;
+  date.add(conversion.record);
+  endTodayRecord(conversion, recordTags, "Web of Science", true);
 }

@@ -195,6 +195,8 @@ TEST(FormatDetection, TheDatabaseNamed) {
       {"TY  - JOUR\nTI  - T\nUR  - https://lens.org/199-705\nER  - \n", "RIS (Lens)"},
       {"1.\nTY  - JOUR\nT1  - T\nER  -\n\nLink to the Ovid Full Text or citation: http://x\n", "RIS (Ovid)"},
       {"TY  - JOUR\nTI  - T\nER  - \n", "RIS"},
+      {"Database: Embase <1974 to 2020 March 06>\nSearch Strategy:\n1     exp restoration/ (12)\n\n1.\n"
+       "TY  - JOUR\nT1  - T\nC5  - 123\nER  -\n", "RIS (Embase via Ovid)"},
       {"<1. >\nVN  - Ovid Technologies\nDB  - Embase\nTI  - T\n", "Ovid (Embase)"},
       {"FN Clarivate Analytics Web of Science\nVR 1.0\nPT J\nTI T\nER\nEF\n", "Web of Science"},
       {"PMID- 1\nTI  - T\n", "MEDLINE"},

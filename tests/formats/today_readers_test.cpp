@@ -82,10 +82,11 @@ const Case cases[] = {
      {}},
     {"Ovid RIS: counters, links and the search strategy between records, C5, a DOI link, ER without its blank",
      InputFormat::Ris,
-     "Database: CAB Abstracts\nSearch Strategy:\n1. restoration.mp. (123)\n\n1.\nTY  - JOUR\nID  - 20203152553\n"
-     "DO  - http://dx.doi.org/10.4236/ojf.2020.101008\nT1  - First.\nA1  - Holmstrom, E.\nC5  - 31234567\nER  -\n\n"
+     "Database: CAB Abstracts <1973 to 2020 Week 10>\nSearch Strategy:\n1. restoration.mp. (123)\n\n1.\nTY  - JOUR\nID  - 20203152553\n"
+     "DO  - http://dx.doi.org/10.4236/ojf.2020.101008\nT1  - First.\nA1  - Holmstrom, E.\nC5  - 31234567\n"
+     "Link to the Ovid Full Text or citation: http://ovidsp.ovid.com/y\nER  -\n\n"
      "Link to the Ovid Full Text or citation: http://ovidsp.ovid.com/x\n\n2.\nTY  - JOUR\nT1  - Second.\nER  -\n",
-     {"DOI=10.4236/ojf.2020.101008\n", "PMID=31234567\n", "DB=Ovid\n"},
+     {"DOI=10.4236/ojf.2020.101008\n", "PMID=31234567\n", "DB=CAB Abstracts via Ovid\n"},
      {"restoration.mp", "Link to"}},
     {"Embase: the journal only in JF and JO", InputFormat::Ris,
      "TY  - JOUR\nT1  - T\nJF  - Embase Journal\nJO  - Emb J\nC5  - 123\nDB  - Embase\nER  - \n",
@@ -113,10 +114,10 @@ const Case cases[] = {
       "DB=PsycINFO\n"},
      {}},
     {"Ovid tagged, one blank before the dash, a page text without a number", InputFormat::Ovid,
-     "<53. >\nVN - Ovid Technologies\nDB - PsycINFO\nTI - Academic procrastination\nAU - Sudler, Eric L\n"
+     "<53. >\nVN - Ovid Technologies\nDB - PsycINFO\nTI - Academic procrastination\nAU - Sudler, Eric L\nDP - Sep 2014\n"
      "JN - Dissertation Abstracts\nVO - 75\nIP - 2-A(E)\nPG - No Pagination Specified\n\n<1. >\nTI - Second\n",
-     {"AU=Sudler, Eric L\nTI=Academic procrastination\nJO=Dissertation Abstracts\nVL=75\nIS=2-A(E)\n",
-      "TI=Second\n"},
+     {"AU=Sudler, Eric L\nTI=Academic procrastination\nJO=Dissertation Abstracts\n", "VL=75\nIS=2-A(E)\n",
+      "DATE=2014-09\n", "TI=Second\n"},
      {"SP="}},
     {"Ovid Embase: roles and affiliation marks are no names, initials are", InputFormat::Ovid,
      "<1>\nVN  - Ovid Technologies\nDB  - Embase\nUI  - 612345678\nAU  - Smith, John [Inventor]\n"
@@ -139,13 +140,13 @@ const Case cases[] = {
      "AF Alvarez, Ines\n   del Arco, Ines\nTI Do magnetic adsorbents impact on\n   zooplankton?\nSO SCI TOTAL ENVIRON\n"
      "J9 SCI TOTAL ENVIRON\nDE Magnetic particles; Toxicity\nID ROTIFER; FRESH-WATER\nC1 [Alvarez] Univ Granada.\n"
      "   Univ Malaga.\nCR Abraham M., 1909, RC CIRC MAT PALERMO, V28, P1\n   ALLEN PJ, 1966, AM J PHYS\n"
-     "SN 0048-9697\nEI 1879-1026\nPY 2019\nVL 656\nIS 2\nBP 598\nEP 607\nAR 134\nDI 10.1016/j.x\nPM 30529840\n"
+     "SN 0048-9697\nEI 1879-1026\nPD MAR 15\nPY 2019\nVL 656\nIS 2\nBP 598\nEP 607\nAR 134\nDI 10.1016/j.x\nPM 30529840\n"
      "DT Article\nUT WOS:000456\nER\n\nPT J\nAU BREVIK, I\nTI SECOND\nER\n\nEF\n",
      {"AU=Alvarez, Ines\nAU=del Arco, Ines\nTI=Do magnetic adsorbents impact on zooplankton?\nJO=SCI TOTAL ENVIRON\n"
       "ABBR=SCI TOTAL ENVIRON\nYR=2019\nVL=656\nIS=2\nSP=598\nEP=607\nDOI=10.1016/j.x\nPMID=30529840\n"
       "ACC=WOS:000456\nISSN=0048-9697\nISSN=1879-1026\n",
       "KW=Magnetic particles\nKW=Toxicity\nKW=ROTIFER\nKW=FRESH-WATER\nAD=[Alvarez] Univ Granada.\nAD=Univ Malaga.\n",
-      "ART=134\nDB=Web of Science\n", "AU=BREVIK, I\nTI=SECOND\n"},
+      "DATE=2019-03-15\nART=134\nDB=Web of Science\n", "AU=BREVIK, I\nTI=SECOND\n"},
      {"Abraham", "ALLEN"}},
 };
 
