@@ -6,6 +6,8 @@
 // BRS/Colleague, ERIC, MEDLINE and PsycLit, by the tagged format of the run.
 void readTaggedInput(Conversion& conversion);
 void readCommaDelimited(Conversion& conversion);
+void readEndnoteXml(Conversion& conversion);
+void readPubmedXml(Conversion& conversion);
 // Today's downloads: RIS of every database, Ovid's tagged display, Web of
 // Science plain text.
 void readRis(Conversion& conversion);

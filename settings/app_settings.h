@@ -14,10 +14,12 @@ enum class InputFormat : uint8_t {
   Eric = 2,
   Medline = 3,
   PsycLit = 4,
-  Ris = 5,
-  Ovid = 6,
-  WebOfScience = 7,
-  Detect = 8
+  EndnoteXml = 5,
+  PubmedXml = 6,
+  Ris = 7,
+  Ovid = 8,
+  WebOfScience = 9,
+  Detect = 10
 };
 enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bibtex = 3, Table = 4 };
 
