@@ -32,7 +32,7 @@ struct Batch {
   // again while it is still empty.
   bool outputCreated = false;
   bool reportCreated = false;
-  DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, ""};
+  DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, "", ""};
   // A run over a list: the earlier sets, then the inputs.
   FlatArray<RunInput> inputs;
   // Standard input or a FIFO, read once into this file ("" when none).
@@ -199,16 +199,24 @@ int convertOne(Batch& batch) {
   holdEndingSignals();
   // Appended references follow the header and byte-order mark already there.
   RunResult result =
-      convertInput({options.existing == Existing::Append && fileHasContent(outputFile(options)), options.bom});
+      convertInput({options.existing == Existing::Append && fileHasContent(outputFile(options)), options.bom,
+                    isStandard(options.input) ? nullptr : options.input});
   int count = result.count;
   if ((status = finishOutput(batch, result)) != goOn) return status;
-  if (result.readFailed) return runFailed(batch, "read failed on", inputName(options), inputStream.errorText());
+  // An input that breaks off after references were read failed; one that
+  // gave none is nothing of its format.
+  if (result.readFailed && (count > 0 || !result.readError[0]))
+    return runFailed(batch, "read failed on", inputName(options),
+                     result.readError[0] ? result.readError : inputStream.errorText());
   if (int failed = closeReport(batch)) return failed;
   if (count == 0 && result.hadInput) {
     sayNothingRecognised(inputName(options), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
     return nothingRecognised;
   }
-  if (!options.quiet) sayConverted(count);
+  if (!options.quiet && result.countsRecords)
+    sayReconciled(inputName(options), result);
+  else if (!options.quiet)
+    sayConverted(count);
   sayCuts(result.cut, reportName(options));
   return converted;
 }
@@ -233,7 +241,7 @@ int prepareInput(Batch& batch, const char* name, bool against) {
   InputFormat asked = appSettings.inputFormat;
   input.format = asked;
   input.blankLineSeparated = appSettings.blankLineSeparated;
-  input.database = asked == InputFormat::Detect ? "" : inputFormatInfo(asked).name;
+  if (asked != InputFormat::Detect) std::snprintf(input.database, sizeof input.database, "%s", inputFormatInfo(asked).name);
   if (asked == InputFormat::Detect && inputStream.peek() >= 0) {
     DetectedFormat detected = detectInput();
     appSettings.inputFormat = asked;
@@ -243,7 +251,7 @@ int prepareInput(Batch& batch, const char* name, bool against) {
     }
     input.format = detected.format;
     input.blankLineSeparated = detected.blankLineSeparated;
-    input.database = detected.name;
+    nameDetected(detected, input.database, sizeof input.database);
   }
   inputStream.close();
   return push(batch.inputs, input) ? goOn : fileError("cannot read", input.name, std::strerror(ENOMEM));
@@ -285,7 +293,8 @@ int convertList(Batch& batch) {
   if ((status = finishOutput(batch, result)) != goOn) return status;
   for (size_t i = 0; i < batch.inputs.count; ++i)
     if (batch.inputs.data[i].readFailed)
-      return runFailed(batch, "read failed on", batch.inputs.data[i].name, "it could not be read to its end");
+      return runFailed(batch, "read failed on", batch.inputs.data[i].name,
+                       result.readError[0] ? result.readError : "it could not be read to its end");
   if (batch.countsFile) writeCountsTable(batch.countsFile, batch.inputs.data, request.inputCount, result);
   if (int failed = closeReport(batch)) return failed;
   if (int failed = closeSideFile(batch, batch.duplicatesFile, options.duplicates)) return failed;

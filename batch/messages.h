@@ -13,6 +13,9 @@ void sayDetected(const DetectedFormat& detected);
 void sayStopped(int signalNumber, int count);
 void sayNothingRecognised(const char* inputName, const char* formatName);
 void sayConverted(int count);
+// Today's formats: "NAME: 286 records, 286 references written", and
+// "NAME: 2 records skipped: why" when any were.
+void sayReconciled(const char* inputName, const RunResult& result);
 // After the count: a reference with text cut is never passed over in
 // silence. reportName: where they are listed, null when nowhere.
 void sayCuts(int cut, const char* reportName);
@@ -20,7 +23,8 @@ void sayCuts(int cut, const char* reportName);
 // temporary file, since duplicates are found in a first reading.
 void sayReadOnce(const char* inputName);
 // At the end of a run over several inputs: "FILE (DATABASE): N records" for
-// each, then what was left out and what was written, which add up.
+// each (and those skipped as no reference), then what was left out and
+// what was written, which add up.
 void sayCounts(const RunInput* inputs, int count, const RunResult& result, bool dedupe);
 // Memory ran out while duplicates were found: some may remain.
 void sayDedupeShort();

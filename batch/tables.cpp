@@ -23,15 +23,19 @@ void numberCell(std::FILE* file, long value, bool last = false) {
   cell(file, text, last);
 }
 
-void countsRow(std::FILE* file, const char* name, const char* database, const char* role, long records,
-               long removed, long matched, long written) {
+struct Counts {
+  long records, skipped, removed, matched, written;
+};
+
+void countsRow(std::FILE* file, const char* name, const char* database, const char* role, const Counts& counts) {
   cell(file, name);
   cell(file, database);
   cell(file, role);
-  numberCell(file, records);
-  numberCell(file, removed);
-  numberCell(file, matched);
-  numberCell(file, written, true);
+  numberCell(file, counts.records);
+  numberCell(file, counts.skipped);
+  numberCell(file, counts.removed);
+  numberCell(file, counts.matched);
+  numberCell(file, counts.written, true);
 }
 }  // namespace
 
@@ -49,14 +53,14 @@ void writeDuplicateRow(std::FILE* file, const DedupeRemoval& removal, const RunI
 }
 
 void writeCountsTable(std::FILE* file, const RunInput* inputs, int count, const RunResult& result) {
-  std::fputs("File,Database,Role,Records,Duplicates removed,Matched earlier set,Written\r\n", file);
-  long records = 0;
+  std::fputs("File,Database,Role,Records,Skipped,Duplicates removed,Matched earlier set,Written\r\n", file);
+  Counts total{0, 0, result.removed, result.matched, result.count};
   for (int i = 0; i < count; ++i) {
     const RunInput& input = inputs[i];
-    long written = input.against ? 0 : input.count - input.removed - input.matched;
-    if (!input.against) records += input.count;
-    countsRow(file, input.name, input.database, input.against ? "earlier set" : "input", input.count,
-              input.removed, input.matched, written);
+    Counts counts{input.count + input.skipped, input.skipped, input.removed, input.matched,
+                  input.against ? 0 : input.count - input.removed - input.matched};
+    if (!input.against) total.records += counts.records, total.skipped += counts.skipped;
+    countsRow(file, input.name, input.database, input.against ? "earlier set" : "input", counts);
   }
-  countsRow(file, "Total", "", "", records, result.removed, result.matched, result.count);
+  countsRow(file, "Total", "", "", total);
 }

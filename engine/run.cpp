@@ -27,7 +27,8 @@ struct RunState {
   Conversion conversion;
   const RunRequest* request;
   RunInput* input;    // null: the opened inputStream alone
-  uint32_t position;  // of the reference under way in its input, from 1
+  uint32_t position;  // of the record under way in its input, from 1
+  int recordsBefore;  // the reader's count of records when the input began
   uint32_t record;    // the run's number of it over all inputs, from 0
   bool collecting;    // the first of two readings: keys only, nothing written
   Dedupe dedupe;
@@ -204,7 +205,9 @@ bool deliverReference(Conversion& conversion, bool atEnd) {
   // A reference cut short by the end of the input is written all the same,
   // but not one cut short by a stop.
   if (!atEnd || !runStopped()) {
+    // Today's readers count the records they pass over too.
     ++run.position;
+    if (conversion.countsRecords) run.position = static_cast<uint32_t>(conversion.records - run.recordsBefore);
     if (run.input) ++run.input->count;
     if (run.collecting) {
       collectKeys(run);
@@ -241,18 +244,29 @@ bool readInputs(RunState& run) {
       run.record += static_cast<uint32_t>(input.count);
       continue;
     }
-    input.count = input.removed = input.matched = 0;
+    input.count = input.skipped = input.removed = input.matched = 0;
     // The run opens each input itself; one its caller left open goes first.
     if (inputStream.isOpen()) inputStream.close();
     openStream(inputStream, input.file, OpenMode::ReadExisting);
     cutReportLine = 0;
+    Conversion& conversion = run.conversion;
+    // A record naming no database is named by its file, without the folders.
+    const char* slash = std::strrchr(input.name, '/');
+    conversion.sourceName = slash ? slash + 1 : input.name;
+    conversion.readError[0] = '\0';
+    run.recordsBefore = conversion.records;
+    int skippedBefore = conversion.skipped;
     appSettings.inputFormat = input.format;
     appSettings.blankLineSeparated = input.blankLineSeparated;
     if (streamGood(inputStream) && inputStream.peek() >= 0) {
       run.result.hadInput = true;
       readInput(run);
     }
-    input.readFailed = !streamGood(inputStream) && (inputStream.state() & (BadMark | HardMark)) != 0;
+    input.skipped = conversion.skipped - skippedBefore;
+    input.readFailed = (!streamGood(inputStream) && (inputStream.state() & (BadMark | HardMark)) != 0) ||
+                       conversion.readError[0] != '\0';
+    if (input.readFailed && !run.result.readFailed)
+      std::memcpy(run.result.readError, conversion.readError, sizeof run.result.readError);
     run.result.readFailed |= input.readFailed;
     inputStream.close();
     if (runStopped()) return false;
@@ -302,6 +316,8 @@ RunResult convertInput(const RunRequest& request) {
   conversionStart(conversion, output.full);
   conversion.deliver = deliverReference;
   conversion.sources = request.sources && request.inputCount > 0;
+  // The name without its folders.
+  if (const char* name = request.inputName) conversion.sourceName = std::strrchr(name, '/') ? std::strrchr(name, '/') + 1 : name;
   if (output.full && !request.appending) {
     if (request.bom) outputStream.writeText("\xEF\xBB\xBF");
     if (output.header) output.header(conversion);
@@ -314,7 +330,6 @@ RunResult convertInput(const RunRequest& request) {
     run.result.hadInput = inputStream.peek() >= 0;
     // An empty input under detection is read by no reader.
     if (appSettings.inputFormat != InputFormat::Detect) readInput(run);
-    run.result.readFailed = (inputStream.state() & HardMark) != 0;
   }
   conversionRelease(conversion);
   dedupeRelease(run.dedupe);
@@ -322,8 +337,15 @@ RunResult convertInput(const RunRequest& request) {
   itemRelease(run.other);
   RunResult& result = run.result;
   result.count = conversion.count;
+  result.countsRecords = conversion.countsRecords;
+  result.records = conversion.records;
+  result.skipped = conversion.skipped;
   // The full-record outputs cut nothing.
   if (result.hadInput && !output.full) result.cut = referencesWithCuts();
+  if (request.inputCount == 0) {
+    std::memcpy(result.readError, conversion.readError, sizeof result.readError);
+    result.readFailed = (inputStream.state() & HardMark) != 0 || result.readError[0] != '\0';
+  }
   result.signal = heldEndingSignal();
   return result;
 }

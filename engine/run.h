@@ -15,11 +15,12 @@ struct RunInput {
   const char* name;  // the name its records' sources and the counts give
   InputFormat format;  // its reader: the one --from names, or the one detected
   bool blankLineSeparated;
-  const char* database;  // as detection names it (the reader's name when named)
+  char database[96];  // as detection names it: "RIS (Scopus)"; the reader's name when named
   // An earlier, already merged set: its records are matched, never written.
   bool against;
   // Filled by the run.
   int count;    // references read
+  int skipped;  // records the reader passed over as no reference
   int removed;  // left out as duplicates of a record written
   int matched;  // left out as records of an earlier set
   bool readFailed;
@@ -30,6 +31,9 @@ struct RunRequest {
   // nor the byte-order mark is written again.
   bool appending;
   bool bom;  // a UTF-8 byte-order mark before a full output
+  // The input file's name: the database of references whose download
+  // names none. Null: none.
+  const char* inputName = nullptr;
   // None: the opened inputStream alone, as it is.
   RunInput* inputs = nullptr;
   int inputCount = 0;
@@ -47,11 +51,20 @@ struct RunResult {
   bool hadInput;    // the input held something
   int cut;          // references with text cut to fit (the specified outputs only)
   bool readFailed;  // the input could not be read to its end
+  char readError[128];  // why, when the stream itself did not fail; "" otherwise
   int signal;       // the ending signal that stopped the run, 0 when none
   int removed;      // duplicates left out
   int matched;      // records of the earlier sets left out
   bool dedupeShort; // memory ran out: duplicates may remain, kept records unfilled
+  // The reader counts the records of the input (today's formats), and
+  // those it skipped as no reference: "286 records, 286 references written".
+  bool countsRecords;
+  int records;
+  int skipped;
 };
+
+// Why the readers skip a record.
+constexpr char skipReason[] = "no title, no identifier";
 
 // The progress line: called after each reference with its count. Null (the
 // batch converter) shows nothing.

@@ -10,6 +10,10 @@ void conversionStart(Conversion& conversion, bool fullOutput) {
   conversion.fullOutput = fullOutput;
   conversion.sources = false;
   conversion.count = 0;
+  conversion.readError[0] = '\0';
+  conversion.countsRecords = false;
+  conversion.records = 0;
+  conversion.skipped = 0;
 }
 
 void conversionRelease(Conversion& conversion) {

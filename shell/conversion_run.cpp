@@ -143,12 +143,31 @@ void refuseInput(const DetectedFormat& detected, bool outputCreated) {
   beep(uiBeep);
 }
 
+// The panel is 44 columns wide from column 5.
+constexpr size_t panelLineSize = 45;
+
+void showReconciliation(const RunResult& result) {
+  char line[panelLineSize];
+  std::snprintf(line, sizeof line, "%d %s, %d %s written", result.records, result.records == 1 ? "record" : "records",
+                result.count, result.count == 1 ? "reference" : "references");
+  putText(20, 5, line, panelAttr());
+  if (result.skipped == 0) return;
+  std::snprintf(line, sizeof line, "%d %s skipped: %s", result.skipped, result.skipped == 1 ? "record" : "records",
+                skipReason);
+  putText(19, 5, line, panelAttr());
+}
+
 // The results panel: the count, or the error line when a stream has failed.
 // An input that held something but gave no reference was most likely read
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
 // An output written beside the program takes those rows first: the user
 // must learn where the references went.
-void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved, int removed) {
+// Today's formats show the records of the file beside the references
+// written, and the records skipped above them; a run that removes
+// duplicates says how many above the count.
+void showResults(const RunResult& result, const char* detectedLine, bool outputMoved, int removed) {
+  int count = result.count;
+  int cut = result.cut;
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   putText(detectedRow, 5, detectedLine, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
@@ -158,26 +177,32 @@ void showResults(int count, bool hadInput, const char* detectedLine, int cut, bo
   // What is still buffered must reach the file before the run may call it good.
   if (outputOpen) outputStream.flush();
   // An output deleted during the run holds the references nowhere.
-  bool failed = streamFailed(inputStream) || streamFailed(outputStream) || !outputStream.stillNamed();
+  bool failed = result.readError[0] != '\0' || streamFailed(inputStream) || streamFailed(outputStream) ||
+                !outputStream.stillNamed();
   inputStream.close();
   outputStream.close();
   if (outputOpen && streamFailed(outputStream)) failed = true;
   if (failed) {
     putText(20, 5, "Error(s) encountered by Nuvoro.", panelAttr());
   } else {
-    putText(20, 5, "References read in from Input file =", panelAttr());
-    writeNumber(20, 42, count, panelAttr());
+    // Under the count; a cut line then goes below the key's prompt.
     if (removed >= 0) {
-      putText(19, 5, "Duplicates removed =", panelAttr());
-      writeNumber(19, 26, removed, panelAttr());
+      putText(21, 5, "Duplicates removed =", panelAttr());
+      writeNumber(21, 26, removed, panelAttr());
+    }
+    if (result.countsRecords) {
+      showReconciliation(result);
+    } else {
+      putText(20, 5, "References read in from Input file =", panelAttr());
+      writeNumber(20, 42, count, panelAttr());
     }
     if (cut > 0) {
       char line[48];
       std::snprintf(line, sizeof line, "Text was cut to fit in %d %s.", cut,
                     cut == 1 ? "reference" : "references");
-      putText(21, 5, line, panelAttr());
+      putText(removed >= 0 ? 23 : 21, 5, line, panelAttr());
     }
-    if (count == 0 && hadInput && !outputMoved) {
+    if (count == 0 && result.hadInput && !outputMoved) {
       putText(23, 5, "No references found:", panelAttr());
       putText(24, 5, "is the Input file type right?", panelAttr());
     }
@@ -193,8 +218,12 @@ bool sayDetected(char* line, size_t size, bool outputCreated) {
     refuseInput(detected, outputCreated);
     return false;
   }
-  std::snprintf(line, size, "Detected: %s%s", detected.name,
-                detected.blankLineSeparated ? ", blank lines" : "");
+  char name[sizeof detected.database + 40];
+  nameDetected(detected, name, sizeof name);
+  // A long database name is cut at the panel's edge.
+  size_t room = size < panelLineSize ? size : panelLineSize;
+  if (std::snprintf(line, room, "Detected: %s%s", name, detected.blankLineSeparated ? ", blank lines" : "") < 0)
+    line[0] = '\0';
   putText(detectedRow, 5, line, panelAttr());
   return true;
 }
@@ -221,9 +250,12 @@ bool refuseAdded(const char* name, const char* reason, bool outputCreated) {
 // added one, opened to learn its format (detected, when so chosen) and
 // closed again for the run to read.
 bool listInputs(RunInput* inputs, InputFormat chosen, bool outputCreated) {
-  const char* database = inputFormatNames[static_cast<int>(appSettings.inputFormat)];
-  inputs[0] = {appSettings.inputFileName, appSettings.inputFileName, appSettings.inputFormat,
-               appSettings.blankLineSeparated != 0, database, false, 0, 0, 0, false};
+  inputs[0] = RunInput{};
+  inputs[0].file = inputs[0].name = appSettings.inputFileName;
+  inputs[0].format = appSettings.inputFormat;
+  inputs[0].blankLineSeparated = appSettings.blankLineSeparated != 0;
+  std::snprintf(inputs[0].database, sizeof inputs[0].database, "%s",
+                inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
   inputStream.close();
   for (int i = 0; i < appSettings.addedInputCount; ++i) {
     const char* name = appSettings.addedInputs[i];
@@ -244,8 +276,8 @@ bool listInputs(RunInput* inputs, InputFormat chosen, bool outputCreated) {
       // An empty input is read by no reader.
       input.format = detected.result == Detection::Readable ? detected.format : chosen;
       input.blankLineSeparated = detected.blankLineSeparated;
+      if (detected.result == Detection::Readable) nameDetected(detected, input.database, sizeof input.database);
     }
-    input.database = inputFormatNames[static_cast<int>(input.format)];
     inputStream.close();
   }
   return true;
@@ -267,7 +299,7 @@ void runConversion() {
     if (chosen == InputFormat::Detect && inputStream.peek() >= 0)
       refused = !sayDetected(detectedLine, sizeof detectedLine, prepared == 0 || prepared == 4);
     // F5 appends after the header and byte-order mark already there.
-    RunRequest request{prepared == 5 && fileHasContent(appSettings.outputFileName), false};
+    RunRequest request{prepared == 5 && fileHasContent(appSettings.outputFileName), false, appSettings.inputFileName};
     RunInput inputs[1 + addedInputsSize];
     if (!refused && runsList()) {
       refused = !listInputs(inputs, chosen, prepared == 0 || prepared == 4);
@@ -280,8 +312,8 @@ void runConversion() {
     appSettings.inputFormat = chosen;
   }
   if (!refused)
-    showResults(result.count, result.hadInput, detectedLine, result.cut,
-                prepared != -1 && outputMovedBesideProgram(), appSettings.removeDuplicates ? result.removed : -1);
+    showResults(result, detectedLine, prepared != -1 && outputMovedBesideProgram(),
+                appSettings.removeDuplicates ? result.removed : -1);
   // A signal during the run ends the program once the output is closed.
   if (int signalNumber = heldEndingSignal()) platformExit(128 + signalNumber);
   releaseEndingSignals();

@@ -102,10 +102,10 @@ check("dedupe: written", [(r[2], r[5], r[7], r[-2], r[-1]) for r in written] == 
     ("Gambling harms among older adults in regional Australia: a survey.", "2020", "4", "pubmed.nbib", "1"),
     ("Sports betting advertising to children", "2021", "", "other.csv", "3")], written)
 check("dedupe: counts table", table("counts.csv") == [
-    ["File", "Database", "Role", "Records", "Duplicates removed", "Matched earlier set", "Written"],
-    ["pubmed.nbib", "MEDLINE", "input", "4", "1", "0", "3"],
-    ["other.csv", "Comma-delimited", "input", "3", "2", "0", "1"],
-    ["Total", "", "", "7", "3", "0", "4"]], table("counts.csv"))
+    ["File", "Database", "Role", "Records", "Skipped", "Duplicates removed", "Matched earlier set", "Written"],
+    ["pubmed.nbib", "MEDLINE", "input", "4", "0", "1", "0", "3"],
+    ["other.csv", "Comma-delimited", "input", "3", "0", "2", "0", "1"],
+    ["Total", "", "", "7", "0", "3", "0", "4"]], table("counts.csv"))
 check("dedupe: RFC 4180 line ends", read("dups.csv").count(b"\r\n") == 4, read("dups.csv"))
 
 # The same inputs in the same order give the same bytes.
@@ -136,10 +136,10 @@ check("stdin: said", err.startswith("nuvoro-convert: standard input read once in
 check("stdin: its sources", b"N1  - Read from standard input, record 1\r\n" in out, out[:400])
 
 # Refusals leave no output: a foreign input, two standard inputs, no input.
-with open("foreign.ris", "wb") as f:
-    f.write(b"TY  - JOUR\r\nTI  - X\r\nER  - \r\n")
-status, _, err = run(["-f", "auto", "-t", "ris", "-o", "never.ris", "pubmed.nbib", "foreign.ris"])
-check("foreign", status == 3 and not os.path.exists("never.ris") and "foreign.ris: looks like" in err, err)
+with open("unknown.txt", "wb") as f:
+    f.write(b"Dear colleague,\r\nthe list you asked for follows.\r\n")
+status, _, err = run(["-f", "auto", "-t", "ris", "-o", "never.ris", "pubmed.nbib", "unknown.txt"])
+check("unknown", status == 3 and not os.path.exists("never.ris") and "unknown.txt: not recognised" in err, err)
 status, _, err = run(["-f", "auto", "-t", "ris", "-o", "never.ris", "-", "-"])
 check("two stdins", status == 2 and "standard input can be read only once" in err, err)
 status, _, err = run(["-f", "auto", "-t", "ris", "-o", "never.ris"])

@@ -58,7 +58,7 @@ def main():
             written = [ln.split(": ")[-1] for ln in said.splitlines() if "written" in ln][0]
             harness.check(int(removed) > 0, "the inputs share papers", said)
             harness.check(line == "References read in from Input file = " + written, "the count written", screen)
-            harness.check(screen.text(19, 5, 30).rstrip() == "Duplicates removed = " + removed,
+            harness.check(screen.text(21, 5, 30).rstrip() == "Duplicates removed = " + removed,
                           "the duplicates removed", screen)
             run_menu.back_to_menu(s)
             harness.check(run_menu.read(cwd, "out.csv") == run_menu.read(cwd, "batch.csv"),

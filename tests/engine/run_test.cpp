@@ -75,9 +75,13 @@ TEST_F(TheRun, AStopBeforeAGroupEndsWritesTheKeptRecordItRead) {
             "AB  - What older adults lose.\n\nTI  - Cardiac output in neonates and infants after surgery\n\n");
   writeFile(second, "\"Hing N\",\"Gambling harms among older adults in regional Australia\",\"\",\"2020\",\"\","
                     "\"4\",\"\",\"\",\"\",\"\"\n");
-  RunInput inputs[2] = {{first.c_str(), "first.nbib", InputFormat::Medline, false, "MEDLINE", false, 0, 0, 0, false},
-                        {second.c_str(), "second.csv", InputFormat::CommaDelimited, false, "Comma-delimited", false,
-                         0, 0, 0, false}};
+  RunInput inputs[2] = {};
+  inputs[0].file = first.c_str();
+  inputs[0].name = "first.nbib";
+  inputs[0].format = InputFormat::Medline;
+  inputs[1].file = second.c_str();
+  inputs[1].name = "second.csv";
+  inputs[1].format = InputFormat::CommaDelimited;
   request.inputs = inputs;
   request.inputCount = 2;
   request.dedupe = true;
