@@ -7,11 +7,7 @@
 # BENCH_ROUNDS rounds (default 5), and the peak resident memory.
 # Usage: bench/dedupe.sh [PATH-TO-nuvoro-convert] [REFERENCES]
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-convert=${1:-$here/../build/bin/nuvoro-convert}
-count=${2:-100000}
-dir=${BENCH_DIR:-/tmp/nuvoro-bench}
-cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+. "$(dirname "$0")/common.sh" "$@"
 rounds=${BENCH_ROUNDS:-5}
 [ -x "$convert" ] || { echo "no nuvoro-convert at $convert" >&2; exit 1; }
 mkdir -p "$dir" || exit 1

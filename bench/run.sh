@@ -13,11 +13,7 @@
 # BENCH_PEER_ROUNDS the rounds the slow peers take part in (default 1; 0
 # leaves them out).
 set -u
-here=$(cd "$(dirname "$0")" && pwd)
-convert=${1:-$here/../build/bin/nuvoro-convert}
-count=${2:-100000}
-dir=${BENCH_DIR:-/tmp/nuvoro-bench}
-cpu=${BENCH_CPU:-$(($(nproc) - 1))}
+. "$(dirname "$0")/common.sh" "$@"
 rounds=${BENCH_ROUNDS:-7}
 peerRounds=${BENCH_PEER_ROUNDS:-1}
 mkdir -p "$dir" || exit 1
