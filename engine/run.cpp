@@ -99,13 +99,9 @@ void writeReference(RunState& run) {
   Conversion& conversion = run.conversion;
   const InputFormatInfo& input = inputFormatInfo(appSettings.inputFormat);
   const OutputFormatInfo& output = outputFormatInfo(appSettings.outputFormat);
-  // A kept record written after its group was read is no longer the
-  // reader's specified record, and a reader feeding the full record for
-  // the groups fills none: the ten fields come from the item.
-  bool fromItem = !input.fillsRecord || run.fillGroup || conversion.fullOutput;
-  if (output.full || fromItem) makeItem(run);
+  if (output.full || !input.fillsRecord) makeItem(run);
   if (!output.full) {
-    if (fromItem) fillRecordFromItem(conversion.item);
+    if (!input.fillsRecord) fillRecordFromItem(conversion.item);
     return output.write(conversion);
   }
   // A tagged download's lines never hold a line end; a comma-delimited
@@ -287,10 +283,11 @@ void convertInputs(RunState& run) {
     run.collecting = false;
     if (!read) return;
     dedupeMatch(run.dedupe);
-    if (run.request->dedupe && !holdGroups(run.groups, run.dedupe)) run.result.dedupeShort = true;
+    // The ten fields of the specified outputs stay the reader's own: a kept
+    // record is filled for the full outputs only.
+    if (run.request->dedupe && full && !holdGroups(run.groups, run.dedupe)) run.result.dedupeShort = true;
     run.result.dedupeShort |= run.dedupe.outOfMemory;
-    // A group's records are held as full records, whatever the output.
-    conversion.fullOutput = full || run.groups.members.count > 0;
+    conversion.fullOutput = full;
   }
   readInputs(run);
   // A run stopped before a group's last record still writes the kept
