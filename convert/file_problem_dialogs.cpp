@@ -63,7 +63,9 @@ int fileNotFound(const char* message, char* fileName, const char* const labels[1
   while (result < 0) {
     int key = getKey();
     int functionKey = functionKeyNumber(key);
-    if (key > 0) {
+    if (consoleInputEnded()) {  // no answer can come: left as with Ctrl+C
+      result = 0;
+    } else if (key > 0) {
       beep(uiBeep);
       if (key == 3) result = 0;
     } else if (functionKey >= 1 && functionKey <= 9) {

@@ -47,6 +47,21 @@ def fifo_run(s, cwd, feed):
     return feeder
 
 
+def gone_within(pid, seconds):
+    """True once the process has ended (a zombie counts: it runs no more)
+    within that many seconds."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "Z":
+                    return True
+        except FileNotFoundError:
+            return True
+        time.sleep(0.05)
+    return False
+
+
 def stop_with_esc(s):
     """Esc during the run, confirmed; the result line."""
     s.key("Escape")
@@ -115,6 +130,27 @@ class HeldRuns(unittest.TestCase):
                 self.assertEqual(run_menu.read(cwd, "out.txt"), b"")
                 run_menu.back_to_menu(s)
                 run_menu.quit(s)
+
+    def test_the_stop_question_ends_with_a_signal_or_a_hang_up(self):
+        for how in ("SIGTERM", "tmux server killed"):
+            with self.subTest(how=how), run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
+                run_menu.name_files(s, "/dev/zero", "out.txt")
+                run_menu.choose_formats(s, "medline", "csv")
+                run_menu.go(s)
+                s.key("Escape")
+                s.wait_for("Terminate input? (y/n) n")
+                if how == "SIGTERM":
+                    s.signal(signal.SIGTERM)
+                else:
+                    s.close()
+                gone = gone_within(s.pid, 1.0)
+                if not gone:
+                    os.kill(s.pid, signal.SIGKILL)  # a failed check leaves nothing spinning
+                self.assertTrue(gone, how)
+                if how == "SIGTERM":
+                    self.assertEqual(s.wait_exit(), 128 + signal.SIGTERM)
+                    self.assertEqual(harness.terminal_restored(s), [])
+                self.assertEqual(run_menu.read(cwd, "out.txt"), b"")
 
     def test_esc_stops_a_run_whose_fifo_writer_has_stalled(self):
         with run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
