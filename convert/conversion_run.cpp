@@ -95,12 +95,15 @@ int openConversionFiles() {
   }
   openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
   while (streamFailed(inputStream)) {
-    moveToProgramDir(appSettings.inputFileName);
-    openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
-    if (streamGood(inputStream)) break;
-    if (fileNotFound("The Input file you specified can't be found.  You may:", appSettings.inputFileName,
-                     inputLabels) == 8)
-      return -1;
+    // A wait that the user cancelled is no missing file: nothing is retried.
+    if (!inputStream.openCancelled()) {
+      moveToProgramDir(appSettings.inputFileName);
+      openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
+      if (streamGood(inputStream)) break;
+    }
+    const char* message = inputStream.openCancelled() ? "Opening the Input file was cancelled.  You may:"
+                                                      : "The Input file you specified can't be found.  You may:";
+    if (fileNotFound(message, appSettings.inputFileName, inputLabels) == 8) return -1;
     openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
   }
   row = cursorRow();

@@ -216,6 +216,8 @@ bool TextStream::stillNamed() const {
 
 const char* TextStream::errorText() const { return lastError ? std::strerror(lastError) : ""; }
 
+bool TextStream::openCancelled() const { return !isOpen() && lastError == ECANCELED; }
+
 // While a pipe or a device keeps the reader waiting, the screen still shows
 // the work so far: a frame the send interval held back goes out when due.
 // An ending signal is waited for as well, and the read hook is asked.

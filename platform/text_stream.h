@@ -148,6 +148,9 @@ class TextStream {
 
   // The system's reason for the last failure, for messages ("" when none).
   const char* errorText() const;
+  // The last open failed because the user ended its wait for a FIFO's other
+  // end: the file is there, and no other place is to be tried for it.
+  bool openCancelled() const;
 
   ~TextStream();
 
