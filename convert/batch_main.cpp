@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "convert/app_settings.h"
 #include "convert/cut_report.h"
@@ -16,6 +17,7 @@
 #include "convert/record.h"
 #include "platform/ending_signals.h"
 #include "platform/paths.h"
+#include "platform/quoted_name.h"
 #include "platform/text_stream.h"
 
 namespace {
@@ -256,7 +258,7 @@ int parseArguments(int argc, char** argv) {
   }
   if (optind < argc) options.input = argv[optind++];
   if (optind < argc) options.output = argv[optind++];
-  if (optind < argc) return usageError("too many file names: ", argv[optind]);
+  if (optind < argc) return usageError("too many file names: ", quotedName(argv[optind]).c_str());
   if (!options.haveFrom || !options.haveTo) return usageError("--from and --to are both needed", "");
   if (!options.output) return usageError("INPUT and OUTPUT are both needed", "");
   if (fullOutputBom && !fullRecordOutput())
@@ -266,15 +268,18 @@ int parseArguments(int argc, char** argv) {
   return goOn;
 }
 
-int fileError(const char* what, const char* name, const char* reason) {
-  std::fprintf(stderr, "%s: %s %s: %s\n", programName, what, name, reason);
+int fileError(const char* what, const std::string& name, const char* reason) {
+  std::fprintf(stderr, "%s: %s %s: %s\n", programName, what, name.c_str(), reason);
   return fileFailed;
 }
 
-// The names for messages, and the names the system resolves to the file
-// behind a standard stream.
-const char* inputName() { return isStandard(options.input) ? "standard input" : options.input; }
-const char* outputName() { return isStandard(options.output) ? "standard output" : options.output; }
+// The names for messages, quoted so that no name can drive the terminal, and
+// the names the system resolves to the file behind a standard stream.
+std::string nameInMessage(const char* name, const char* standardStream) {
+  return isStandard(name) ? standardStream : quotedName(name);
+}
+std::string inputName() { return nameInMessage(options.input, "standard input"); }
+std::string outputName() { return nameInMessage(options.output, "standard output"); }
 const char* inputFile() { return isStandard(options.input) ? "/dev/stdin" : options.input; }
 const char* outputFile() { return isStandard(options.output) ? "/dev/stdout" : options.output; }
 
@@ -313,16 +318,16 @@ int openOutput() {
     return converted;
   }
   if (rule == WriteRule::Exclusive && fileExists(options.output))
-    return fileError("cannot write", options.output, existsHint);
-  return fileError(openFailure(kind), options.output, outputStream.errorText());
+    return fileError("cannot write", outputName(), existsHint);
+  return fileError(openFailure(kind), outputName(), outputStream.errorText());
 }
 
 // --report FILE: "-" is standard output; each cut of the run is one line.
 std::FILE* reportFile = nullptr;
 bool reportCreated = false;
-const char* reportName() { return isStandard(options.report) ? "standard output" : options.report; }
+std::string reportName() { return nameInMessage(options.report, "standard output"); }
 
-int runFailed(const char* what, const char* name, const char* reason) {
+int runFailed(const char* what, const std::string& name, const char* reason) {
   if (outputCreated) removeEmptyFile(options.output);
   if (reportCreated) removeEmptyFile(options.report);
   return fileError(what, name, reason);
@@ -343,14 +348,14 @@ int openReport() {
     reportFile = stdout;
   } else {
     FileKind kind = fileKind(options.report);
-    if (kind == FileKind::Directory) return runFailed("cannot write", options.report, "is a directory");
+    if (kind == FileKind::Directory) return runFailed("cannot write", reportName(), "is a directory");
     if (kind == FileKind::Regular &&
         (sameFile(inputFile(), options.report) || sameFile(outputFile(), options.report)))
-      return runFailed("cannot write", options.report, "the report would overwrite INPUT or OUTPUT");
+      return runFailed("cannot write", reportName(), "the report would overwrite INPUT or OUTPUT");
     const char* const modes[] = {"wx", "a", "w"};
     reportFile = std::fopen(options.report, modes[static_cast<int>(writeRule(kind))]);
-    if (!reportFile && errno == EEXIST) return runFailed("cannot write", options.report, existsHint);
-    if (!reportFile) return runFailed(openFailure(kind), options.report, std::strerror(errno));
+    if (!reportFile && errno == EEXIST) return runFailed("cannot write", reportName(), existsHint);
+    if (!reportFile) return runFailed(openFailure(kind), reportName(), std::strerror(errno));
     reportCreated = kind == FileKind::Missing;
   }
   if (!fullRecordOutput()) setCutListener(writeCut);
@@ -372,7 +377,7 @@ void sayCuts() {
   std::fprintf(stderr, "%s: %d %s text cut to fit (", programName, cut,
                cut == 1 ? "reference had" : "references had");
   if (options.report)
-    std::fprintf(stderr, "listed in %s)\n", reportName());
+    std::fprintf(stderr, "listed in %s)\n", reportName().c_str());
   else
     std::fputs("--report FILE lists them)\n", stderr);
 }
@@ -387,7 +392,7 @@ int detectInput() {
   if (detected.result == Detection::Readable) return goOn;
   char reason[80];
   describeDetection(detected, reason, sizeof reason);
-  std::fprintf(stderr, "%s: %s: %s%s\n", programName, inputName(), reason,
+  std::fprintf(stderr, "%s: %s: %s%s\n", programName, inputName().c_str(), reason,
                detected.result == Detection::Unknown ? " (name its format with --from)" : "");
   return nothingRecognised;
 }
@@ -436,7 +441,7 @@ int main(int argc, char** argv) {
   if (readFailed) return runFailed("read failed on", inputName(), inputStream.errorText());
   if (int failed = closeReport()) return failed;
   if (count == 0 && hadInput) {
-    std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName(),
+    std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName().c_str(),
                  inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
     return nothingRecognised;
   }
