@@ -12,7 +12,9 @@ const char* const bibtexTypes[] = {"@article", "@book", "@incollection", "@misc"
 ByteBuffer bibtexKey;
 
 // The characters TeX treats as special are escaped; every other byte,
-// UTF-8 included, stands as it is, copied in runs.
+// UTF-8 included, stands as it is, copied in runs. BibTeX's parsers count
+// an escaped brace as a brace too, so a brace of the text is written as a
+// command whose braces balance: a lone one cannot end or open a value.
 const char* texEscape(unsigned char c) {
   switch (c) {
     case '#':
@@ -26,9 +28,9 @@ const char* texEscape(unsigned char c) {
     case '_':
       return "\\_";
     case '{':
-      return "\\{";
+      return "\\textbraceleft{}";
     case '}':
-      return "\\}";
+      return "\\textbraceright{}";
     case '~':
       return "\\textasciitilde{}";
     case '^':

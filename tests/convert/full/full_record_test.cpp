@@ -400,7 +400,7 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
     const char* written;
   } cases[] = {
       {"a#b$c%d&e_f", "a\\#b\\$c\\%d\\&e\\_f"},
-      {"{x} ~y^ \\z", "\\{x\\} \\textasciitilde{}y\\textasciicircum{} \\textbackslash{}z"},
+      {"{x} ~y^ \\z", "\\textbraceleft{}x\\textbraceright{} \\textasciitilde{}y\\textasciicircum{} \\textbackslash{}z"},
       {"Caf\xC3\xA9 \"quoted\"", "Caf\xC3\xA9 \"quoted\""},
   };
   for (const Case& c : cases) {
@@ -415,7 +415,7 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
     const char* written;
   } bytes[] = {{'#', "\\#"},     {'$', "\\$"},     {'%', "\\%"},       {'&', "\\&"},
                {'\\', "\\textbackslash{}"}, {'_', "\\_"},       {'^', "\\textasciicircum{}"},
-               {'{', "\\{"},     {'}', "\\}"},     {'~', "\\textasciitilde{}"},
+               {'{', "\\textbraceleft{}"}, {'}', "\\textbraceright{}"}, {'~', "\\textasciitilde{}"},
                {'"', "\""},      {'\'', "'"},      {'[', "["},         {']', "]"},
                {'`', "`"},       {'|', "|"},       {'\x7F', "\x7F"},   {'\xA3', "\xA3"},
                {'\xDE', "\xDE"}, {'\xA4', "\xA4"}, {'\xFE', "\xFE"},   {'\xC3', "\xC3"}};
@@ -429,7 +429,7 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
     }
   std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex,
                                    "FAU - O'Brien_Smith, A&B\nCN  - R&D {Group}\n");
-  EXPECT_EQ(bibtexFieldOf(output, "author"), "O'Brien\\_Smith, A\\&B and {R\\&D \\{Group\\}}");
+  EXPECT_EQ(bibtexFieldOf(output, "author"), "O'Brien\\_Smith, A\\&B and {R\\&D \\textbraceleft{}Group\\textbraceright{}}");
 }
 
 // The key of each entry: what stands between "{" and "," on its "@" line.
