@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -201,7 +202,7 @@ void TextStream::close() {
 // error can be answered once the screen has been handed back.
 TextStream::~TextStream() {
   closeDecoder(decoder);
-  delete[] sideLine;
+  std::free(sideLine);
   if (!isOpen()) return;
   if (writing && writeEnd > 0 && ::write(descriptor, buffer, writeEnd) < 0) writeEnd = 0;
   if (!standard) ::close(descriptor);

@@ -1,8 +1,8 @@
 #include "platform/text_stream.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 // The reading side of the stream: the buffer loads (byte-order marks, the
 // decoder, Ctrl+Z, CR line ends) and what the readers take from them:
@@ -191,10 +191,9 @@ void TextStream::keepPiece(const unsigned char* piece, size_t length, size_t& ke
   if (kept + length > sideSize) {
     size_t size = sideSize ? sideSize : streamBufferSize;
     while (size < kept + length) size *= 2;
-    auto* grown = new (std::nothrow) unsigned char[size];
+    // Grown in place where it can be: a line of a gigabyte is not held twice.
+    auto* grown = static_cast<unsigned char*>(std::realloc(sideLine, size));
     if (!grown) return;
-    if (kept > 0) std::memcpy(grown, sideLine, kept);
-    delete[] sideLine;
     sideLine = grown;
     sideSize = size;
   }

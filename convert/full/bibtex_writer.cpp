@@ -68,7 +68,6 @@ bool blockMaySpecial(const char* block) {
 }
 
 void appendEscaped(TextView text) {
-  if (!reserveMore(fullOutputLine, text.length)) return;
   constexpr size_t block = texBlock;
   size_t run = 0;
   size_t i = 0;
@@ -80,13 +79,13 @@ void appendEscaped(TextView text) {
     size_t end = i + block < text.length ? i + block : text.length;
     for (; i < end; ++i) {
       if (!texSpecials.special[static_cast<unsigned char>(text.text[i])]) continue;
-      appendView(fullOutputLine, {text.text + run, i - run});
+      appendView({text.text + run, i - run});
       appendText(fullOutputLine, texEscape(static_cast<unsigned char>(text.text[i])));
       run = i + 1;
     }
     if (i >= text.length) break;
   }
-  appendView(fullOutputLine, {text.text + run, text.length - run});
+  appendView({text.text + run, text.length - run});
 }
 
 void openField(const char* name) {
@@ -147,15 +146,21 @@ void pagesField() {
   closeField();
 }
 
+// A part of a key reads at most this many characters of its text, so that
+// a word of a gigabyte makes a key of a few bytes.
+constexpr size_t keyPartCharacters = 20;
+
 // Lower-case ASCII letters and digits of text, up to its first blank when
-// oneWord; nothing else goes into a key.
+// oneWord, and of its first keyPartCharacters characters (a UTF-8 character
+// counts once); nothing else goes into a key.
 void appendKeyPart(TextView text, bool oneWord) {
   size_t i = 0;
   while (oneWord && i < text.length && !isDigit(static_cast<unsigned char>(text.text[i])) &&
          !((text.text[i] | 0x20) >= 'a' && (text.text[i] | 0x20) <= 'z'))
     ++i;
-  for (; i < text.length; ++i) {
+  for (size_t characters = 0; i < text.length; ++i) {
     unsigned char c = static_cast<unsigned char>(text.text[i]);
+    if ((c & 0xC0) != 0x80 && characters++ == keyPartCharacters) break;
     if (oneWord && (isBlank(c) || c == '-' || c == ':' || c == ',' || c == '.')) break;
     if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c | 0x20);
     if (isDigit(c) || isLower(c)) append(bibtexKey, reinterpret_cast<const char*>(&c), 1);

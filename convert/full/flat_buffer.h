@@ -28,6 +28,8 @@ bool reserveMore(FlatArray<T>& array, size_t more) {
 
 template <class T>
 bool append(FlatArray<T>& array, const T* items, size_t count) {
+  // Nothing to add: a buffer never grown has no data to copy into.
+  if (count == 0) return true;
   if (!reserveMore(array, count)) return false;
   std::memcpy(array.data + array.count, items, count * sizeof(T));
   array.count += count;

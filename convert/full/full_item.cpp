@@ -31,7 +31,7 @@ void addValue(ItemField field, const char* text, size_t length, bool corporate =
   size_t offset = derived ? fullItem.text.count : static_cast<size_t>(text - record.data);
   if (derived && !append(fullItem.text, text, length)) return;
   pushValue(
-      ItemValue{field, corporate, derived, static_cast<uint32_t>(offset), static_cast<uint32_t>(length)});
+      ItemValue{field, corporate, derived, offset, length});
 }
 
 // A text made of pieces is built at the end of the item's text; the value
@@ -49,7 +49,7 @@ void addDerived(ItemField field, size_t start) {
     return;
   }
   fullItem.text.count = end;
-  pushValue(ItemValue{field, false, true, static_cast<uint32_t>(first), static_cast<uint32_t>(end - first)});
+  pushValue(ItemValue{field, false, true, first, end - first});
 }
 
 using Take = void (*)(ItemField field, const char* text, size_t length);

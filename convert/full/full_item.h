@@ -13,8 +13,8 @@ constexpr size_t fullTagSize = 8;  // tags of up to 7 characters; longer ones ar
 // length bytes at offset in fullRecord.text.
 struct FullEntry {
   char tag[fullTagSize];
-  uint32_t offset;
-  uint32_t length;
+  size_t offset;  // a reference may be larger than 4 GiB
+  size_t length;
 };
 
 struct FullRecord {
@@ -64,8 +64,8 @@ struct ItemValue {
   uint8_t field;
   bool corporate;  // a corporate author: BibTeX keeps it from being split into names
   bool derived;    // the text is in fullItem.text, not in the record's text
-  uint32_t offset;
-  uint32_t length;
+  size_t offset;
+  size_t length;
 };
 
 struct TextView {

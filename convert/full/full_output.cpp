@@ -27,25 +27,41 @@ const FullWriter* writerFor(OutputFormat format) {
   return nullptr;
 }
 bool holdsLineEnd(const ByteBuffer& text) { return text.count && std::memchr(text.data, '\n', text.count); }
+
+constexpr size_t outputPiece = size_t{1} << 20;
+
+void writeOutputLine() {
+  outputStream.writeAsIs(fullOutputLine.data, fullOutputLine.count);
+  fullOutputLine.count = 0;
+}
 }  // namespace
 
-void appendWithCrLf(ByteBuffer& buffer, TextView view) {
+void appendOutput(const char* text, size_t length) {
+  if (fullOutputLine.count + length > outputPiece) writeOutputLine();
+  if (length > outputPiece)
+    outputStream.writeAsIs(text, length);
+  else
+    append(fullOutputLine, text, length);
+}
+
+void appendView(TextView view) {
+  if (!fullTextLineEnds) return appendOutput(view.text, view.length);
   const char* end = view.text + view.length;
   for (const char* text = view.text; text < end;) {
     const char* found = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text)));
     const char* stop = found ? found : end;
-    append(buffer, text, static_cast<size_t>(stop - text));
-    if (found) appendText(buffer, lineEnd);
+    appendOutput(text, static_cast<size_t>(stop - text));
+    if (found) appendText(fullOutputLine, lineEnd);
     text = stop + (found ? 1 : 0);
   }
 }
 
-void appendPubmedUrl(ByteBuffer& buffer) {
+void appendPubmedUrl() {
   TextView pmid = firstValue(PmidField);
   if (pmid.length == 0) return;
-  appendText(buffer, "https://pubmed.ncbi.nlm.nih.gov/");
-  appendView(buffer, pmid);
-  appendText(buffer, "/");
+  appendText(fullOutputLine, "https://pubmed.ncbi.nlm.nih.gov/");
+  appendView(pmid);
+  appendText(fullOutputLine, "/");
 }
 
 void beginFullOutput(OutputFormat format, bool appending) {
@@ -66,7 +82,7 @@ void writeFullReference(OutputFormat format) {
                      (holdsLineEnd(fullRecord.text) || holdsLineEnd(fullItem.text));
   fullOutputLine.count = 0;
   writer->reference();
-  outputStream.writeAsIs(fullOutputLine.data, fullOutputLine.count);
+  writeOutputLine();
 }
 
 void endFullOutput() {

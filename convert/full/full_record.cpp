@@ -49,8 +49,8 @@ void storeEntry(const char* tag, size_t tagLength, const char* text, size_t leng
   while (tagEnd < tagLength && tagEnd < fullTagSize && tag[tagEnd] != '\0') ++tagEnd;
   FullEntry entry{};
   if (tagEnd < fullTagSize) std::memcpy(entry.tag, tag, tagEnd);
-  entry.offset = static_cast<uint32_t>(fullRecord.text.count);
-  entry.length = static_cast<uint32_t>(length);
+  entry.offset = fullRecord.text.count;
+  entry.length = length;
   if (reserveMore(fullRecord.entries, 1) && append(fullRecord.text, text, length))
     push(fullRecord.entries, entry);
 }
@@ -85,7 +85,7 @@ void fullRecordContinuation(const char* line, size_t length) {
   if (!reserveMore(fullRecord.text, length - start + 1)) return;
   if (last.length > 0) fullRecord.text.data[fullRecord.text.count++] = ' ';
   append(fullRecord.text, line + start, length - start);
-  last.length = static_cast<uint32_t>(fullRecord.text.count - last.offset);
+  last.length = fullRecord.text.count - last.offset;
 }
 
 void fullRecordField(int field, const char* text, size_t length) {

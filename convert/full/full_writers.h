@@ -1,7 +1,8 @@
 #pragma once
 // Inside the full record: the writers of the three outputs. Each builds a
-// whole reference in fullOutputLine from fullItem, its line ends CR LF
-// already, then writes it at once as it stands.
+// reference in fullOutputLine from fullItem, its line ends CR LF already,
+// and writes it as it stands: a long one in pieces of about a megabyte, so
+// that a reference of a gigabyte is not held a second time to be written.
 #include "convert/full/flat_buffer.h"
 #include "convert/full/full_item.h"
 
@@ -12,14 +13,16 @@ constexpr char lineEnd[] = "\r\n";
 // Set for a reference whose texts hold a line end (a quoted comma-delimited
 // field may); appendView then stores each as CR LF, like the writers' own.
 extern bool fullTextLineEnds;
-void appendWithCrLf(ByteBuffer& buffer, TextView view);
 
-inline void appendView(ByteBuffer& buffer, TextView view) {
-  if (fullTextLineEnds) return appendWithCrLf(buffer, view);
-  append(buffer, view.text, view.length);
-}
+// Adds text to the reference's output; what is held so far is written out
+// first once it would pass the piece size, and a text longer than a piece
+// goes out directly.
+void appendOutput(const char* text, size_t length);
+// A text of the item: through appendOutput, its line ends as CR LF when
+// fullTextLineEnds is set.
+void appendView(TextView view);
 // "https://pubmed.ncbi.nlm.nih.gov/PMID/"; nothing without a PMID.
-void appendPubmedUrl(ByteBuffer& buffer);
+void appendPubmedUrl();
 
 void writeRisReference();
 void writeBibtexReference();

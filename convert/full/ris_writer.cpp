@@ -10,7 +10,7 @@ void risLine(const char* tag, TextView value) {
   if (value.length == 0) return;
   appendText(fullOutputLine, tag);
   appendText(fullOutputLine, "  - ");
-  appendView(fullOutputLine, value);
+  appendView(value);
   appendText(fullOutputLine, lineEnd);
 }
 
@@ -42,7 +42,7 @@ void writeRisReference() {
   risFirst("AN", valueCount(PmidField) ? PmidField : AccessionField);
   if (valueCount(PmidField)) {
     appendText(fullOutputLine, "UR  - ");
-    appendPubmedUrl(fullOutputLine);
+    appendPubmedUrl();
     appendText(fullOutputLine, lineEnd);
   }
   risEach("SN", IssnField);

@@ -24,11 +24,11 @@ void appendPart(TextView text, bool quoted) {
   const char* end = text.text + text.length;
   const char* from = run;
   for (const char* quote; quoted && (quote = static_cast<const char*>(std::memchr(from, '"', end - from)));) {
-    appendView(fullOutputLine, {run, static_cast<size_t>(quote + 1 - run)});
+    appendView({run, static_cast<size_t>(quote + 1 - run)});
     run = quote;
     from = quote + 1;
   }
-  appendView(fullOutputLine, {run, static_cast<size_t>(end - run)});
+  appendView({run, static_cast<size_t>(end - run)});
 }
 
 void openCell(bool quoted) {
@@ -98,6 +98,6 @@ void writeTableRow() {
   joinedCell(MeshField);
   joinedCell(AbstractField, " ");
   joinedCell(AffiliationField);
-  appendPubmedUrl(fullOutputLine);
+  appendPubmedUrl();
   appendText(fullOutputLine, lineEnd);
 }

@@ -474,6 +474,14 @@ TEST_F(FullOutput, BibtexKeysUniqueInTheFile) {
   ASSERT_EQ(keys.size(), 28u);
   EXPECT_EQ(keys[26], "doe2000samez");
   EXPECT_EQ(keys[27], "doe2000sameaa");
+  // The title's word gives at most 20 characters, a UTF-8 character counted
+  // once: a word of a megabyte makes a short key.
+  std::string u18;
+  for (int i = 0; i < 18; ++i) u18 += "\xC3\xBC";
+  std::string longWords = "AU  - Doe J\nDP  - 2000\nTI  - " + std::string(1 << 20, 'w') + "\n\n" +
+                          "AU  - Doe J\nDP  - 2000\nTI  - x" + u18 + "abc\n\n";
+  EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, longWords)),
+            (std::vector<std::string>{"doe2000" + std::string(20, 'w'), "doe2000xa"}));
   // A new run starts a new file: its keys begin again.
   EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, many)).front(), "doe2000same");
   // Keys held before the set regrows are still found after it.
