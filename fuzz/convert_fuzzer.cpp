@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "convert/app_settings.h"
-#include "convert/readers.h"
-#include "convert/record.h"
+#include "settings/app_settings.h"
+#include "engine/run.h"
+#include "record/record.h"
 #include "platform/text_stream.h"
 
 #ifndef FUZZ_INPUT_FORMAT
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clearReference();
   openStream(inputStream, inputPath().c_str(), OpenMode::ReadExisting);
   openStream(outputStream, "/dev/null", OpenMode::WriteAppend);
-  int count = readInput();
+  int count = convertInput({}).count;
   inputStream.close();
   outputStream.close();
   if (count < 0 || streamFailed(outputStream)) std::abort();

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "convert/app_settings.h"
+#include "settings/app_settings.h"
 #include "platform/headless/headless.h"
 #include "platform/video.h"
 #include "shell/help_viewer.h"

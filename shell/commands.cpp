@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "convert/app_settings.h"
-#include "convert/conversion_run.h"
+#include "settings/app_settings.h"
+#include "shell/conversion_run.h"
 #include "platform/text_stream.h"
 #include "shell/entry.h"
 #include "shell/format_choice.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "convert/app_settings.h"
-#include "convert/conversion_run.h"
+#include "settings/app_settings.h"
+#include "shell/conversion_run.h"
 #include "platform/console.h"
 #include "platform/critical_error.h"
 #include "platform/fault_injection.h"

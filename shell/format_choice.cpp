@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "convert/app_settings.h"
-#include "convert/record.h"
+#include "settings/app_settings.h"
+#include "formats/format_table.h"
 #include "shell/main_screen.h"
 #include "ui/field_editor.h"
 #include "ui/menu.h"
@@ -48,14 +48,14 @@ void finishFormatChoice(int format, char* authorSep, char* keywordSep) {
 }  // namespace
 
 void chooseInputFormat() {
-  int format = pickFormat(inputFormatNames, "Choose the format type that your Input", "file currently has.",
+  int format = pickFormat(inputFormatNames.data(), "Choose the format type that your Input", "file currently has.",
                           static_cast<int>(appSettings.inputFormat));
   appSettings.inputFormat = static_cast<InputFormat>(format);
   finishFormatChoice(format, appSettings.inAuthorSep, appSettings.inKeywordSep);
 }
 
 void chooseOutputFormat() {
-  int format = pickFormat(outputFormatNames, "Choose the format type that you want the",
+  int format = pickFormat(outputFormatNames.data(), "Choose the format type that you want the",
                           "Output file to have.", static_cast<int>(appSettings.outputFormat));
   appSettings.outputFormat = static_cast<OutputFormat>(format);
   finishFormatChoice(format, appSettings.outAuthorSep, appSettings.outKeywordSep);

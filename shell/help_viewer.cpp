@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "convert/program_dir.h"
+#include "platform/program_dir.h"
 #include "platform/paths.h"
 #include "platform/text_stream.h"
 #include "ui/input.h"

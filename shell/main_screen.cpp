@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "convert/app_settings.h"
-#include "convert/record.h"
+#include "settings/app_settings.h"
+#include "formats/format_table.h"
 #include "platform/sysinfo.h"
 #include "ui/clock.h"
 #include "ui/menu.h"

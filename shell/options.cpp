@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "convert/app_settings.h"
+#include "settings/app_settings.h"
 #include "platform/child_program.h"
 #include "shell/entry.h"
 #include "shell/main_screen.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "convert/app_settings.h"
+#include "settings/app_settings.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "convert/app_settings.h"
+#include "settings/app_settings.h"
 #include "platform/console.h"
 #include "platform/video.h"
 

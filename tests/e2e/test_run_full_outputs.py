@@ -3,15 +3,14 @@ spreadsheet table give nuvoro-convert's bytes; the main screen names the
 chosen output; F5 appends to a table without a second header; Esc stops a
 long run and keeps every row finished so far.
 
-The downloads are read from ../shared/realdata beside the checkout (as CI
-has it), else /work/shared/realdata; without either the test is skipped."""
+The downloads are read from ../shared/realdata beside the checkout, as CI
+has it; without it the test fails."""
 
 import sys
 from pathlib import Path
 
 import run_menu
 
-SKIPPED = 77
 DOWNLOADS = ("p1mortho_citations.nbib", "synthesisr_PubMed_example.txt")
 NAMES = {"ris": "RIS", "bibtex": "BibTeX", "table": "Spreadsheet table"}
 HEADER = b"Type,Authors,Title,"
@@ -20,10 +19,8 @@ REFERENCES = 300000
 
 def realdata():
     checkout = Path(__file__).resolve().parents[2]
-    for folder in (checkout.parent / "shared" / "realdata", Path("/work/shared/realdata")):
-        if all((folder / "medline" / name).is_file() for name in DOWNLOADS):
-            return folder / "medline"
-    return None
+    folder = checkout.parent / "shared" / "realdata" / "medline"
+    return folder if all((folder / name).is_file() for name in DOWNLOADS) else None
 
 
 def references_in(path):
@@ -57,8 +54,8 @@ def stop_a_long_table(s, cwd):
 def main():
     folder = realdata()
     if folder is None:
-        print("skipped: no folder of real downloads (../shared/realdata or /work/shared/realdata)")
-        return SKIPPED
+        print("FAIL: no real downloads in ../shared/realdata beside the checkout")
+        return 1
     with run_menu.work_dir() as cwd:
         with run_menu.start(cwd) as s:
             for download in DOWNLOADS:

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "convert/program_dir.h"
+#include "platform/program_dir.h"
 
 namespace {
 TEST(Paths, SplitAndJoin) {
@@ -48,7 +48,7 @@ TEST(Paths, MoveToProgramDirKeepsNameAndExtension) {
       {"sub/refs", "/opt/tools/refs"},
   };
   for (const Case& c : cases) {
-    char name[fileNameSize];
+    char name[pathSize];
     std::strcpy(name, c.name);
     moveToProgramDir(name);
     EXPECT_STREQ(name, c.moved) << c.name;
@@ -56,7 +56,7 @@ TEST(Paths, MoveToProgramDirKeepsNameAndExtension) {
   // A program installed 200 characters deep still finds its files.
   std::string deep = "/" + std::string(199, 'd') + "/";
   std::strcpy(programPath, (deep + "nuvoro").c_str());
-  char name[fileNameSize] = "references.txt";
+  char name[pathSize] = "references.txt";
   moveToProgramDir(name);
   EXPECT_EQ(std::string(name), deep + "references.txt");
   // A name that would not fit in its buffer stays as it was.

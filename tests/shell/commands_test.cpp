@@ -8,11 +8,11 @@
 
 #include <unistd.h>
 
-#include "convert/app_settings.h"
+#include "settings/app_settings.h"
 #include "platform/headless/headless.h"
 #include "platform/text_stream.h"
 #include "shell/main_screen.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

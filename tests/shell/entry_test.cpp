@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/app_settings.h"
+#include "settings/app_settings.h"
 #include "platform/headless/headless.h"
 #include "platform/program.h"
 #include "shell/main_screen.h"

@@ -13,14 +13,15 @@
 #include <initializer_list>
 #include <string>
 
-#include "convert/app_settings.h"
-#include "convert/conversion_run.h"
-#include "convert/readers.h"
+#include "settings/app_settings.h"
+#include "shell/conversion_run.h"
+#include "formats/readers.h"
+#include "engine/run.h"
 #include "platform/headless/headless.h"
 #include "platform/text_stream.h"
 #include "shell/critical_error_dialog.h"
-#include "tests/convert/work_dir.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/work_dir.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/input.h"
 
 namespace {
@@ -175,7 +176,7 @@ class InjectedFaults : public UiTest {
     dir.write("direct.in", input);
     openStream(inputStream, "direct.in", OpenMode::ReadExisting);
     openStream(outputStream, "direct.out", OpenMode::WriteCreateOrEmpty);
-    readInput();
+    convertInput({});
     inputStream.close();
     outputStream.close();
     return dir.read("direct.out");

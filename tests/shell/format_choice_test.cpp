@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/format_table.h"
+
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include "convert/app_settings.h"
-#include "convert/record.h"
+#include "settings/app_settings.h"
+#include "record/record.h"
 #include "platform/headless/headless.h"
 #include "shell/main_screen.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/input.h"
 #include "ui/menu.h"
 #include "ui/screen.h"

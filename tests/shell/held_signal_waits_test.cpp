@@ -6,12 +6,12 @@
 
 #include <csignal>
 
-#include "convert/app_settings.h"
-#include "convert/file_problem_dialogs.h"
 #include "platform/console.h"
 #include "platform/ending_signals.h"
 #include "platform/headless/headless.h"
+#include "settings/app_settings.h"
 #include "shell/critical_error_dialog.h"
+#include "shell/file_problem_dialogs.h"
 #include "ui/input.h"
 #include "ui/popup.h"
 

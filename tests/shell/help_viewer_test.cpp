@@ -8,8 +8,8 @@
 
 #include "platform/headless/headless.h"
 #include "platform/paths.h"
-#include "tests/convert/work_dir.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/work_dir.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

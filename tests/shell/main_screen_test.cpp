@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "convert/app_settings.h"
+#include "settings/app_settings.h"
 #include "platform/headless/headless.h"
 #include "ui/menu.h"
 #include "ui/screen.h"

@@ -11,13 +11,13 @@
 
 #include <unistd.h>
 
-#include "convert/app_settings.h"
+#include "settings/app_settings.h"
 #include "platform/child_program.h"
 #include "platform/headless/headless.h"
 #include "platform/video.h"
 #include "shell/entry.h"
 #include "shell/main_screen.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/input.h"
 #include "ui/menu.h"
 #include "ui/popup.h"

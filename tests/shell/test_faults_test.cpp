@@ -9,7 +9,7 @@
 
 #include "platform/critical_error.h"
 #include "platform/text_stream.h"
-#include "tests/convert/work_dir.h"
+#include "tests/support/work_dir.h"
 
 namespace {
 // One open, and a read or a write, of name; the stream as it ends.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/help_hook.h"
 #include "ui/input.h"
 #include "ui/screen.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "convert/app_settings.h"
+#include "settings/app_settings.h"
 #include "platform/headless/headless.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "convert/app_settings.h"
+#include "settings/app_settings.h"
 #include "platform/headless/headless.h"
 
 namespace {

@@ -1,0 +1,45 @@
+#include "batch/messages.h"
+
+#include <cstdio>
+
+#include "batch/options.h"
+
+int fileError(const char* what, const char* name, const char* reason) {
+  std::fprintf(stderr, "%s: %s %s: %s\n", programName, what, name, reason);
+  return fileFailed;
+}
+
+void sayRefused(const char* inputName, const DetectedFormat& detected) {
+  char reason[80];
+  describeDetection(detected, reason, sizeof reason);
+  std::fprintf(stderr, "%s: %s: %s%s\n", programName, inputName, reason,
+               detected.result == Detection::Unknown ? " (name its format with --from)" : "");
+}
+
+void sayDetected(const DetectedFormat& detected) {
+  std::fprintf(stderr, "%s: input detected as %s%s\n", programName, detected.name,
+               detected.blankLineSeparated ? ", blank lines between references" : "");
+}
+
+void sayStopped(int signalNumber, int count) {
+  std::fprintf(stderr, "%s: stopped by signal %d after %d %s\n", programName, signalNumber, count,
+               count == 1 ? "reference" : "references");
+}
+
+void sayNothingRecognised(const char* inputName, const char* formatName) {
+  std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName, formatName);
+}
+
+void sayConverted(int count) {
+  std::fprintf(stderr, "%s: %d %s converted\n", programName, count, count == 1 ? "reference" : "references");
+}
+
+void sayCuts(int cut, const char* reportName) {
+  if (cut == 0) return;
+  std::fprintf(stderr, "%s: %d %s text cut to fit (", programName, cut,
+               cut == 1 ? "reference had" : "references had");
+  if (reportName)
+    std::fprintf(stderr, "listed in %s)\n", reportName);
+  else
+    std::fputs("--report FILE lists them)\n", stderr);
+}

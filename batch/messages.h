@@ -1,0 +1,18 @@
+#pragma once
+// What nuvoro-convert says on standard error (standard output may be
+// carrying the references): one line each, naming the program.
+#include "engine/run.h"
+#include "formats/format_detect.h"
+
+// "nuvoro-convert: WHAT NAME: REASON"; returns the exit status of a file
+// that could not be read or written.
+int fileError(const char* what, const char* name, const char* reason);
+// A refused input of --from auto: why, and what to do about it.
+void sayRefused(const char* inputName, const DetectedFormat& detected);
+void sayDetected(const DetectedFormat& detected);
+void sayStopped(int signalNumber, int count);
+void sayNothingRecognised(const char* inputName, const char* formatName);
+void sayConverted(int count);
+// After the count: a reference with text cut is never passed over in
+// silence. reportName: where they are listed, null when nowhere.
+void sayCuts(int cut, const char* reportName);

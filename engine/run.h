@@ -1,0 +1,37 @@
+#pragma once
+// The run: the one caller of the readers and the writers, for the menus'
+// "Go" and for nuvoro-convert alike. Both programs open the two files
+// (and detect the input's format when asked) first; the run reads the
+// opened inputStream into the opened outputStream.
+#include "formats/format_detect.h"
+
+struct RunRequest {
+  // The output already holds references: neither the table's header row
+  // nor the byte-order mark is written again.
+  bool appending;
+  bool bom;  // a UTF-8 byte-order mark before a full output
+};
+
+struct RunResult {
+  int count;        // references written
+  bool hadInput;    // the input held something
+  int cut;          // references with text cut to fit (the specified outputs only)
+  bool readFailed;  // the input could not be read to its end
+  int signal;       // the ending signal that stopped the run, 0 when none
+};
+
+// The progress line: called after each reference with its count. Null (the
+// batch converter) shows nothing.
+void setProgressHook(void (*show)(int count));
+
+// With appSettings.inputFormat Detect: the format of the opened input,
+// which the run then reads it as (the caller puts Detect back after the
+// run). Nothing is taken from the input, so standard input works too.
+DetectedFormat detectInput();
+
+// Reads the input with the reader of appSettings.inputFormat and writes
+// each reference in appSettings.outputFormat.
+RunResult convertInput(const RunRequest& request);
+
+// The output is written from the full record (RIS, BibTeX, the table).
+bool fullRecordOutput();

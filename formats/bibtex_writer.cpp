@@ -1,0 +1,213 @@
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+#include "record/char_class.h"
+#include "formats/full_writers.h"
+
+namespace {
+// The entry type by the item's type, in ItemType order.
+const char* const bibtexTypes[] = {"@article", "@book", "@incollection", "@misc"};
+
+// The characters TeX treats as special are escaped; every other byte,
+// UTF-8 included, stands as it is, copied in runs. BibTeX's parsers count
+// an escaped brace as a brace too, so a brace of the text is written as a
+// command whose braces balance: a lone one cannot end or open a value.
+const char* texEscape(unsigned char c) {
+  switch (c) {
+    case '#':
+      return "\\#";
+    case '$':
+      return "\\$";
+    case '%':
+      return "\\%";
+    case '&':
+      return "\\&";
+    case '_':
+      return "\\_";
+    case '{':
+      return "\\textbraceleft{}";
+    case '}':
+      return "\\textbraceright{}";
+    case '~':
+      return "\\textasciitilde{}";
+    case '^':
+      return "\\textasciicircum{}";
+    case '\\':
+      return "\\textbackslash{}";
+    default:
+      return nullptr;
+  }
+}
+
+struct TexSpecials {
+  bool special[256] = {};
+  constexpr TexSpecials() {
+    for (unsigned char c : "#$%&_{}~^\\") special[c] = c != '\0';
+  }
+};
+constexpr TexSpecials texSpecials;
+
+// A block of 32 bytes at a time: a byte may be special when it lies in
+// 0x23-0x26, or, with bit 0x20 set, in 0x7B-0x7F (which takes in
+// 0x5B-0x5F); only a block holding one is looked at byte by byte. Bytes of
+// 0x80 and over (UTF-8) are never special. The look has no early exit, so
+// that the compiler makes a few vector instructions of it.
+constexpr size_t texBlock = 32;
+bool blockMaySpecial(const char* block) {
+  unsigned char any = 0;
+  for (size_t k = 0; k < texBlock; ++k) {
+    unsigned char c = static_cast<unsigned char>(block[k]);
+    unsigned char hash = static_cast<unsigned char>(c - 0x23);
+    unsigned char brace = static_cast<unsigned char>((c | 0x20) - 0x7B);
+    any |= static_cast<unsigned char>((hash < 4) | (brace < 5));
+  }
+  return any != 0;
+}
+
+void appendEscaped(Conversion& c, TextView text) {
+  constexpr size_t block = texBlock;
+  size_t run = 0;
+  size_t i = 0;
+  for (;;) {
+    while (i + block <= text.length) {
+      if (blockMaySpecial(text.text + i)) break;
+      i += block;
+    }
+    size_t end = i + block < text.length ? i + block : text.length;
+    for (; i < end; ++i) {
+      if (!texSpecials.special[static_cast<unsigned char>(text.text[i])]) continue;
+      appendView(c, {text.text + run, i - run});
+      appendText(c, texEscape(static_cast<unsigned char>(text.text[i])));
+      run = i + 1;
+    }
+    if (i >= text.length) break;
+  }
+  appendView(c, {text.text + run, text.length - run});
+}
+
+void openField(Conversion& c, const char* name) {
+  appendText(c, "  ");
+  appendText(c, name);
+  appendText(c, " = {");
+}
+
+void closeField(Conversion& c) { appendText(c, "},\r\n"); }
+
+void bibtexField(Conversion& c, const char* name, TextView value) {
+  if (value.length == 0) return;
+  openField(c, name);
+  appendEscaped(c, value);
+  closeField(c);
+}
+
+void firstField(Conversion& c, const char* name, ItemField field) { bibtexField(c, name, firstValue(c.item, field)); }
+
+// Every value of the fields, in turn, joined with separator.
+void joinedField(Conversion& c, const char* name, std::initializer_list<ItemField> fields, const char* separator) {
+  bool first = true;
+  for (ItemField field : fields)
+    for (size_t i = 0; i < valueCount(c.item, field); ++i) {
+      if (first) openField(c, name);
+      if (!first) appendText(c, separator);
+      first = false;
+      appendEscaped(c, valueText(c.item, itemValue(c.item, field, i)));
+    }
+  if (!first) closeField(c);
+}
+
+// Names joined with " and "; a corporate author in braces, so that it is
+// not taken apart into a surname and given names.
+void namesField(Conversion& c, const char* name, ItemField field) {
+  if (valueCount(c.item, field) == 0) return;
+  openField(c, name);
+  for (size_t i = 0; i < valueCount(c.item, field); ++i) {
+    const ItemValue& value = itemValue(c.item, field, i);
+    if (i > 0) appendText(c, " and ");
+    if (value.corporate) appendText(c, "{");
+    appendEscaped(c, valueText(c.item, value));
+    if (value.corporate) appendText(c, "}");
+  }
+  closeField(c);
+}
+
+void pagesField(Conversion& c) {
+  TextView first = firstValue(c.item, StartPageField);
+  TextView end = firstValue(c.item, EndPageField);
+  if (first.length + end.length == 0) return;
+  openField(c, "pages");
+  appendEscaped(c, first);
+  if (end.length > 0) {
+    appendText(c, "--");
+    appendEscaped(c, end);
+  }
+  closeField(c);
+}
+
+// A part of a key reads at most this many characters of its text, so that
+// a word of a gigabyte makes a key of a few bytes.
+constexpr size_t keyPartCharacters = 20;
+
+// Lower-case ASCII letters and digits of text, up to its first blank when
+// oneWord, and of its first keyPartCharacters characters (a UTF-8 character
+// counts once); nothing else goes into a key.
+void appendKeyPart(Conversion& c, TextView text, bool oneWord) {
+  size_t i = 0;
+  while (oneWord && i < text.length && !isDigit(static_cast<unsigned char>(text.text[i])) &&
+         !((text.text[i] | 0x20) >= 'a' && (text.text[i] | 0x20) <= 'z'))
+    ++i;
+  for (size_t characters = 0; i < text.length; ++i) {
+    unsigned char ch = static_cast<unsigned char>(text.text[i]);
+    if ((ch & 0xC0) != 0x80 && characters++ == keyPartCharacters) break;
+    if (oneWord && (isBlank(ch) || ch == '-' || ch == ':' || ch == ',' || ch == '.')) break;
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<unsigned char>(ch | 0x20);
+    if (isDigit(ch) || isLower(ch)) append(c.key, reinterpret_cast<const char*>(&ch), 1);
+  }
+}
+
+// The first author's surname, the year and the first word of the title:
+// "lawrenson2019genome".
+void makeKey(Conversion& c) {
+  c.key.count = 0;
+  TextView author = firstValue(c.item, AuthorField);
+  const char* comma = static_cast<const char*>(std::memchr(author.text, ',', author.length));
+  if (comma) author.length = static_cast<size_t>(comma - author.text);
+  appendKeyPart(c, author, false);
+  appendKeyPart(c, firstValue(c.item, YearField), false);
+  appendKeyPart(c, firstValue(c.item, TitleField), true);
+  if (c.key.count == 0) appendText(c.key, "ref");
+  makeBibtexKeyUnique(c.keys, c.key);
+}
+}  // namespace
+
+void writeBibtexReference(Conversion& c) {
+  makeKey(c);
+  appendText(c, bibtexTypes[static_cast<int>(c.item.type)]);
+  appendText(c, "{");
+  append(c.line, c.key.data, c.key.count);
+  appendText(c, ",\r\n");
+  namesField(c, "author", AuthorField);
+  namesField(c, "editor", EditorField);
+  firstField(c, "title", TitleField);
+  if (c.item.type == ItemType::Chapter)
+    firstField(c, "booktitle", BookTitleField);
+  else
+    firstField(c, "journal", JournalField);
+  firstField(c, "year", YearField);
+  firstField(c, "volume", VolumeField);
+  firstField(c, "number", IssueField);
+  pagesField(c);
+  firstField(c, "edition", EditionField);
+  firstField(c, "publisher", PublisherField);
+  firstField(c, "address", PlaceField);
+  firstField(c, "doi", DoiField);
+  firstField(c, "pmid", PmidField);
+  firstField(c, "pmcid", PmcidField);
+  firstField(c, "issn", IssnField);
+  firstField(c, "isbn", IsbnField);
+  joinedField(c, "abstract", {AbstractField}, " ");
+  // MeSH headings hold commas: the keywords are joined with semicolons.
+  joinedField(c, "keywords", {MeshField, KeywordField}, "; ");
+  firstField(c, "language", LanguageField);
+  appendText(c, "}\r\n\r\n");
+}

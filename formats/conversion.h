@@ -1,0 +1,35 @@
+#pragma once
+// What one conversion carries beyond the specified globals: the full
+// record of the reference under way, its item, the reference of a full
+// output being built and the file's BibTeX keys. The run owns it, empties
+// it at its start and hands it to the readers and writers by reference.
+#include <cstddef>
+
+#include "formats/bibtex_keys.h"
+#include "record/flat_buffer.h"
+#include "record/full_item.h"
+#include "record/full_record.h"
+
+struct Conversion {
+  FullRecord record;
+  FullItem item;
+  // A whole reference of a full output, its line ends CR LF already.
+  ByteBuffer line;
+  // The reference's texts hold a line end (a quoted comma-delimited field
+  // may): each is then stored as CR LF, like the writers' own.
+  bool textLineEnds;
+  BibtexKeys keys;
+  ByteBuffer key;
+  // The output is written from the full record: the readers feed it.
+  bool fullOutput;
+  // Set by the engine, the one place where a finished reference goes: it
+  // is counted, its cuts noted, written and emptied, and the progress
+  // shown. atEnd: the input ended with it (a run stopped by then drops it).
+  // False when the run is to stop.
+  bool (*deliver)(Conversion& conversion, bool atEnd);
+  int count;  // references delivered
+};
+
+// Empties everything for a new run; memory is kept.
+void conversionStart(Conversion& conversion, bool fullOutput);
+void conversionRelease(Conversion& conversion);

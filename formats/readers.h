@@ -1,0 +1,8 @@
+#pragma once
+// The readers of the format table. Each reads the opened inputStream to its
+// end and hands every finished reference to the conversion's deliver.
+#include "formats/conversion.h"
+
+// BRS/Colleague, ERIC, MEDLINE and PsycLit, by the tagged format of the run.
+void readTaggedInput(Conversion& conversion);
+void readCommaDelimited(Conversion& conversion);

@@ -1,0 +1,103 @@
+#include <cstring>
+
+#include "formats/full_writers.h"
+#include "platform/text_stream.h"
+
+namespace {
+// The Type column by the item's type, in ItemType order.
+const char* const tableTypes[] = {"Journal Article", "Book", "Book Section", "Generic"};
+
+constexpr char tableHeader[] =
+    "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
+    "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\n";
+
+bool holds(TextView text, char c) { return std::memchr(text.text, c, text.length) != nullptr; }
+
+bool needsQuotes(TextView text) {
+  return holds(text, ',') || holds(text, '"') || holds(text, '\n') || holds(text, '\r');
+}
+
+// A text inside a cell: quotes doubled when the cell is quoted. Each
+// quote ends one run and starts the next, so it is written twice.
+void appendPart(Conversion& c, TextView text, bool quoted) {
+  const char* run = text.text;
+  const char* end = text.text + text.length;
+  const char* from = run;
+  for (const char* quote; quoted && (quote = static_cast<const char*>(std::memchr(from, '"', end - from)));) {
+    appendView(c, {run, static_cast<size_t>(quote + 1 - run)});
+    run = quote;
+    from = quote + 1;
+  }
+  appendView(c, {run, static_cast<size_t>(end - run)});
+}
+
+void openCell(Conversion& c, bool quoted) {
+  if (quoted) appendText(c, "\"");
+}
+
+void closeCell(Conversion& c, bool quoted) { appendText(c, quoted ? "\"," : ","); }
+
+void cell(Conversion& c, TextView text) {
+  bool quoted = needsQuotes(text);
+  openCell(c, quoted);
+  appendPart(c, text, quoted);
+  closeCell(c, quoted);
+}
+
+void firstCell(Conversion& c, ItemField field) { cell(c, firstValue(c.item, field)); }
+
+// All values of the field in one cell, joined with separator; the cell is
+// quoted when any of them needs it.
+void joinedCell(Conversion& c, ItemField field, const char* separator = "; ") {
+  bool quoted = false;
+  for (size_t i = 0; i < valueCount(c.item, field); ++i)
+    quoted = quoted || needsQuotes(valueText(c.item, itemValue(c.item, field, i)));
+  openCell(c, quoted);
+  for (size_t i = 0; i < valueCount(c.item, field); ++i) {
+    if (i > 0) appendText(c, separator);
+    appendPart(c, valueText(c.item, itemValue(c.item, field, i)), quoted);
+  }
+  closeCell(c, quoted);
+}
+
+// "123-130", or the start page alone.
+void pagesCell(Conversion& c) {
+  TextView first = firstValue(c.item, StartPageField);
+  TextView end = firstValue(c.item, EndPageField);
+  bool quoted = needsQuotes(first) || needsQuotes(end);
+  openCell(c, quoted);
+  appendPart(c, first, quoted);
+  if (end.length > 0) {
+    appendText(c, "-");
+    appendPart(c, end, quoted);
+  }
+  closeCell(c, quoted);
+}
+}  // namespace
+
+void writeTableHeader(Conversion&) { outputStream.writeText(tableHeader); }
+
+void writeTableRow(Conversion& c) {
+  const char* type = tableTypes[static_cast<int>(c.item.type)];
+  cell(c, {type, std::strlen(type)});
+  joinedCell(c, AuthorField);
+  firstCell(c, TitleField);
+  firstCell(c, c.item.type == ItemType::Chapter ? BookTitleField : JournalField);
+  firstCell(c, AbbreviationField);
+  firstCell(c, YearField);
+  firstCell(c, VolumeField);
+  firstCell(c, IssueField);
+  pagesCell(c);
+  firstCell(c, DoiField);
+  firstCell(c, PmidField);
+  firstCell(c, PmcidField);
+  joinedCell(c, IssnField);
+  joinedCell(c, LanguageField);
+  joinedCell(c, PublicationTypeField);
+  joinedCell(c, KeywordField);
+  joinedCell(c, MeshField);
+  joinedCell(c, AbstractField, " ");
+  joinedCell(c, AffiliationField);
+  appendPubmedUrl(c);
+  appendText(c, lineEnd);
+}

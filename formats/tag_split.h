@@ -1,0 +1,20 @@
+#pragma once
+// Where a tagged line's tag ends and its text begins, by the rules of the
+// run's tagged format: one module for the field handlers, the source
+// parser and the full record alike.
+#include <cstddef>
+
+// For the field handlers and the source parser: past two characters (three
+// for an ERIC "DEM" line), then past every blank, hyphen and colon.
+int textStart(const char* line);
+
+// For the full record, on a whole line of any length: the tag is, for
+// MEDLINE, the text before the "- " at column 5 ("PMID- ", "AU  - "), for
+// ERIC and PsycLit the text before the colon ("DEM:"), for BRS/Colleague
+// the first two letters; the text is what follows, its leading blanks (and
+// for BRS/Colleague hyphens and colons) dropped.
+struct TagSplit {
+  size_t tagLength;
+  size_t textStart;
+};
+TagSplit splitTag(const char* line, size_t length);

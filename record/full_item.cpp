@@ -1,0 +1,169 @@
+#include "record/full_item.h"
+
+#include <cstring>
+
+#include "record/char_class.h"
+#include "record/record.h"
+
+namespace {
+void pushValue(FullItem& item, const ItemValue& value) {
+  if (!push(item.values, value)) return;
+  ++item.fieldCounts[value.field];
+  if (value.corporate) ++item.corporateCounts[value.field];
+}
+
+size_t trailingDigits(const char* text, size_t length) {
+  size_t digits = 0;
+  while (digits < length && isDigit(static_cast<unsigned char>(text[length - 1 - digits]))) ++digits;
+  return digits;
+}
+
+void retag(FullItem& item, ItemField from, ItemField to) {
+  if (item.fieldCounts[from] == 0) return;
+  for (size_t i = 0; i < item.values.count; ++i)
+    if (item.values.data[i].field == from) item.values.data[i].field = to;
+  item.fieldCounts[to] += item.fieldCounts[from];
+  item.corporateCounts[to] += item.corporateCounts[from];
+  item.fieldCounts[from] = item.corporateCounts[from] = 0;
+}
+
+// Full names where the download has any, else the names from initials.
+void chooseNames(FullItem& item, ItemField full, ItemField fromInitials) {
+  if (item.fieldCounts[full] > item.corporateCounts[full]) return retag(item, fromInitials, DroppedField);
+  retag(item, full, DroppedField);
+  retag(item, fromInitials, full);
+}
+
+// Where the tags gave none, the specified parser's source, year, volume
+// "30(2)" and pages.
+void fillFromSource(FullItem& item) {
+  if (!hasValue(item, JournalField) && !hasValue(item, BookTitleField)) {
+    for (size_t i = 0; i < item.values.count; ++i)
+      if (item.values.data[i].field == AbbreviationField) {
+        ItemValue journal = item.values.data[i];
+        journal.field = JournalField;
+        pushValue(item, journal);
+        break;
+      }
+    if (!hasValue(item, JournalField)) addValue(item, JournalField, reference.source, std::strlen(reference.source));
+  }
+  if (!hasValue(item, YearField)) addValue(item, YearField, reference.year, std::strlen(reference.year));
+  const char* volume = reference.volume;
+  size_t volumeLength = std::strcspn(volume, "(");
+  if (!hasValue(item, VolumeField)) addValue(item, VolumeField, volume, volumeLength);
+  if (!hasValue(item, IssueField) && volume[volumeLength] == '(')
+    addValue(item, IssueField, volume + volumeLength + 1, std::strcspn(volume + volumeLength + 1, ")"));
+  if (!hasValue(item, StartPageField)) addPages(item, StartPageField, reference.pages, std::strlen(reference.pages));
+}
+
+ItemType chooseType(FullItem& item) {
+  if (hasValue(item, BookTitleField)) {
+    if (hasValue(item, TitleField)) return ItemType::Chapter;
+    retag(item, BookTitleField, TitleField);
+    return ItemType::Book;
+  }
+  if (!hasValue(item, JournalField)) return ItemType::Generic;
+  retag(item, PlaceField, DroppedField);  // a journal's place is the country it comes from, no address
+  return ItemType::JournalArticle;
+}
+
+// Groups the values by field, keeping their order inside each field.
+void sortValues(FullItem& item) {
+  uint32_t* start = item.start;
+  start[0] = 0;
+  for (int f = 0; f < itemFieldCount; ++f) start[f + 1] = start[f] + item.fieldCounts[f];
+  item.sorted.count = 0;
+  if (!reserveMore(item.sorted, item.values.count)) {
+    std::memset(start, 0, sizeof item.start);
+    return;
+  }
+  uint32_t next[itemFieldCount];
+  std::memcpy(next, start, sizeof next);
+  for (size_t i = 0; i < item.values.count; ++i) item.sorted.data[next[item.values.data[i].field]++] = item.values.data[i];
+  item.sorted.count = item.values.count;
+}
+}  // namespace
+
+void itemStart(FullItem& item, const FullRecord& record) {
+  item.record = &record;
+  item.text.count = 0;
+  item.values.count = 0;
+  std::memset(item.fieldCounts, 0, sizeof item.fieldCounts);
+  std::memset(item.corporateCounts, 0, sizeof item.corporateCounts);
+}
+
+void addValue(FullItem& item, ItemField field, const char* text, size_t length, bool corporate) {
+  while (length > 0 && isBlank(static_cast<unsigned char>(*text))) ++text, --length;
+  while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+  if (length == 0) return;
+  const ByteBuffer& record = item.record->text;
+  bool derived = !(record.data && text >= record.data && text < record.data + record.count);
+  size_t offset = derived ? item.text.count : static_cast<size_t>(text - record.data);
+  if (derived && !append(item.text, text, length)) return;
+  pushValue(item, ItemValue{field, corporate, derived, offset, length});
+}
+
+void addIdentifier(FullItem& item, ItemField field, const char* text, size_t length) {
+  while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+  for (size_t i = 0; i < item.values.count; ++i) {
+    const ItemValue& value = item.values.data[i];
+    if (value.field == field && valueText(item, value).length == length &&
+        std::memcmp(valueText(item, value).text, text, length) == 0)
+      return;
+  }
+  addValue(item, field, text, length);
+}
+
+size_t derivedStart(const FullItem& item) { return item.text.count; }
+void addPiece(FullItem& item, const char* text, size_t length) { append(item.text, text, length); }
+
+void addDerived(FullItem& item, ItemField field, size_t start) {
+  const char* text = item.text.data;
+  size_t end = item.text.count;
+  size_t first = start;
+  while (first < end && isBlank(static_cast<unsigned char>(text[first]))) ++first;
+  while (end > first && isBlank(static_cast<unsigned char>(text[end - 1]))) --end;
+  if (end == first) {
+    item.text.count = start;
+    return;
+  }
+  item.text.count = end;
+  pushValue(item, ItemValue{field, false, true, first, end - first});
+}
+
+void addPages(FullItem& item, ItemField field, const char* text, size_t length) {
+  while (length > 0 && isBlank(static_cast<unsigned char>(*text))) ++text, --length;
+  size_t hyphen = 0;
+  while (hyphen < length && text[hyphen] != '-') ++hyphen;
+  size_t startLength = hyphen;
+  while (startLength > 0 && text[startLength - 1] == ' ') --startLength;
+  addValue(item, field, text, startLength);
+  if (hyphen + 1 >= length) return;
+  const char* end = text + hyphen + 1;
+  size_t endLength = length - hyphen - 1;
+  while (endLength > 0 && *end == ' ') ++end, --endLength;
+  size_t startDigits = trailingDigits(text, startLength);
+  ItemField endField = static_cast<ItemField>(field + 1);
+  if (endLength == 0 || trailingDigits(end, endLength) != endLength || endLength >= startDigits)
+    return addValue(item, endField, end, endLength);
+  size_t start = derivedStart(item);
+  addPiece(item, text, startLength - endLength);
+  addPiece(item, end, endLength);
+  addDerived(item, endField, start);
+}
+
+bool hasValue(const FullItem& item, ItemField field) { return item.fieldCounts[field] > 0; }
+
+void itemFinish(FullItem& item) {
+  chooseNames(item, AuthorField, ShortAuthorField);
+  chooseNames(item, EditorField, ShortEditorField);
+  fillFromSource(item);
+  item.type = chooseType(item);
+  sortValues(item);
+}
+
+void itemRelease(FullItem& item) {
+  release(item.text);
+  release(item.values);
+  release(item.sorted);
+}

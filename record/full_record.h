@@ -1,0 +1,35 @@
+#pragma once
+// The full record: every line of a reference as the download holds it, of
+// any length, as tagged entries in one text. It lives beside the specified
+// ReferenceRecord and never changes what the specified writers see; the
+// readers fill it, the item is made of it.
+#include <cstddef>
+#include <cstdint>
+
+#include "record/flat_buffer.h"
+
+constexpr size_t fullTagSize = 8;  // tags of up to 7 characters; longer ones are kept empty
+
+// One line of the reference with its continuation lines: the text is
+// length bytes at offset in the record's text.
+struct FullEntry {
+  char tag[fullTagSize];
+  size_t offset;  // a reference may be larger than 4 GiB
+  size_t length;
+};
+
+struct FullRecord {
+  ByteBuffer text;
+  FlatArray<FullEntry> entries;
+};
+
+// Starts a new reference: the record's memory is kept and reused.
+void fullRecordClear(FullRecord& record);
+// An entry: its tag (up to its first zero byte, trailing blanks dropped)
+// and its text (trailing blanks dropped), neither zero-terminated.
+void fullRecordEntry(FullRecord& record, const char* tag, size_t tagLength, const char* text, size_t length);
+// A continuation line: its text, blanks around it dropped, joins the last
+// entry with one blank. Ignored before the first entry.
+void fullRecordContinuation(FullRecord& record, const char* line, size_t length);
+// Frees the record's memory.
+void fullRecordRelease(FullRecord& record);

@@ -1,0 +1,35 @@
+#include "record/record.h"
+
+#include <cstring>
+
+#include "record/cut_report.h"
+
+ReferenceRecord reference;
+GrownLengths grownLengths;
+bool authorsClosed = false;
+
+char scratchLine[scratchLineSize];
+
+void clearReference() {
+  reference.title[0] = '\0';
+  reference.authors[0] = '\0';
+  reference.source[0] = '\0';
+  reference.volume[0] = '\0';
+  reference.pages[0] = '\0';
+  reference.year[0] = '\0';
+  reference.keywords[0] = '\0';
+  grownLengths = {};
+  authorsClosed = false;
+  clearReferenceCuts();
+}
+
+void trimEnd(char* text, const char* endings) {
+  size_t length = std::strlen(text);
+  auto isEnding = [endings](char c) {
+    for (const char* e = endings; *e; ++e)
+      if (*e == c) return true;
+    return false;
+  };
+  while (length > 0 && isEnding(text[length - 1])) --length;
+  text[length] = '\0';
+}

@@ -1,0 +1,230 @@
+#include "shell/conversion_run.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/run.h"
+#include "engine/run_stop.h"
+#include "platform/console.h"
+#include "platform/ending_signals.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+#include "platform/text_stream.h"
+#include "settings/app_settings.h"
+#include "shell/file_problem_dialogs.h"
+#include "platform/program_dir.h"
+#include "shell/progress.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+#include "ui/str_edit.h"
+
+namespace {
+void (*drawMainScreenHook)() = nullptr;
+}  // namespace
+
+void setDrawMainScreenHook(void (*hook)()) { drawMainScreenHook = hook; }
+
+namespace {
+int panelAttr() { return colors.cyan * 16 + colors.black; }
+int noticeFrameAttr() { return colors.magenta * 16 + colors.lightGray + 8; }
+int noticeTextAttr() { return colors.magenta * 16 + colors.black; }
+
+// A notice box over the middle of the screen, rows 8 to 14 from column 12.
+// Without memory for the saved area the box is still shown and answered; it
+// then stays until the run redraws the main screen at its end.
+struct Notice {
+  int right;
+  uint8_t* saved;
+};
+
+Notice openNotice(int right, const char* title) {
+  Notice notice = {right, new (std::nothrow) uint8_t[(right - 12 + 1) * 7 * 2]};
+  if (notice.saved) saveRect(8, 12, 14, right, notice.saved);
+  drawBox(8, 12, 14, right, "s", title, noticeFrameAttr());
+  scrollWindowUp(9, 13, 13, right - 1, 0, noticeTextAttr());
+  return notice;
+}
+
+void closeNotice(Notice& notice) {
+  if (!notice.saved) return;
+  restoreRect(8, 12, 14, notice.right, notice.saved);
+  delete[] notice.saved;
+  notice.saved = nullptr;
+}
+
+// Asks whether comma-delimited references are separated by blank lines.
+void askBlankLines() {
+  Notice notice = openNotice(52, " Response Requested ");
+  putText(10, 15, "Comma-delimited input:", noticeTextAttr());
+  putText(11, 15, "Are the references separated", noticeTextAttr());
+  putText(12, 15, "by one or more blank lines? (y/n) n", noticeTextAttr());
+  setCursor(12, 49);
+  beep(uiBeep);
+  int answer = consoleReadKeyEcho();
+  // A function or cursor key is taken whole, so that its scan code does not
+  // reach the menu bar as a letter.
+  if (answer == 0) consoleReadKey();
+  appSettings.blankLineSeparated = answer == 'y' || answer == 'Y';
+  closeNotice(notice);
+}
+
+void showOutputError() {
+  Notice notice = openNotice(45, " Output Error ");
+  putText(10, 15, "Disk file output abandoned.", noticeTextAttr());
+  putText(11, 15, "Output file not ready.", noticeTextAttr());
+  putText(12, 15, "Press any key to continue.", noticeTextAttr());
+  setCursor(12, 41);
+  beep(uiBeep);
+  getKey();
+  closeNotice(notice);
+}
+
+const char* const inputLabels[10] = {
+    "", "", "", "=Provide new name for file", "", "", "", "=Return to Main Menu", "", ""};
+}  // namespace
+
+int openConversionFiles() {
+  int row = cursorRow();
+  int column = cursorColumn();
+  if (appSettings.inputFormat == InputFormat::CommaDelimited) {
+    askBlankLines();
+    setCursor(row, column);
+  }
+  openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
+  while (streamFailed(inputStream)) {
+    // A wait that the user cancelled is no missing file: nothing is retried.
+    if (!inputStream.openCancelled()) {
+      moveToProgramDir(appSettings.inputFileName);
+      openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
+      if (streamGood(inputStream)) break;
+    }
+    const char* message = inputStream.openCancelled() ? "Opening the Input file was cancelled.  You may:"
+                                                      : "The Input file you specified can't be found.  You may:";
+    if (fileNotFound(message, appSettings.inputFileName, inputLabels) == 8) return -1;
+    openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
+  }
+  row = cursorRow();
+  column = cursorColumn();
+  int prepared = checkOutputFile(outputStream, appSettings.outputFileName, OpenMode::WriteExclusive);
+  if (prepared != -1) return prepared;
+  showOutputError();
+  setCursor(row, column);
+  return -1;
+}
+
+namespace {
+// The output went beside the program: where it is, shortened in the middle
+// to the panel's width if need be.
+void showMovedOutput() {
+  char place[sizeof appSettings.outputFileName];
+  shortenInMiddle(appSettings.outputFileName, 45, place);
+  putText(23, 5, "Output written to", panelAttr());
+  putText(24, 5, place, panelAttr());
+}
+
+// The panel's row above the results: what detection took the input for.
+constexpr int detectedRow = 17;
+
+// A file that is none of the formats read is not converted: both files are
+// closed, and an output that this run created goes again while empty. The
+// reason is cut after its comma, as the panel is narrower than it.
+void refuseInput(const DetectedFormat& detected, bool outputCreated) {
+  inputStream.close();
+  outputStream.close();
+  if (outputCreated) removeEmptyFile(appSettings.outputFileName);
+  char reason[80];
+  describeDetection(detected, reason, sizeof reason);
+  putText(18, 5, "Input file not converted:", panelAttr());
+  char* rest = std::strstr(reason, ", ");
+  if (rest) {
+    rest[1] = '\0';
+    putText(20, 5, rest + 2, panelAttr());
+  }
+  putText(19, 5, reason, panelAttr());
+  beep(uiBeep);
+}
+
+// The results panel: the count, or the error line when a stream has failed.
+// An input that held something but gave no reference was most likely read
+// as the wrong type; the hint takes two rows, as the panel is narrower than it.
+// An output written beside the program takes those rows first: the user
+// must learn where the references went.
+void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved) {
+  scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
+  putText(detectedRow, 5, detectedLine, panelAttr());
+  putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
+  // The end of the input, or an input that never opened, is no error.
+  inputStream.resetToEndOfFile();
+  bool outputOpen = outputStream.isOpen();
+  // What is still buffered must reach the file before the run may call it good.
+  if (outputOpen) outputStream.flush();
+  // An output deleted during the run holds the references nowhere.
+  bool failed = streamFailed(inputStream) || streamFailed(outputStream) || !outputStream.stillNamed();
+  inputStream.close();
+  outputStream.close();
+  if (outputOpen && streamFailed(outputStream)) failed = true;
+  if (failed) {
+    putText(20, 5, "Error(s) encountered by Nuvoro.", panelAttr());
+  } else {
+    putText(20, 5, "References read in from Input file =", panelAttr());
+    writeNumber(20, 42, count, panelAttr());
+    if (cut > 0) {
+      char line[48];
+      std::snprintf(line, sizeof line, "Text was cut to fit in %d %s.", cut,
+                    cut == 1 ? "reference" : "references");
+      putText(21, 5, line, panelAttr());
+    }
+    if (count == 0 && hadInput && !outputMoved) {
+      putText(23, 5, "No references found:", panelAttr());
+      putText(24, 5, "is the Input file type right?", panelAttr());
+    }
+  }
+  if (outputMoved) showMovedOutput();
+}
+
+// Says before the run what detection took the input for; false when it is
+// no format that Nuvoro reads, and the run must not start.
+bool sayDetected(char* line, size_t size, bool outputCreated) {
+  DetectedFormat detected = detectInput();
+  if (detected.result != Detection::Readable) {
+    refuseInput(detected, outputCreated);
+    return false;
+  }
+  std::snprintf(line, size, "Detected: %s%s", detected.name,
+                detected.blankLineSeparated ? ", blank lines" : "");
+  putText(detectedRow, 5, line, panelAttr());
+  return true;
+}
+}  // namespace
+
+void runConversion() {
+  scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
+  RunResult result{};
+  char detectedLine[48] = "";
+  InputFormat chosen = appSettings.inputFormat;
+  // An output that could not be opened gets nothing: the run reads no input
+  // for it and ends with the error line.
+  int prepared = openConversionFiles();
+  bool refused = false;
+  if (prepared != -1 && outputStream.isOpen()) {
+    setProgressHook(showRunProgress);
+    setStopQuestion(askToStopRun);
+    holdEndingSignals();
+    if (chosen == InputFormat::Detect && inputStream.peek() >= 0)
+      refused = !sayDetected(detectedLine, sizeof detectedLine, prepared == 0 || prepared == 4);
+    // F5 appends after the header and byte-order mark already there.
+    if (!refused) result = convertInput({prepared == 5 && fileHasContent(appSettings.outputFileName), false});
+    appSettings.inputFormat = chosen;
+  }
+  if (!refused)
+    showResults(result.count, result.hadInput, detectedLine, result.cut,
+                prepared != -1 && outputMovedBesideProgram());
+  // A signal during the run ends the program once the output is closed.
+  if (int signalNumber = heldEndingSignal()) platformExit(128 + signalNumber);
+  releaseEndingSignals();
+  putText(22, 10, "Press any key to continue.", panelAttr());
+  setCursor(22, 36);
+  getKey();
+  if (drawMainScreenHook) drawMainScreenHook();
+}

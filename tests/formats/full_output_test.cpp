@@ -1,0 +1,549 @@
+// The three full outputs (RIS, BibTeX, the table) of downloads read by the
+// real readers through the engine.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "formats/item_rules.h"
+#include "formats/format_table.h"
+#include "record/full_item.h"
+#include "record/full_record.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+class FullOutput : public EngineTest {
+ protected:
+  // Converts a download; with existing, the output already holds it and
+  // the run appends.
+  std::string convertFull(InputFormat input, OutputFormat output, const std::string& download,
+                          const std::string* existing = nullptr) {
+    use(input, output);
+    if (!existing) return convert(download);
+    std::string out = temporaryPath("full_out");
+    writeFile(out, *existing);
+    request.appending = !existing->empty();
+    EXPECT_TRUE(convertInto(download, out.c_str()));
+    std::string result = readFile(out);
+    std::remove(out.c_str());
+    return result;
+  }
+};
+
+// Lines joined with CR LF, as the text-mode stream stores them.
+std::string crlf(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c == '\n') result += '\r';
+    result += c;
+  }
+  return result;
+}
+
+const char pubmedDownload[] =
+    "PMID- 31000001\n"
+    "OWN - NLM\n"
+    "TI  - Genome-wide association of 50% & more:\n"
+    "      a study.\n"
+    "PG  - 123-30\n"
+    "LID - 10.1000/xyz.123 [doi]\n"
+    "LID - S0000-0000(19)00001-1 [pii]\n"
+    "AB  - First part of the abstract\n"
+    "      and its second line.\n"
+    "FAU - Lawrenson, Kate\n"
+    "AU  - Lawrenson K\n"
+    "AD  - Dept A, Univ X.\n"
+    "FAU - M\xC3\xBCller, J\xC3\xB6rg\n"
+    "AU  - Muller J\n"
+    "AD  - Dept B, Univ Y.\n"
+    "CN  - Ovarian Cancer Consortium\n"
+    "LA  - eng\n"
+    "PT  - Journal Article\n"
+    "PT  - Research Support, N.I.H., Extramural\n"
+    "DP  - 2019 Mar 12\n"
+    "TA  - Nat Genet\n"
+    "JT  - Nature genetics\n"
+    "VI  - 51\n"
+    "IP  - 3\n"
+    "IS  - 1061-4036 (Print)\n"
+    "IS  - 1546-1718 (Electronic)\n"
+    "IS  - 1061-4036 (Linking)\n"
+    "MH  - Female\n"
+    "MH  - *Genome-Wide Association Study/methods\n"
+    "OT  - ovarian cancer\n"
+    "OT  - GWAS\n"
+    "AID - 10.1000/xyz.123 [doi]\n"
+    "PMC - PMC6500001\n"
+    "SO  - Nat Genet. 2019 Mar;51(3):123-30. doi: 10.1000/xyz.123.\n"
+    "\n"
+    "PMID- 31000002\n"
+    "TI  - Effects of \"heat\", cold on enzymes.\n"
+    "AU  - Smith JA\n"
+    "AU  - van der Berg P\n"
+    "SO  - J Biol Chem 1990 Apr 5;265(12):1234-9\n";
+
+TEST_F(FullOutput, PubMedReferencesByteForByte) {
+  struct Case {
+    OutputFormat format;
+    const char* expected;
+  } cases[] = {
+      {OutputFormat::Ris,
+       "TY  - JOUR\n"
+       "AU  - Lawrenson, Kate\n"
+       "AU  - M\xC3\xBCller, J\xC3\xB6rg\n"
+       "AU  - Ovarian Cancer Consortium\n"
+       "TI  - Genome-wide association of 50% & more: a study.\n"
+       "T2  - Nature genetics\n"
+       "J2  - Nat Genet\n"
+       "PY  - 2019\n"
+       "VL  - 51\n"
+       "IS  - 3\n"
+       "SP  - 123\n"
+       "EP  - 130\n"
+       "AB  - First part of the abstract and its second line.\n"
+       "KW  - Female\n"
+       "KW  - *Genome-Wide Association Study/methods\n"
+       "KW  - ovarian cancer\n"
+       "KW  - GWAS\n"
+       "DO  - 10.1000/xyz.123\n"
+       "AN  - 31000001\n"
+       "UR  - https://pubmed.ncbi.nlm.nih.gov/31000001/\n"
+       "SN  - 1061-4036\n"
+       "SN  - 1546-1718\n"
+       "LA  - eng\n"
+       "AD  - Dept A, Univ X.\n"
+       "AD  - Dept B, Univ Y.\n"
+       "ER  - \n"
+       "\n"
+       "TY  - JOUR\n"
+       "AU  - Smith, JA\n"
+       "AU  - van der Berg, P\n"
+       "TI  - Effects of \"heat\", cold on enzymes.\n"
+       "T2  - J Biol Chem\n"
+       "PY  - 1990\n"
+       "VL  - 265\n"
+       "IS  - 12\n"
+       "SP  - 1234\n"
+       "EP  - 1239\n"
+       "AN  - 31000002\n"
+       "UR  - https://pubmed.ncbi.nlm.nih.gov/31000002/\n"
+       "ER  - \n"
+       "\n"},
+      {OutputFormat::Bibtex,
+       "@article{lawrenson2019genome,\n"
+       "  author = {Lawrenson, Kate and M\xC3\xBCller, J\xC3\xB6rg and {Ovarian Cancer Consortium}},\n"
+       "  title = {Genome-wide association of 50\\% \\& more: a study.},\n"
+       "  journal = {Nature genetics},\n"
+       "  year = {2019},\n"
+       "  volume = {51},\n"
+       "  number = {3},\n"
+       "  pages = {123--130},\n"
+       "  doi = {10.1000/xyz.123},\n"
+       "  pmid = {31000001},\n"
+       "  pmcid = {PMC6500001},\n"
+       "  issn = {1061-4036},\n"
+       "  abstract = {First part of the abstract and its second line.},\n"
+       "  keywords = {Female; *Genome-Wide Association Study/methods; ovarian cancer; GWAS},\n"
+       "  language = {eng},\n"
+       "}\n"
+       "\n"
+       "@article{smith1990effects,\n"
+       "  author = {Smith, JA and van der Berg, P},\n"
+       "  title = {Effects of \"heat\", cold on enzymes.},\n"
+       "  journal = {J Biol Chem},\n"
+       "  year = {1990},\n"
+       "  volume = {265},\n"
+       "  number = {12},\n"
+       "  pages = {1234--1239},\n"
+       "  pmid = {31000002},\n"
+       "}\n"
+       "\n"},
+      {OutputFormat::Table,
+       "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
+       "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\n"
+       "Journal Article,\"Lawrenson, Kate; M\xC3\xBCller, J\xC3\xB6rg; Ovarian Cancer Consortium\","
+       "Genome-wide association of 50% & more: a study.,Nature genetics,Nat Genet,2019,51,3,123-130,"
+       "10.1000/xyz.123,31000001,PMC6500001,1061-4036; 1546-1718,eng,"
+       "\"Journal Article; Research Support, N.I.H., Extramural\",ovarian cancer; GWAS,"
+       "Female; *Genome-Wide Association Study/methods,First part of the abstract and its second line.,"
+       "\"Dept A, Univ X.; Dept B, Univ Y.\",https://pubmed.ncbi.nlm.nih.gov/31000001/\n"
+       "Journal Article,\"Smith, JA; van der Berg, P\",\"Effects of \"\"heat\"\", cold on enzymes.\","
+       "J Biol Chem,,1990,265,12,1234-1239,,31000002,,,,,,,,,https://pubmed.ncbi.nlm.nih.gov/31000002/\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convertFull(InputFormat::Medline, c.format, pubmedDownload), crlf(c.expected))
+        << static_cast<int>(c.format);
+}
+
+TEST_F(FullOutput, OtherTaggedFormatsAsRis) {
+  struct Case {
+    InputFormat format;
+    const char* download;
+    const char* expected;
+  } cases[] = {
+      {InputFormat::Eric,
+       "AN: EJ340123\n"
+       "AU: Smith,-John; Jones,-Mary-Ann; And-Others\n"
+       "TI: Teaching Reading in the\n"
+       "   Primary School.\n"
+       "JN: Journal-of-Reading; v30 n2 p112-18 Nov 1986\n"
+       "DE: Reading-Instruction; Reading-Comprehension\n"
+       "DEM: *Reading-Skills\n"
+       "ID: Whole-Language-Approach\n"
+       "AB: An abstract.\n"
+       "LA: English\n"
+       "DT: Journal-Articles (080); Opinion-Papers (120)\n",
+       "TY  - JOUR\nAU  - Smith, John\nAU  - Jones, Mary Ann\nTI  - Teaching Reading in the Primary School.\n"
+       "T2  - Journal of Reading\nPY  - 1986\nVL  - 30\nIS  - 2\nSP  - 112\nEP  - 118\nAB  - An abstract.\n"
+       "KW  - Reading Instruction\nKW  - Reading Comprehension\nKW  - *Reading Skills\n"
+       "KW  - Whole Language Approach\nAN  - EJ340123\nLA  - English\nER  - \n\n"},
+      {InputFormat::PsycLit,
+       "AU: Brown,-K.-L.; Green,-Tom\n"
+       "IN: Univ of Somewhere, Dept of Psychology\n"
+       "TI: Memory and mood.\n"
+       "JN: Journal-of-Applied-Psychology; 1987 Feb Vol 72(1) 54-59\n"
+       "IS: 00219010\n"
+       "DE: Memory-; Emotional-States\n"
+       "KP: mood congruent recall\n"
+       "AN: 74-12345\n"
+       "PY: 1987\n",
+       "TY  - JOUR\nAU  - Brown, K. L.\nAU  - Green, Tom\nTI  - Memory and mood.\n"
+       "T2  - Journal of Applied Psychology\nPY  - 1987\nVL  - 72\nIS  - 1\nSP  - 54\nEP  - 59\n"
+       "KW  - Memory\nKW  - Emotional States\nKW  - mood congruent recall\nAN  - 74-12345\nSN  - 00219010\n"
+       "AD  - Univ of Somewhere, Dept of Psychology\nER  - \n\n"},
+      {InputFormat::BrsColleague,
+       "AN  87123456.\n"
+       "AU  Smith-J. Jones-MA.\n"
+       "IN  Dept of Medicine, Univ Hospital.\n"
+       "TI  Heart failure in the\n"
+       "   elderly.\n"
+       "SO  Arch-Intern-Med. 1987 Feb. 147(2). P 300-5 (Review)\n"
+       "MJ  HEART-FAILURE-CONGESTIVE.  AGED.\n"
+       "MN  HUMAN.\n"
+       "AB  Abstract text.\n"
+       "LG  EN.\n",
+       "TY  - JOUR\nAU  - Smith, J\nAU  - Jones, MA\nTI  - Heart failure in the elderly.\nT2  - Arch Intern "
+       "Med\n"
+       "PY  - 1987\nVL  - 147\nIS  - 2\nSP  - 300\nEP  - 305\nAB  - Abstract text.\n"
+       "KW  - HEART FAILURE CONGESTIVE\nKW  - AGED\nKW  - HUMAN\nAN  - 87123456.\nLA  - EN.\n"
+       "AD  - Dept of Medicine, Univ Hospital.\nER  - \n\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convertFull(c.format, OutputFormat::Ris, c.download), crlf(c.expected)) << c.download;
+}
+
+// The ten comma-delimited fields, split on the input separators.
+TEST_F(FullOutput, CommaDelimitedFieldsAsRis) {
+  struct Case {
+    const char* authorSep;
+    const char* keywordSep;
+    const char* authors;
+    const char* keywords;
+    const char* expectedNames;
+    const char* expectedKeywords;
+  } cases[] = {
+      {"; ", "; ", "Smith, J.; Jones, B.", "Heat; Enzymes", "AU  - Smith, J.\nAU  - Jones, B.\n",
+       "KW  - Heat\nKW  - Enzymes\n"},
+      {"&", "/", "Smith JA&Jones B", "Heat/Enzymes", "AU  - Smith JA\nAU  - Jones B\n",
+       "KW  - Heat\nKW  - Enzymes\n"},
+      {"", "/", "Smith JA; Jones B", "Heat/Enzymes", "AU  - Smith JA; Jones B\n",
+       "KW  - Heat\nKW  - Enzymes\n"},
+      // The separator's first character alone divides nothing.
+      {"; ", "; ", "Smith, J.", "Heat;Cold; Enzymes", "AU  - Smith, J.\n",
+       "KW  - Heat;Cold\nKW  - Enzymes\n"},
+      // A separator that ends the field leaves an empty piece, no keyword.
+      {"; ", "/", "Smith, J.", "Heat/Enzymes/", "AU  - Smith, J.\n", "KW  - Heat\nKW  - Enzymes\n"},
+      // A separator of one character twice: the first pair found divides.
+      {"; ", ";;", "Smith, J.", "Heat;;;Enzymes;;", "AU  - Smith, J.\n", "KW  - Heat\nKW  - ;Enzymes\n"},
+  };
+  for (const Case& c : cases) {
+    use(InputFormat::CommaDelimited, OutputFormat::Ris);
+    std::strcpy(appSettings.inAuthorSep, c.authorSep);
+    std::strcpy(appSettings.inKeywordSep, c.keywordSep);
+    std::string line;
+    for (const char* field : {c.authors, "A title", "J Biol", "1990", "12", "3", "1-9", "x", "y", c.keywords, "z"})
+      line += std::string(line.empty() ? "" : ",") + "\"" + field + "\"";
+    std::string expected = std::string("TY  - JOUR\n") + c.expectedNames +
+                           "TI  - A title\nT2  - J Biol\nPY  - 1990\nVL  - 12\nIS  - 3\nSP  - 1\nEP  - 9\n" +
+                           c.expectedKeywords + "ER  - \n\n";
+    EXPECT_EQ(convert(line + "\n"), crlf(expected)) << c.authors << " / " << c.keywords;
+  }
+}
+
+// One reference of a comma-delimited title and journal whose texts hold a
+// line end, written by the writer of output; what it makes.
+std::string writeTitleAndJournal(OutputFormat output, const std::string& title, const std::string& journal) {
+  Conversion conversion{};
+  fullRecordEntry(conversion.record, "1", 1, title.data(), title.size());
+  fullRecordEntry(conversion.record, "2", 1, journal.data(), journal.size());
+  buildItem(conversion.item, conversion.record, *inputFormatInfo(InputFormat::CommaDelimited).rules);
+  conversion.textLineEnds = true;
+  outputFormatInfo(output).write(conversion);
+  std::string written(conversion.line.data, conversion.line.count);
+  conversionRelease(conversion);
+  return written;
+}
+
+// A field handed over with a line end in it keeps it, stored as CR LF like
+// the outputs' own line ends, and a table cell holding one is quoted.
+TEST_F(FullOutput, ALineEndInsideAFieldIsWrittenAsCrLf) {
+  struct Case {
+    OutputFormat output;
+    const char* expected;
+  } cases[] = {
+      {OutputFormat::Ris, "TI  - Two\r\nlines \"q\"\r\nT2  - J\r\n"},
+      {OutputFormat::Bibtex, "  title = {Two\r\nlines \"q\"},\r\n"},
+      {OutputFormat::Table, "Journal Article,,\"Two\r\nlines \"\"q\"\"\",J,"},
+  };
+  for (const Case& c : cases) {
+    std::string written = writeTitleAndJournal(c.output, "Two\nlines \"q\"", "J");
+    EXPECT_NE(written.find(c.expected), std::string::npos) << written;
+    for (size_t at = written.find('\n'); at != std::string::npos; at = written.find('\n', at + 1))
+      EXPECT_TRUE(at > 0 && written[at - 1] == '\r') << "a bare line end at " << at << ": " << written;
+  }
+}
+
+// A table cell is quoted when it holds a comma, a double quote or a line
+// end at any place (a line end not at the ends, where blanks are trimmed),
+// and not for a byte beside them or one with the high bit set; quotes
+// inside are doubled.
+TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
+  const struct {
+    char c;
+    const char* written;  // the byte in the cell; nullptr: the cell is not quoted
+  } bytes[] = {{',', ","},        {'"', "\"\""},  {'\n', "\r\n"},    {'\r', "\r"},      {'+', nullptr},
+               {'!', nullptr},    {'#', nullptr}, {'\xAC', nullptr}, {'\xA2', nullptr}, {'\x8D', nullptr},
+               {'\x8A', nullptr}, {'-', nullptr}, {'\x02', nullptr}, {'\x0E', nullptr}, {'\x1D', nullptr}};
+  for (const auto& b : bytes)
+    for (size_t at = 0; at < 35; ++at) {
+      if ((b.c == '\n' || b.c == '\r') && (at == 0 || at == 34)) continue;
+      std::string title(35, 'a');
+      title[at] = b.c;
+      std::string cell = title;
+      if (b.written) {
+        cell = std::string(at, 'a');
+        cell.insert(0, 1, '"');
+        cell += b.written + std::string(34 - at, 'a') + '"';
+      }
+      std::string row = writeTitleAndJournal(OutputFormat::Table, title, "J");
+      EXPECT_EQ(row.substr(0, 19 + cell.size()), "Journal Article,," + cell + ",J")
+          << static_cast<int>(static_cast<unsigned char>(b.c)) << " at " << at;
+    }
+}
+
+// What single tags make of the item, seen in the RIS lines between TY and ER.
+TEST_F(FullOutput, TagsToItemFields) {
+  struct Case {
+    const char* lines;
+    const char* expected;
+  } cases[] = {
+      {"TI  - T\nPG  - 123-30\n", "TY  - GEN\nTI  - T\nSP  - 123\nEP  - 130\n"},
+      {"TI  - T\nPG  - 1199-203\n", "TY  - GEN\nTI  - T\nSP  - 1199\nEP  - 1203\n"},
+      {"TI  - T\nPG  - 99-101\n", "TY  - GEN\nTI  - T\nSP  - 99\nEP  - 101\n"},
+      {"TI  - T\nPG  - S12-S15\n", "TY  - GEN\nTI  - T\nSP  - S12\nEP  - S15\n"},
+      {"TI  - T\nPG  - e1234\n", "TY  - GEN\nTI  - T\nSP  - e1234\n"},
+      {"AU  - SmithJA\nAU  - de la Cruz MT\n", "TY  - GEN\nAU  - SmithJA\nAU  - de la Cruz, MT\n"},
+      // Full names win over initials; a corporate author keeps its place.
+      {"AU  - Smith J\nCN  - Study Group\nFAU - Smith, John\n",
+       "TY  - GEN\nAU  - Study Group\nAU  - Smith, John\n"},
+      {"AU  - Smith J\nCN  - Study Group\n", "TY  - GEN\nAU  - Smith, J\nAU  - Study Group\n"},
+      {"TI  - T\nAID - S0140-6736(19)30001-1 [pii]\n", "TY  - GEN\nTI  - T\n"},
+      {"TI  - T\nLID - 10.1/a [doi]\nAID - 10.1/a [doi]\n", "TY  - GEN\nTI  - T\nDO  - 10.1/a\n"},
+      {"TI  - T\nDP  - Spring 1987\n", "TY  - GEN\nTI  - T\nPY  - 1987\n"},
+      {"TI  - T\nDP  - 87 Jan\n", "TY  - GEN\nTI  - T\n"},
+      {"TI  - T\nIS  - 1234-5678 (Electronic)\nISBN- 978-0-12-345678-9\n",
+       "TY  - GEN\nTI  - T\nSN  - 1234-5678\nSN  - 978-0-12-345678-9\n"},
+      {"TI  - T\nTA  - J Biol\n", "TY  - JOUR\nTI  - T\nT2  - J Biol\nJ2  - J Biol\n"},
+      {"TI  - T\nJT  - Journal of Biology\nPL  - England\n", "TY  - JOUR\nTI  - T\nT2  - Journal of Biology\n"},
+      // A book has no title line of its own: its source line makes it a reference.
+      {"BTI - A Book\nPB  - Press\nPL  - Bethesda (MD)\nEN  - 2nd ed\nSO  - Press\n",
+       "TY  - BOOK\nTI  - A Book\nET  - 2nd ed\nPB  - Press\nCY  - Bethesda (MD)\n"},
+      {"TI  - A Chapter\nBTI - A Book\nFED - Roe, Jane\n",
+       "TY  - CHAP\nA2  - Roe, Jane\nTI  - A Chapter\nT2  - A Book\n"},
+      {"TI  - T\nXYZ - unknown\nTT  - not mapped\n", "TY  - GEN\nTI  - T\n"},
+      // A tag too long for any mapping maps to nothing, whatever it begins with.
+      {"PMIDPMIDPMID 123\nTITITITI T\nTI  - T\n", "TY  - GEN\nTI  - T\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Ris, c.lines),
+              crlf(std::string(c.expected) + "ER  - \n\n"))
+        << c.lines;
+}
+
+std::string bibtexFieldOf(const std::string& output, const std::string& name) {
+  size_t start = output.find("  " + name + " = {");
+  if (start == std::string::npos) return "(none)";
+  start += name.size() + 6;
+  return output.substr(start, output.find("},\r\n", start) - start);
+}
+
+TEST_F(FullOutput, BibtexEscapesTexSpecials) {
+  struct Case {
+    const char* title;
+    const char* written;
+  } cases[] = {
+      {"a#b$c%d&e_f", "a\\#b\\$c\\%d\\&e\\_f"},
+      {"{x} ~y^ \\z", "\\textbraceleft{}x\\textbraceright{} \\textasciitilde{}y\\textasciicircum{} \\textbackslash{}z"},
+      {"Caf\xC3\xA9 \"quoted\"", "Caf\xC3\xA9 \"quoted\""},
+  };
+  for (const Case& c : cases) {
+    std::string output =
+        convertFull(InputFormat::Medline, OutputFormat::Bibtex, std::string("TI  - ") + c.title);
+    EXPECT_EQ(bibtexFieldOf(output, "title"), c.written) << c.title;
+  }
+  // Each special, and each byte beside the ranges they lie in, at every
+  // place of a title longer than two blocks of sixteen bytes.
+  const struct {
+    char c;
+    const char* written;
+  } bytes[] = {{'#', "\\#"},     {'$', "\\$"},     {'%', "\\%"},       {'&', "\\&"},
+               {'\\', "\\textbackslash{}"}, {'_', "\\_"},       {'^', "\\textasciicircum{}"},
+               {'{', "\\textbraceleft{}"}, {'}', "\\textbraceright{}"}, {'~', "\\textasciitilde{}"},
+               {'"', "\""},      {'\'', "'"},      {'[', "["},         {']', "]"},
+               {'`', "`"},       {'|', "|"},       {'\x7F', "\x7F"},   {'\xA3', "\xA3"},
+               {'\xDE', "\xDE"}, {'\xA4', "\xA4"}, {'\xFE', "\xFE"},   {'\xC3', "\xC3"}};
+  for (const auto& b : bytes)
+    for (size_t at = 0; at < 35; ++at) {
+      std::string title(35, 'a');
+      title[at] = b.c;
+      std::string written = std::string(at, 'a') + b.written + std::string(34 - at, 'a');
+      std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex, "TI  - " + title);
+      EXPECT_EQ(bibtexFieldOf(output, "title"), written) << b.c << " at " << at;
+    }
+  std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex,
+                                   "FAU - O'Brien_Smith, A&B\nCN  - R&D {Group}\nTI  - T\n");
+  EXPECT_EQ(bibtexFieldOf(output, "author"), "O'Brien\\_Smith, A\\&B and {R\\&D \\textbraceleft{}Group\\textbraceright{}}");
+}
+
+// The key of each entry: what stands between "{" and "," on its "@" line.
+std::vector<std::string> bibtexKeys(const std::string& output) {
+  std::vector<std::string> keys;
+  for (size_t line = 0; line < output.size(); line = output.find('\n', line) + 1) {
+    if (output[line] == '@') {
+      size_t open = output.find('{', line);
+      keys.push_back(output.substr(open + 1, output.find(',', open) - open - 1));
+    }
+    if (output.find('\n', line) == std::string::npos) break;
+  }
+  return keys;
+}
+
+TEST_F(FullOutput, BibtexKeysUniqueInTheFile) {
+  struct Case {
+    std::vector<const char*> references;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {{"FAU - Lawrenson, Kate\nDP  - 2019\nTI  - Genome-wide study",
+        "FAU - Lawrenson, K\nDP  - 2019 May\nTI  - Genome scans",
+        "FAU - Lawrenson, Kate\nDP  - 2019\nTI  - Genome"},
+       {"lawrenson2019genome", "lawrenson2019genomea", "lawrenson2019genomeb"}},
+      // A base key that looks like a suffixed one is not given twice.
+      {{"AU  - Smith J\nDP  - 2019\nTI  - A", "AU  - Smith J\nDP  - 2019", "AU  - Smith J\nDP  - 2019"},
+       {"smith2019a", "smith2019", "smith2019b"}},
+      {{"FAU - M\xC3\xBCller, J\nTI  - \"The\" \xC3\x9C"
+        "ber-study",
+        "PMID- 1\nMH  - Heat", "CN  - WHO Group\nTI  - 3D"},
+       {"mllerthe", "ref", "whogroup3d"}},
+  };
+  for (const Case& c : cases) {
+    std::string download;
+    for (const char* reference : c.references) download += std::string(reference) + "\n\n";
+    EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, download)), c.keys)
+        << download;
+  }
+  std::string many;
+  for (int i = 0; i < 28; ++i) many += "AU  - Doe J\nDP  - 2000\nTI  - Same\n\n";
+  std::vector<std::string> keys = bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, many));
+  ASSERT_EQ(keys.size(), 28u);
+  EXPECT_EQ(keys[26], "doe2000samez");
+  EXPECT_EQ(keys[27], "doe2000sameaa");
+  // The title's word gives at most 20 characters, a UTF-8 character counted
+  // once: a word of a megabyte makes a short key.
+  std::string u18;
+  for (int i = 0; i < 18; ++i) u18 += "\xC3\xBC";
+  std::string longWords = "AU  - Doe J\nDP  - 2000\nTI  - " + std::string(1 << 20, 'w') + "\n\n" +
+                          "AU  - Doe J\nDP  - 2000\nTI  - x" + u18 + "abc\n\n";
+  EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, longWords)),
+            (std::vector<std::string>{"doe2000" + std::string(20, 'w'), "doe2000xa"}));
+  // A new run starts a new file: its keys begin again.
+  EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, many)).front(), "doe2000same");
+  // Keys held before the set regrows are still found after it.
+  std::string distinct;
+  for (int i = 0; i < 3000; ++i) distinct += "AU  - Doe J\nDP  - 2000\nTI  - W" + std::to_string(i) + "\n\n";
+  distinct += "AU  - Doe J\nDP  - 2000\nTI  - W0\n\nAU  - Doe J\nDP  - 2000\nTI  - W2999\n\n";
+  keys = bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, distinct));
+  ASSERT_EQ(keys.size(), 3002u);
+  EXPECT_EQ(keys[2999], "doe2000w2999");
+  EXPECT_EQ(keys[3000], "doe2000w0a");
+  EXPECT_EQ(keys[3001], "doe2000w2999a");
+}
+
+TEST_F(FullOutput, TableHeaderOnceAndByteOrderMark) {
+  const std::string header =
+      "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
+      "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\r\n";
+  const std::string row = "Generic,,T,,,,,,,,,,,,,,,,,\r\n";
+  struct Case {
+    bool bom;
+    const char* existing;  // null: a new file
+    std::string expected;
+  } cases[] = {
+      {false, nullptr, header + row},     {true, nullptr, "\xEF\xBB\xBF" + header + row},
+      {false, "", header + row},          {true, "", "\xEF\xBB\xBF" + header + row},
+      {true, "old\r\n", "old\r\n" + row},
+  };
+  for (const Case& c : cases) {
+    request.bom = c.bom;
+    std::string existing = c.existing ? c.existing : "";
+    EXPECT_EQ(
+        convertFull(InputFormat::Medline, OutputFormat::Table, "TI  - T\n", c.existing ? &existing : nullptr),
+        c.expected)
+        << c.bom << " " << (c.existing ? c.existing : "(new)");
+  }
+}
+
+// Lines of any length are kept whole.
+TEST_F(FullOutput, LongLinesWhole) {
+  std::string abstract(20000, 'a');
+  for (size_t i = 0; i < abstract.size(); i += 100) abstract[i] = ' ';
+  std::string download;
+  for (int reference = 0; reference < 50; ++reference) {
+    download += "AB  - " + abstract + "\n      tail\n";
+    for (int author = 0; author < 40; ++author) download += "AU  - Smith J\n";
+    download += "\n";
+  }
+  std::string written = convertFull(InputFormat::Medline, OutputFormat::Ris, download);
+  std::string expectedLine = "AB  - " + abstract.substr(1) + " tail\r\n";
+  EXPECT_NE(written.find(expectedLine), std::string::npos);
+  EXPECT_EQ(written.size(), 50 * (std::string("TY  - GEN\r\nER  - \r\n\r\n").size() + expectedLine.size() +
+                                  40 * std::string("AU  - Smith, J\r\n").size()));
+}
+
+// The record's and the item's memory stops growing once the largest
+// reference has been seen.
+TEST(FullRecordMemory, FlatOnceTheLargestReferenceWasSeen) {
+  FullRecord record{};
+  FullItem item{};
+  std::string abstract(20000, 'a');
+  const ItemRules& rules = *inputFormatInfo(InputFormat::Medline).rules;
+  size_t textCapacity = 0;
+  size_t entryCapacity = 0;
+  for (int reference = 0; reference < 50; ++reference) {
+    fullRecordClear(record);
+    fullRecordEntry(record, "AB", 2, abstract.data(), abstract.size());
+    fullRecordContinuation(record, "      tail", 10);
+    for (int author = 0; author < 40; ++author) fullRecordEntry(record, "AU", 2, "Smith J", 7);
+    buildItem(item, record, rules);
+    if (reference == 0) {
+      textCapacity = record.text.capacity + item.text.capacity;
+      entryCapacity = record.entries.capacity + item.values.capacity;
+    }
+  }
+  EXPECT_EQ(valueCount(item, AuthorField), 40u);
+  EXPECT_EQ(record.text.capacity + item.text.capacity, textCapacity);
+  EXPECT_EQ(record.entries.capacity + item.values.capacity, entryCapacity);
+  fullRecordRelease(record);
+  itemRelease(item);
+}
+}  // namespace
