@@ -1,7 +1,8 @@
 #include "platform/quoted_name.h"
 
-#include <cstdint>
 #include <cstring>
+
+#include "platform/text_decoder.h"
 
 namespace {
 // Characters the shell reads as something of its own; '#' and '~' only at
@@ -14,20 +15,13 @@ bool special(const char* name, size_t i) {
 }
 
 // The length of the printable UTF-8 character at text, 0 for a control
-// character, a C1 control or a byte that starts no valid sequence.
-size_t printableLength(const unsigned char* text) {
+// character, a C1 control (U+0080 to U+009F) or a byte that starts no
+// valid sequence.
+size_t printableLength(const unsigned char* text, size_t length) {
   unsigned char c = text[0];
-  if (c >= 0x20 && c < 0x7F) return 1;
-  int length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-  if (length == 0) return 0;
-  uint32_t code = c & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    if ((text[i] & 0xC0) != 0x80) return 0;
-    code = code << 6 | (text[i] & 0x3F);
-  }
-  bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  bool valid = !overlong && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-  return valid && code >= 0xA0 ? static_cast<size_t>(length) : 0;
+  if (c < 0x80) return c >= 0x20 && c < 0x7F ? 1 : 0;
+  if (c == 0xC2 && length > 1 && text[1] < 0xA0) return 0;
+  return utf8CharacterLength(text, length);
 }
 
 // C's escape for a byte that is not shown as it is.
@@ -46,11 +40,12 @@ void appendEscape(std::string& out, unsigned char c) {
 
 std::string quotedName(const char* name) {
   const unsigned char* text = reinterpret_cast<const unsigned char*>(name);
+  size_t total = std::strlen(name);
   bool plain = *name != '\0';
   bool doubleQuotable = true;  // reads the same in "..." as it is
   bool singleQuote = false;
   for (size_t i = 0; name[i] != '\0';) {
-    size_t length = printableLength(text + i);
+    size_t length = printableLength(text + i, total - i);
     if (length == 0) {
       plain = doubleQuotable = false;
       ++i;
@@ -70,7 +65,7 @@ std::string quotedName(const char* name) {
   std::string out = "'";
   bool inEscape = false;  // within a $'...' run of escapes
   for (size_t i = 0; name[i] != '\0';) {
-    size_t length = printableLength(text + i);
+    size_t length = printableLength(text + i, total - i);
     if (length == 0) {
       if (!inEscape) out += "'$'";
       inEscape = true;
