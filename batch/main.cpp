@@ -92,7 +92,8 @@ void writeCut(const CutEvent& event) {
 
 // Opened by the rules of OUTPUT: an existing file only with --append or
 // --replace, and never the input or the output itself. The full-record
-// outputs cut nothing, so their report stays empty.
+// outputs cut nothing: their report lists only the control characters
+// dropped.
 int openReport(Batch& batch) {
   const Options& options = batch.options;
   if (!options.report) return converted;
@@ -110,7 +111,7 @@ int openReport(Batch& batch) {
     if (!reportFile) return runFailed(batch, openFailure(kind), reportName(options), std::strerror(errno));
     batch.reportCreated = kind == FileKind::Missing;
   }
-  if (!fullRecordOutput()) setCutListener(writeCut);
+  setCutListener(writeCut);
   return converted;
 }
 

@@ -76,13 +76,15 @@ RunResult convertInput(const RunRequest& request) {
     startCutReport(!output.full);
     clearReference();
     beginStoppableRun();
+    inputStream.setDropControls(true);
     inputFormatInfo(appSettings.inputFormat).read(conversion);
+    inputStream.setDropControls(false);
     endStoppableRun();
   }
   conversionRelease(conversion);
   result.count = conversion.count;
-  // The full-record outputs cut nothing.
-  if (result.hadInput && !output.full) result.cut = referencesWithCuts();
+  // The full-record outputs cut nothing; they too drop control characters.
+  if (result.hadInput) result.cut = referencesWithCuts();
   result.readFailed = (inputStream.state() & HardMark) != 0;
   result.signal = heldEndingSignal();
   return result;

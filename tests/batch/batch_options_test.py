@@ -99,6 +99,15 @@ for spelling in (["--report", "r.txt"], ["--report=r.txt"], ["--repo", "r.txt"])
     report = open("r.txt").read() if os.path.exists("r.txt") else None
     check(" ".join(args), status == 0 and report == CUT_REPORT, f"status {status}, {report!r}, {err!r}")
 
+# A control character is dropped from the text of every output, and listed.
+with open("control.med", "wb") as f:
+    f.write(b"TI  - One\r\nAU  - Sm\x00ith J\r\n")
+for to in ("csv", "ris", "table"):
+    status, report, err = run(["-f", "medline", "-t", to, "--replace", "--report", "-", "control.med", "ctl.out"])
+    out = open("ctl.out", "rb").read() if os.path.exists("ctl.out") else b""
+    check(f"control character to {to}", status == 0 and b"Smith" in out and b"\x00" not in out
+          and report == b"reference 1, line 2: 1 control character dropped\n", f"{status} {report!r} {out!r} {err!r}")
+
 # What is said on standard error about cuts, after the count; --quiet drops
 # the count and keeps the cuts.
 CUT_LINES = [
