@@ -78,9 +78,14 @@ int openOutput(Batch& batch) {
   return fileError(openFailure(kind), outputName(options).c_str(), outputStream.errorText());
 }
 
-int runFailed(const Batch& batch, const char* what, const std::string& name, const char* reason) {
+// A failed run takes the files it made away again while they are empty.
+void removeMadeEmpty(const Batch& batch) {
   if (batch.outputCreated) removeEmptyFile(batch.options.output);
   if (batch.reportCreated) removeEmptyFile(batch.options.report);
+}
+
+int runFailed(const Batch& batch, const char* what, const std::string& name, const char* reason) {
+  removeMadeEmpty(batch);
   return fileError(what, name.c_str(), reason);
 }
 
@@ -163,6 +168,10 @@ int main(int argc, char** argv) {
   if (streamFailed(outputStream))
     return runFailed(batch, "write failed on", outputName(options), outputStream.errorText());
   if (deleted) return fileError("lost", outputName(options).c_str(), "it was deleted during the run");
+  if (result.outOfMemory) {
+    removeMadeEmpty(batch);
+    return sayOutOfMemory(count + 1);
+  }
   // Stopped by a signal: what was finished is written, and the status says why.
   if (int signalNumber = result.signal) {
     sayStopped(signalNumber, count);

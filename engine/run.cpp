@@ -40,10 +40,14 @@ void writeReference(Conversion& conversion) {
 // The one place a finished reference goes: written, counted, its cuts
 // reported, the record emptied, the progress shown, and the stop asked.
 bool deliverReference(Conversion& conversion, bool atEnd) {
+  // A reference that lost text for want of memory is not written: the run
+  // ends there with the error.
+  if (conversionOutOfMemory(conversion)) return false;
   // A reference cut short by the end of the input is written all the same,
   // but not one cut short by a stop.
   if (!atEnd || !runStopped()) {
     writeReference(conversion);
+    if (conversionOutOfMemory(conversion)) return false;
     ++conversion.count;
     endReferenceCuts(conversion.count);
   }
@@ -81,6 +85,7 @@ RunResult convertInput(const RunRequest& request) {
     inputStream.setDropControls(false);
     endStoppableRun();
   }
+  result.outOfMemory = conversionOutOfMemory(conversion);
   conversionRelease(conversion);
   result.count = conversion.count;
   // The full-record outputs cut nothing; they too drop control characters.

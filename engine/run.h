@@ -18,6 +18,10 @@ struct RunResult {
   int cut;          // references with text cut to fit (the specified outputs only)
   bool readFailed;  // the input could not be read to its end
   int signal;       // the ending signal that stopped the run, 0 when none
+  // Memory that a reference needed was not to be had: the run stopped
+  // before writing it (or while it was written: the output is incomplete).
+  // The references before it are written.
+  bool outOfMemory;
 };
 
 // The progress line: called after each reference with its count. Null (the

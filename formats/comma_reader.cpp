@@ -212,6 +212,7 @@ void readCommaDelimited(Conversion& conversion) {
       if (!whole && isStored(field)) noteCutField(field + 1);
       storeField(field, scratchLine);
       if (feedFull) keepField(conversion.record, field, wholeField);
+      conversion.outOfMemory |= wholeField.failed;
     }
     current = -1;
     if (field < 10) ++field;

@@ -292,7 +292,10 @@ void endSource(PendingSource& source) {
 
 void readTaggedInput(Conversion& conversion) {
   char* line = new (std::nothrow) char[2 * lineBufferSize];
-  if (!line) return;
+  if (!line) {
+    conversion.outOfMemory = true;
+    return;
+  }
   PendingSource source = {line + lineBufferSize, false, 0};
   const bool feedFull = conversion.fullOutput;
   const TagKeys tags(taggedFormat().tags);

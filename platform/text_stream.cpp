@@ -246,7 +246,8 @@ void TextStream::resetReading() {
   closeDecoder(decoder);
   decoder = nullptr;
   readPos = readEnd = 0;
-  endSeen = sourceEnded = started = crLineEnds = crBeforeChunk = false;
+  endSeen = sourceEnded = started = crLineEnds = crBeforeChunk = lostLine = false;
+  droppedControls = 0;
 }
 
 bool TextStream::setInputEncoding(const char* name) {

@@ -158,6 +158,10 @@ class TextStream {
     return dropped;
   }
 
+  // Since the stream was opened, a line was longer than the memory to hold
+  // it: a piece of it is missing.
+  bool lineLost() const { return lostLine; }
+
   // The system's reason for the last failure, for messages ("" when none).
   const char* errorText() const;
   // The last open failed because the user ended its wait for a FIFO's other
@@ -190,7 +194,7 @@ class TextStream {
   // returns its new length.
   size_t dropLineCrs(unsigned char* cr, unsigned char* end);
   // Appends a piece of a line that straddles buffer loads to the side
-  // buffer; a piece that finds no memory is dropped.
+  // buffer; a piece that finds no memory is dropped, and lineLost tells.
   void keepPiece(const unsigned char* piece, size_t length, size_t& kept);
   // Drops the control characters of a line given by nextLine; its new length.
   size_t dropLineControls(unsigned char* line, size_t length);
@@ -212,6 +216,7 @@ class TextStream {
   TextDecoder* decoder = nullptr;
   bool zeroInBuffer = false;  // what was read holds a control character (a zero byte: lines are cut there)
   bool droppingControls = false;
+  bool lostLine = false;
   size_t droppedControls = 0;
   bool zeroInLine = false;    // the last line from nextLine may hold one
   unsigned char* sideLine = nullptr;

@@ -193,7 +193,10 @@ void TextStream::keepPiece(const unsigned char* piece, size_t length, size_t& ke
     while (size < kept + length) size *= 2;
     // Grown in place where it can be: a line of a gigabyte is not held twice.
     auto* grown = static_cast<unsigned char*>(std::realloc(sideLine, size));
-    if (!grown) return;
+    if (!grown) {
+      lostLine = true;
+      return;
+    }
     sideLine = grown;
     sideSize = size;
   }

@@ -150,7 +150,9 @@ void refuseInput(const DetectedFormat& detected, bool outputCreated) {
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
 // An output written beside the program takes those rows first: the user
 // must learn where the references went.
-void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved) {
+void showResults(const RunResult& result, const char* detectedLine, bool outputMoved) {
+  int count = result.count;
+  int cut = result.cut;
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   putText(detectedRow, 5, detectedLine, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
@@ -160,7 +162,9 @@ void showResults(int count, bool hadInput, const char* detectedLine, int cut, bo
   // What is still buffered must reach the file before the run may call it good.
   if (outputOpen) outputStream.flush();
   // An output deleted during the run holds the references nowhere.
-  bool failed = streamFailed(inputStream) || streamFailed(outputStream) || !outputStream.stillNamed();
+  // So does a run that ran out of memory: the references after it are missing.
+  bool failed = streamFailed(inputStream) || streamFailed(outputStream) || !outputStream.stillNamed() ||
+                result.outOfMemory;
   inputStream.close();
   outputStream.close();
   if (outputOpen && streamFailed(outputStream)) failed = true;
@@ -175,7 +179,7 @@ void showResults(int count, bool hadInput, const char* detectedLine, int cut, bo
                     cut == 1 ? "reference" : "references");
       putText(21, 5, line, panelAttr());
     }
-    if (count == 0 && hadInput && !outputMoved) {
+    if (count == 0 && result.hadInput && !outputMoved) {
       putText(23, 5, "No references found:", panelAttr());
       putText(24, 5, "is the Input file type right?", panelAttr());
     }
@@ -218,8 +222,7 @@ void runConversion() {
     appSettings.inputFormat = chosen;
   }
   if (!refused)
-    showResults(result.count, result.hadInput, detectedLine, result.cut,
-                prepared != -1 && outputMovedBesideProgram());
+    showResults(result, detectedLine, prepared != -1 && outputMovedBesideProgram());
   // A signal during the run ends the program once the output is closed.
   if (int signalNumber = heldEndingSignal()) platformExit(128 + signalNumber);
   releaseEndingSignals();

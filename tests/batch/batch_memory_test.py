@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """nuvoro-convert with little memory: a reference of tens of megabytes in
 one word converts into every full-record output with at most about twice
-its size of address space, whole, with a short BibTeX key.
+its size of address space, whole, with a short BibTeX key; with less than
+that, the run ends with "out of memory" and status 1, the references before
+it written, none after it.
 
 Usage: batch_memory_test.py PATH-TO-nuvoro-convert
 A build with AddressSanitizer cannot run under a limit of address space:
@@ -55,6 +57,17 @@ def main():
         check(f"{to}: the second reference", b"Small" in out, f"{len(out)} bytes")
         if to == "bibtex":
             check("the key", out.startswith(b"@misc{smith2019" + b"w" * 20 + b",\r\n"), repr(out[:60]))
+    # Less than the reference needs: it and what follows are not written.
+    # (The specified outputs keep 500 characters of a title: they need no more.)
+    with open("three.med", "wb") as f:
+        f.write(b"PMID- 1\nTI  - First\n\nPMID- 2\nTI  - " + b"w" * WORD + b"\n\nPMID- 3\nTI  - Third\n")
+    for to in ("ris", "bibtex", "table"):
+        status, err = run(["-f", "medline", "-t", to, "--replace", "three.med", "out"], WORD + 40 * MIB)
+        check(f"{to} out of memory: status", status == 1, err)
+        check(f"{to} out of memory: message", err == "nuvoro-convert: out of memory in reference 2\n", repr(err))
+        with open("out", "rb") as f:
+            out = f.read()
+        check(f"{to} out of memory: the first kept", b"First" in out and b"Third" not in out, repr(out[:200]))
     for failure in failures:
         print("FAIL:", failure)
     print(f"{len(failures)} failures")
