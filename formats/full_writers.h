@@ -16,7 +16,8 @@ void appendOutput(Conversion& conversion, const char* text, size_t length);
 // when the conversion's texts hold any.
 void appendView(Conversion& conversion, TextView view);
 inline void appendText(Conversion& conversion, const char* text) { appendText(conversion.line, text); }
-// "https://pubmed.ncbi.nlm.nih.gov/PMID/"; nothing without a PMID.
+constexpr char pubmedAddress[] = "https://pubmed.ncbi.nlm.nih.gov/";
+// pubmedAddress, the PMID and "/"; nothing without a PMID.
 void appendPubmedUrl(Conversion& conversion);
 
 void writeRisReference(Conversion& conversion);

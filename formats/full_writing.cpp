@@ -35,7 +35,7 @@ void appendView(Conversion& conversion, TextView view) {
 void appendPubmedUrl(Conversion& conversion) {
   TextView pmid = firstValue(conversion.item, PmidField);
   if (pmid.length == 0) return;
-  appendText(conversion, "https://pubmed.ncbi.nlm.nih.gov/");
+  appendText(conversion, pubmedAddress);
   appendView(conversion, pmid);
   appendText(conversion, "/");
 }

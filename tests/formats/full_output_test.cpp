@@ -332,6 +332,23 @@ TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
     }
 }
 
+// The address built of the PMID is quoted as the PMID's own cell is.
+TEST_F(FullOutput, TableAddressQuotedAsItsPmid) {
+  const struct {
+    const char* pmid;
+    const char* cells;  // the PMID's cell ... the address's
+  } cases[] = {
+      {"123", "123,,,,,,,,,https://pubmed.ncbi.nlm.nih.gov/123/"},
+      {"1\"2", "\"1\"\"2\",,,,,,,,,\"https://pubmed.ncbi.nlm.nih.gov/1\"\"2/\""},
+      {"1,2", "\"1,2\",,,,,,,,,\"https://pubmed.ncbi.nlm.nih.gov/1,2/\""},
+  };
+  for (const auto& c : cases) {
+    std::string row = convertFull(InputFormat::Medline, OutputFormat::Table, std::string("PMID- ") + c.pmid + "\nTI  - T\n");
+    std::string cells = row.substr(row.find(",T,") + 10);  // after the empty Journal to DOI cells
+    EXPECT_EQ(cells, std::string(c.cells) + "\r\n") << c.pmid;
+  }
+}
+
 // What single tags make of the item, seen in the RIS lines between TY and ER.
 TEST_F(FullOutput, TagsToItemFields) {
   struct Case {
