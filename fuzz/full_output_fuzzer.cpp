@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/run.h"
+#include "fuzz/fuzz_settings.h"
 #include "platform/text_stream.h"
 #include "settings/app_settings.h"
 
@@ -20,12 +21,6 @@
 
 namespace {
 constexpr size_t headerSize = 5;
-
-void takeSeparator(char* separator, const uint8_t* bytes) {
-  separator[0] = static_cast<char>(bytes[0]);
-  separator[1] = bytes[0] ? static_cast<char>(bytes[1]) : '\0';
-  separator[2] = '\0';
-}
 
 std::string scratchPath(const char* what) {
   return "/tmp/nuvoro_fuzz_" + std::string(what) + "_" + std::to_string(FUZZ_OUTPUT_FORMAT) + "_" +

@@ -15,19 +15,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, finish  # noqa: E402
+
 CONVERT = os.path.abspath(sys.argv[1])
 MIB = 1 << 20
 WORD = 60 * MIB
 # Twice the reference, and room for the program itself.
 LIMIT = 2 * WORD + 40 * MIB
-
-failures = []
-
-
-def check(label, condition, detail=""):
-    if not condition:
-        failures.append(f"{label}: {detail}")
-
 
 def run(args, limit):
     def limited():
@@ -50,28 +45,25 @@ def main():
         f.write(b"PMID- 1\nTI  - " + b"w" * WORD + b"\nAU  - Smith J\nDP  - 2019\n\nPMID- 2\nTI  - Small\n")
     for to in ("ris", "bibtex", "table"):
         status, err = run(["-f", "medline", "-t", to, "--replace", "word.med", "out"], LIMIT)
-        check(f"{to}: status", status == 0, err)
+        check(status == 0, f"{to}: status: {err}")
         with open("out", "rb") as f:
             out = f.read()
-        check(f"{to}: the whole title", b"w" * WORD in out, f"{len(out)} bytes")
-        check(f"{to}: the second reference", b"Small" in out, f"{len(out)} bytes")
+        check(b"w" * WORD in out, f"{to}: the whole title: {len(out)} bytes")
+        check(b"Small" in out, f"{to}: the second reference: {len(out)} bytes")
         if to == "bibtex":
-            check("the key", out.startswith(b"@misc{smith2019" + b"w" * 20 + b",\r\n"), repr(out[:60]))
+            check(out.startswith(b"@misc{smith2019" + b"w" * 20 + b",\r\n"), f"the key: {out[:60]!r}")
     # Less than the reference needs: it and what follows are not written.
     # (The specified outputs keep 500 characters of a title: they need no more.)
     with open("three.med", "wb") as f:
         f.write(b"PMID- 1\nTI  - First\n\nPMID- 2\nTI  - " + b"w" * WORD + b"\n\nPMID- 3\nTI  - Third\n")
     for to in ("ris", "bibtex", "table"):
         status, err = run(["-f", "medline", "-t", to, "--replace", "three.med", "out"], WORD + 40 * MIB)
-        check(f"{to} out of memory: status", status == 1, err)
-        check(f"{to} out of memory: message", err == "nuvoro-convert: out of memory in reference 2\n", repr(err))
+        check(status == 1, f"{to} out of memory: status {status}: {err}")
+        check(err == "nuvoro-convert: out of memory in reference 2\n", f"{to} out of memory: {err!r}")
         with open("out", "rb") as f:
             out = f.read()
-        check(f"{to} out of memory: the first kept", b"First" in out and b"Third" not in out, repr(out[:200]))
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
+        check(b"First" in out and b"Third" not in out, f"{to} out of memory: kept {out[:200]!r}")
+    return finish()
 
 
 if __name__ == "__main__":

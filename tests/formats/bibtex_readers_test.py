@@ -10,6 +10,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, finish  # noqa: E402
+
 CONVERT = os.path.abspath(sys.argv[1])
 BRACES = ["}", "{", "a } b", "{ open", "}{", "{pair}"]
 
@@ -42,14 +45,6 @@ READ
 FUNCTION {show} { title write$ newline$ }
 ITERATE {show}
 """
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
 
 def without_empty_groups(lines):
     return [line.replace("\\textbraceleft{}", "\\textbraceleft ").replace("\\textbraceright{}", "\\textbraceright ")
@@ -101,10 +96,7 @@ def main():
         shown = without_empty_groups(read.stdout.splitlines())
         check(shown == titles, f"pybtex's titles: {shown}")
 
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{len(failures)} failures")
-    return 1 if failures else 0
+    return finish()
 
 
 if __name__ == "__main__":

@@ -7,11 +7,15 @@ data.
 
 usage: realdata_outputs_test.py NUVORO-CONVERT FOLDER
 """
+import os
 import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 from pathlib import Path
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from checks import check, finish  # noqa: E402
 
 FORMATS = ("csv", "brs", "eric", "medline", "psyclit", "auto")
 OUTPUTS = ("ris", "bibtex", "table")
@@ -35,11 +39,10 @@ def main():
 
         jobs = [(d, s, o) for d in downloads for s in FORMATS for o in OUTPUTS]
         with ThreadPoolExecutor(max_workers=8) as pool:
-            failures = [f for f in pool.map(convert, enumerate(jobs)) if f]
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{len(jobs) - len(failures)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+            for failure in pool.map(convert, enumerate(jobs)):
+                check(failure is None, failure)
+    print(f"{len(jobs)} runs")
+    return finish()
 
 
 if __name__ == "__main__":
