@@ -70,6 +70,8 @@ RunResult convertInput(const RunRequest& request) {
   Conversion conversion{};
   conversionStart(conversion, output.full);
   conversion.deliver = deliverReference;
+  // The name without its folders.
+  if (const char* name = request.inputName) conversion.sourceName = std::strrchr(name, '/') ? std::strrchr(name, '/') + 1 : name;
   if (output.full && !request.appending) {
     if (request.bom) outputStream.writeText("\xEF\xBB\xBF");
     if (output.header) output.header(conversion);
@@ -88,9 +90,13 @@ RunResult convertInput(const RunRequest& request) {
   result.outOfMemory = conversionOutOfMemory(conversion);
   conversionRelease(conversion);
   result.count = conversion.count;
+  result.countsRecords = conversion.countsRecords;
+  result.records = conversion.records;
+  result.skipped = conversion.skipped;
   // The full-record outputs cut nothing; they too drop control characters.
   if (result.hadInput) result.cut = referencesWithCuts();
-  result.readFailed = (inputStream.state() & HardMark) != 0;
+  std::memcpy(result.readError, conversion.readError, sizeof result.readError);
+  result.readFailed = (inputStream.state() & HardMark) != 0 || result.readError[0] != '\0';
   result.signal = heldEndingSignal();
   return result;
 }

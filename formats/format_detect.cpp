@@ -5,6 +5,8 @@
 
 #include "record/char_class.h"
 #include "formats/format_table.h"
+#include "formats/line_tags.h"
+#include "platform/byte_scan.h"
 #include "platform/text_stream.h"
 
 namespace {
@@ -132,10 +134,37 @@ struct Tally {
   bool wosEnd = false;     // "ER", the end of a record
   bool wosHeader = false;  // "FN ..." and "VR 1.0" at the top
   bool ovidNumber = false;
+  bool ovidVersion = false;  // "VN  - Ovid Technologies"
+  bool ovidLabel = false;    // "Authors", a label of Ovid's display with labels
+  char ovidDatabase[databaseTextSize] = "";
+  DatabaseClues ris{};  // what RIS's lines tell of the database
 };
+
+// What RIS's and Ovid's lines tell of the database that wrote the file.
+void tallyDatabase(const Line& line, Tally& tally) {
+  const char* text = reinterpret_cast<const char*>(line.text);
+  tally.ovidLabel |= ovidLabelTag(text, line.length) != nullptr;
+  LineTag tag;
+  if (findDashTag(text, line.length, 2, false, tag))
+    noteRisClue(tally.ris, text + tag.tagStart, text + tag.textStart, line.length - tag.textStart);
+  else
+    noteRisGapLine(tally.ris, text, line.length);
+  if (!findDashTag(text, line.length, 4, true, tag)) return;
+  const char* value = text + tag.textStart;
+  size_t length = line.length - tag.textStart;
+  constexpr char ovid[] = "Ovid Technologies";
+  if (isTag(text, tag, "VN") && length >= sizeof ovid - 1 && std::memcmp(value, ovid, sizeof ovid - 1) == 0)
+    tally.ovidVersion = true;
+  if (isTag(text, tag, "DB") && !tally.ovidDatabase[0]) {
+    size_t kept = length < databaseTextSize ? length : databaseTextSize - 1;
+    std::memcpy(tally.ovidDatabase, value, kept);
+    tally.ovidDatabase[kept] = '\0';
+  }
+}
 
 void tallyLine(const Line& line, Tally& tally) {
   if (isBlankLine(line)) return;
+  tallyDatabase(line, tally);
   bool first = tally.lines++ == 0;
   if (dashTagStart(line) >= 0) {
     ++tally.dash;
@@ -259,11 +288,31 @@ bool isHeaderTable(const unsigned char* text, size_t length, size_t p) {
   return csvRecordFields(text, length, p, delimiter, ignored) >= 2;
 }
 
+bool holds(const unsigned char* text, size_t length, const char* marker) {
+  const char* start = reinterpret_cast<const char*>(text);
+  return findBytes(start, start + length, marker, std::strlen(marker)) != nullptr;
+}
+
+// An XML document: a declaration, a doctype or comment, or the root
+// element of one of the two exports (Ovid's "<1>" is no element).
+bool isXml(const unsigned char* text, size_t length) {
+  size_t p = 0;
+  while (p < length && (text[p] == ' ' || text[p] == '\t' || text[p] == '\n' || text[p] == '\r')) ++p;
+  Line rest{text + p, length - p};
+  return startsWith(rest, "<?xml") || startsWith(rest, "<!") || startsWith(rest, "<xml>") ||
+         startsWith(rest, "<Pubmed");
+}
+
 DetectedFormat readable(InputFormat format) {
-  return {Detection::Readable, format, false, inputFormatNames[static_cast<int>(format)]};
+  return {Detection::Readable, format, false, inputFormatNames[static_cast<int>(format)], ""};
+}
+DetectedFormat readableOf(InputFormat format, const char* database) {
+  DetectedFormat detected = readable(format);
+  std::snprintf(detected.database, sizeof detected.database, "%s", database);
+  return detected;
 }
 DetectedFormat foreign(const char* name) {
-  return {Detection::Foreign, InputFormat::CommaDelimited, false, name};
+  return {Detection::Foreign, InputFormat::CommaDelimited, false, name, ""};
 }
 }  // namespace
 
@@ -276,6 +325,14 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
   if (length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
     text += 3;
     length -= 3;
+  }
+  if (isXml(text, length)) {
+    // The root names PubMed's; EndNote's export holds <xml><records>.
+    if (holds(text, length, "<PubmedArticleSet") || holds(text, length, "<PubmedArticle>") ||
+        holds(text, length, "<PubmedBookArticle>"))
+      return readable(InputFormat::PubmedXml);
+    if (holds(text, length, "<records>")) return readable(InputFormat::EndnoteXml);
+    return {Detection::Unknown, InputFormat::CommaDelimited, false, "", ""};
   }
   Tally tally;
   LineScanner scanner{text, length};
@@ -291,8 +348,16 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
     }
     tallyLine(line, tally);
   }
-  if (tally.wosHeader || (tally.wosType && tally.wosEnd)) return foreign("Web of Science");
-  if (tally.risType) return foreign("RIS");
+  if (tally.wosHeader || (tally.wosType && tally.wosEnd)) return readable(InputFormat::WebOfScience);
+  if (tally.risType) {
+    char database[sizeof DetectedFormat{}.database];
+    nameDatabase(tally.ris, database, sizeof database);
+    return readableOf(InputFormat::Ris, database);
+  }
+  // Ovid's display numbers its records ("<1. >") and names itself: it goes
+  // before the MEDLINE test, which its dash tags would pass.
+  if (tally.ovidVersion || (tally.ovidNumber && (tally.dash > 0 || tally.ovidLabel)))
+    return readableOf(InputFormat::Ovid, tally.ovidDatabase);
   if (firstFound && !isTagLine(firstLine)) {
     CommaStart comma = readCommaStart(text, length, firstAt);
     if (comma.tenFields && !comma.yearWithoutDigit) {
@@ -312,8 +377,14 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
     // records alone (the DEM: tag, "v30 n2 p112-18" sources).
     return readable(tally.ericMarks > tally.psycLitMarks ? InputFormat::Eric : InputFormat::PsycLit);
   if (tally.brs >= least) return readable(InputFormat::BrsColleague);
-  if (tally.ovidNumber) return foreign("Ovid");
-  return {Detection::Unknown, InputFormat::CommaDelimited, false, ""};
+  return {Detection::Unknown, InputFormat::CommaDelimited, false, "", ""};
+}
+
+void nameDetected(const DetectedFormat& detected, char* text, size_t size) {
+  if (detected.database[0])
+    std::snprintf(text, size, "%s (%s)", detected.name, detected.database);
+  else
+    std::snprintf(text, size, "%s", detected.name);
 }
 
 void describeDetection(const DetectedFormat& detected, char* text, size_t size) {

@@ -28,11 +28,11 @@ TEST_F(OutOfMemory, TheTaggedReadersLineBufferIsAnErrorNotAnInputOfNothing) {
       failArrayNew = true;
       std::string out = convert("TI  - A\n\nTI  - B\n");
       failArrayNew = false;
-      EXPECT_TRUE(lastRun.outOfMemory) << static_cast<int>(format);
+      EXPECT_TRUE(result.outOfMemory) << static_cast<int>(format);
       EXPECT_EQ(count, 0);
       EXPECT_EQ(out, "");
       convert("TI  - A\n");
-      EXPECT_FALSE(lastRun.outOfMemory) << "the next run has its memory";
+      EXPECT_FALSE(result.outOfMemory) << "the next run has its memory";
     }
 }
 }  // namespace
