@@ -2,9 +2,9 @@
 // the table): the bytes after a short header are a download in the input
 // format the header picks (or detected), written to the output, which is
 // then read back for what every file of that output must hold.
-// Header: byte 0 the input format (its value modulo 6; 5 detects it), bit
-// 3 blank-line separation; bytes 1 to 4 the two input separators, two
-// bytes each (a zero byte ends one early).
+// Header: byte 0 the input format (its low four bits modulo the formats
+// and Detect, which detects it), bit 4 blank-line separation; bytes 1 to 4
+// the two input separators, two bytes each (a zero byte ends one early).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -66,10 +66,11 @@ void checkOutput(const std::string& out, int count) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < headerSize) return 0;
-  InputFormat chosen = static_cast<InputFormat>(data[0] % 6);
+  constexpr int choices = static_cast<int>(InputFormat::Detect) + 1;
+  InputFormat chosen = static_cast<InputFormat>((data[0] & 0x0F) % choices);
   appSettings.inputFormat = chosen;
   appSettings.outputFormat = static_cast<OutputFormat>(FUZZ_OUTPUT_FORMAT);
-  appSettings.blankLineSeparated = (data[0] & 8) ? 1 : 0;
+  appSettings.blankLineSeparated = (data[0] & 0x10) ? 1 : 0;
   takeSeparator(appSettings.inAuthorSep, data + 1);
   takeSeparator(appSettings.inKeywordSep, data + 3);
 
