@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "batch/messages.h"
 #include "batch/options.h"
@@ -11,17 +13,20 @@
 #include "formats/format_table.h"
 #include "platform/ending_signals.h"
 #include "platform/paths.h"
+#include "platform/quoted_name.h"
 #include "platform/text_stream.h"
 #include "record/cut_report.h"
 #include "settings/app_settings.h"
 
 namespace {
-// The names for messages, and the names the system resolves to the file
-// behind a standard stream.
-const char* inputName(const Options& options) { return isStandard(options.input) ? "standard input" : options.input; }
-const char* outputName(const Options& options) {
-  return isStandard(options.output) ? "standard output" : options.output;
+// The names for messages, quoted so that no name can drive the terminal, and
+// the names the system resolves to the file behind a standard stream.
+std::string nameInMessage(const char* name, const char* standardStream) {
+  return isStandard(name) ? standardStream : quotedName(name);
 }
+std::string inputName(const Options& options) { return nameInMessage(options.input, "standard input"); }
+std::string outputName(const Options& options) { return nameInMessage(options.output, "standard output"); }
+std::string reportName(const Options& options) { return nameInMessage(options.report, "standard output"); }
 const char* inputFile(const Options& options) { return isStandard(options.input) ? "/dev/stdin" : options.input; }
 const char* outputFile(const Options& options) { return isStandard(options.output) ? "/dev/stdout" : options.output; }
 
@@ -33,8 +38,10 @@ struct Batch {
   bool outputCreated = false;
   bool reportCreated = false;
   DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, "", ""};
-  // A run over a list: the earlier sets, then the inputs.
+  // A run over a list: the earlier sets, then the inputs, and their names
+  // as messages give them.
   FlatArray<RunInput> inputs;
+  std::vector<std::string> shownNames;
   // Standard input or a FIFO, read once into this file ("" when none).
   char temporary[pathSize] = "";
   std::FILE* duplicatesFile = nullptr;
@@ -69,12 +76,12 @@ const char* openFailure(FileKind kind) { return kind == FileKind::Missing ? "can
 int openOutput(Batch& batch) {
   const Options& options = batch.options;
   FileKind kind = fileKind(outputFile(options));
-  if (kind == FileKind::Directory) return fileError("cannot write", outputName(options), "is a directory");
+  if (kind == FileKind::Directory) return fileError("cannot write", outputName(options).c_str(), "is a directory");
   // Writing into the file being read would destroy it (replace) or read
   // back its own output without end (append), whichever side is a standard
   // stream.
   if (kind == FileKind::Regular && isAnInput(batch, outputFile(options)))
-    return fileError("cannot write", outputName(options), "input file is output file");
+    return fileError("cannot write", outputName(options).c_str(), "input file is output file");
   if (isStandard(options.output)) {
     outputStream.openStandard(true);
     return converted;
@@ -87,21 +94,21 @@ int openOutput(Batch& batch) {
     return converted;
   }
   if (rule == WriteRule::Exclusive && fileExists(options.output))
-    return fileError("cannot write", options.output, existsHint);
-  return fileError(openFailure(kind), options.output, outputStream.errorText());
+    return fileError("cannot write", outputName(options).c_str(), existsHint);
+  return fileError(openFailure(kind), outputName(options).c_str(), outputStream.errorText());
 }
 
-const char* reportName(const Options& options) {
-  if (!options.report) return nullptr;
-  return isStandard(options.report) ? "standard output" : options.report;
-}
-
-int runFailed(const Batch& batch, const char* what, const char* name, const char* reason) {
+// A failed run takes the files it made away again while they are empty.
+void removeMadeEmpty(const Batch& batch) {
   if (batch.outputCreated) removeEmptyFile(batch.options.output);
   if (batch.reportCreated) removeEmptyFile(batch.options.report);
   if (batch.duplicatesCreated) removeEmptyFile(batch.options.duplicates);
   if (batch.countsCreated) removeEmptyFile(batch.options.counts);
-  return fileError(what, name, reason);
+}
+
+int runFailed(const Batch& batch, const char* what, const std::string& name, const char* reason) {
+  removeMadeEmpty(batch);
+  return fileError(what, name.c_str(), reason);
 }
 
 void writeCut(const CutEvent& event) {
@@ -119,24 +126,26 @@ int openSideFile(Batch& batch, const char* name, std::FILE*& file, bool& created
     file = stdout;
     return converted;
   }
+  std::string shown = nameInMessage(name, "standard output");
   FileKind kind = fileKind(name);
-  if (kind == FileKind::Directory) return runFailed(batch, "cannot write", name, "is a directory");
+  if (kind == FileKind::Directory) return runFailed(batch, "cannot write", shown, "is a directory");
   if (kind == FileKind::Regular && (isAnInput(batch, name) || sameFile(outputFile(options), name)))
-    return runFailed(batch, "cannot write", name, "the report would overwrite INPUT or OUTPUT");
+    return runFailed(batch, "cannot write", shown, "the report would overwrite INPUT or OUTPUT");
   const char* const modes[] = {"wx", "a", "w"};
   file = std::fopen(name, modes[static_cast<int>(writeRule(options, kind))]);
-  if (!file && errno == EEXIST) return runFailed(batch, "cannot write", name, existsHint);
-  if (!file) return runFailed(batch, openFailure(kind), name, std::strerror(errno));
+  if (!file && errno == EEXIST) return runFailed(batch, "cannot write", shown, existsHint);
+  if (!file) return runFailed(batch, openFailure(kind), shown, std::strerror(errno));
   created = kind == FileKind::Missing;
   return converted;
 }
 
-// The full-record outputs cut nothing, so their report stays empty.
+// The full-record outputs cut nothing: their report lists only the control
+// characters dropped.
 int openReport(Batch& batch) {
   const Options& options = batch.options;
   if (!options.report) return converted;
   if (int refused = openSideFile(batch, options.report, reportFile, batch.reportCreated)) return refused;
-  if (!fullRecordOutput()) setCutListener(writeCut);
+  setCutListener(writeCut);
   return converted;
 }
 
@@ -145,7 +154,7 @@ int closeSideFile(const Batch& batch, std::FILE*& file, const char* name) {
   bool failed = std::ferror(file) != 0;
   failed |= (file == stdout ? std::fflush(file) : std::fclose(file)) != 0;
   file = nullptr;
-  return failed ? runFailed(batch, "write failed on", isStandard(name) ? "standard output" : name, std::strerror(errno))
+  return failed ? runFailed(batch, "write failed on", nameInMessage(name, "standard output"), std::strerror(errno))
                 : converted;
 }
 
@@ -160,7 +169,7 @@ int detectOrRefuse(Batch& batch) {
   if (inputStream.peek() < 0) return goOn;
   batch.detected = detectInput();
   if (batch.detected.result == Detection::Readable) return goOn;
-  sayRefused(inputName(batch.options), batch.detected);
+  sayRefused(inputName(batch.options).c_str(), batch.detected);
   return nothingRecognised;
 }
 
@@ -173,7 +182,11 @@ int finishOutput(const Batch& batch, const RunResult& result) {
   outputStream.close();
   if (streamFailed(outputStream))
     return runFailed(batch, "write failed on", outputName(options), outputStream.errorText());
-  if (deleted) return fileError("lost", outputName(options), "it was deleted during the run");
+  if (deleted) return fileError("lost", outputName(options).c_str(), "it was deleted during the run");
+  if (result.outOfMemory) {
+    removeMadeEmpty(batch);
+    return sayOutOfMemory(result.count + 1);
+  }
   // Stopped by a signal: what was finished is written, and the status says why.
   if (int signalNumber = result.signal) {
     sayStopped(signalNumber, result.count);
@@ -189,7 +202,7 @@ int convertOne(Batch& batch) {
     inputStream.openStandard(false);
   else
     openStream(inputStream, options.input, OpenMode::ReadExisting);
-  if (streamFailed(inputStream)) return fileError("cannot read", inputName(options), inputStream.errorText());
+  if (streamFailed(inputStream)) return fileError("cannot read", inputName(options).c_str(), inputStream.errorText());
   if (appSettings.inputFormat == InputFormat::Detect && (status = detectOrRefuse(batch)) != goOn) return status;
   if (int refused = openOutput(batch)) return refused;
   if (int refused = openReport(batch)) return refused;
@@ -210,14 +223,14 @@ int convertOne(Batch& batch) {
                      result.readError[0] ? result.readError : inputStream.errorText());
   if (int failed = closeReport(batch)) return failed;
   if (count == 0 && result.hadInput) {
-    sayNothingRecognised(inputName(options), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
+    sayNothingRecognised(inputName(options).c_str(), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
     return nothingRecognised;
   }
   if (!options.quiet && result.countsRecords)
-    sayReconciled(inputName(options), result);
+    sayReconciled(inputName(options).c_str(), result);
   else if (!options.quiet)
     sayConverted(count);
-  sayCuts(result.cut, reportName(options));
+  sayCuts(result.cut, options.report ? reportName(options).c_str() : nullptr);
   return converted;
 }
 
@@ -229,15 +242,16 @@ int prepareInput(Batch& batch, const char* name, bool against) {
   input.name = isStandard(name) ? "standard input" : name;
   input.file = isStandard(name) ? "/dev/stdin" : name;
   input.against = against;
+  std::string shown = nameInMessage(name, "standard input");
   if (isStandard(name) || fileKind(name) == FileKind::Other) {
     int error = 0;
     if (!copyToTemporaryFile(input.file, batch.temporary, sizeof batch.temporary, error))
-      return fileError("cannot read", input.name, std::strerror(error));
+      return fileError("cannot read", shown.c_str(), std::strerror(error));
     input.file = batch.temporary;
-    if (!batch.options.quiet) sayReadOnce(input.name);
+    if (!batch.options.quiet) sayReadOnce(shown.c_str());
   }
   openStream(inputStream, input.file, OpenMode::ReadExisting);
-  if (streamFailed(inputStream)) return fileError("cannot read", input.name, inputStream.errorText());
+  if (streamFailed(inputStream)) return fileError("cannot read", shown.c_str(), inputStream.errorText());
   InputFormat asked = appSettings.inputFormat;
   input.format = asked;
   input.blankLineSeparated = appSettings.blankLineSeparated;
@@ -246,7 +260,7 @@ int prepareInput(Batch& batch, const char* name, bool against) {
     DetectedFormat detected = detectInput();
     appSettings.inputFormat = asked;
     if (detected.result != Detection::Readable) {
-      sayRefused(input.name, detected);
+      sayRefused(shown.c_str(), detected);
       return nothingRecognised;
     }
     input.format = detected.format;
@@ -254,7 +268,8 @@ int prepareInput(Batch& batch, const char* name, bool against) {
     nameDetected(detected, input.database, sizeof input.database);
   }
   inputStream.close();
-  return push(batch.inputs, input) ? goOn : fileError("cannot read", input.name, std::strerror(ENOMEM));
+  batch.shownNames.push_back(shown);
+  return push(batch.inputs, input) ? goOn : fileError("cannot read", shown.c_str(), std::strerror(ENOMEM));
 }
 
 void writeRemoval(void* context, const DedupeRemoval& removal, const RunInput& removed, const RunInput& kept) {
@@ -293,7 +308,7 @@ int convertList(Batch& batch) {
   if ((status = finishOutput(batch, result)) != goOn) return status;
   for (size_t i = 0; i < batch.inputs.count; ++i)
     if (batch.inputs.data[i].readFailed)
-      return runFailed(batch, "read failed on", batch.inputs.data[i].name,
+      return runFailed(batch, "read failed on", batch.shownNames[i],
                        result.readError[0] ? result.readError : "it could not be read to its end");
   if (batch.countsFile) writeCountsTable(batch.countsFile, batch.inputs.data, request.inputCount, result);
   if (int failed = closeReport(batch)) return failed;
@@ -303,12 +318,13 @@ int convertList(Batch& batch) {
   for (size_t i = 0; i < batch.inputs.count; ++i) records += batch.inputs.data[i].count;
   if (records == 0 && result.hadInput) {
     const RunInput& first = batch.inputs.data[options.againstCount];
-    sayNothingRecognised(first.name, inputFormatNames[static_cast<int>(first.format)]);
+    sayNothingRecognised(batch.shownNames[options.againstCount].c_str(),
+                         inputFormatNames[static_cast<int>(first.format)]);
     return nothingRecognised;
   }
-  if (!options.quiet) sayCounts(batch.inputs.data, request.inputCount, result, options.dedupe);
+  if (!options.quiet) sayCounts(batch.inputs.data, batch.shownNames.data(), request.inputCount, result, options.dedupe);
   if (result.dedupeShort) sayDedupeShort();
-  sayCuts(result.cut, reportName(options));
+  sayCuts(result.cut, options.report ? reportName(options).c_str() : nullptr);
   return converted;
 }
 }  // namespace

@@ -28,6 +28,11 @@ void sayStopped(int signalNumber, int count) {
                count == 1 ? "reference" : "references");
 }
 
+int sayOutOfMemory(int reference) {
+  std::fprintf(stderr, "%s: out of memory in reference %d\n", programName, reference);
+  return fileFailed;
+}
+
 void sayNothingRecognised(const char* inputName, const char* formatName) {
   std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName, formatName);
 }
@@ -58,13 +63,13 @@ void sayReadOnce(const char* inputName) {
   std::fprintf(stderr, "%s: %s read once into a temporary file\n", programName, inputName);
 }
 
-void sayCounts(const RunInput* inputs, int count, const RunResult& result, bool dedupe) {
+void sayCounts(const RunInput* inputs, const std::string* names, int count, const RunResult& result, bool dedupe) {
   bool against = false;
   for (int i = 0; i < count; ++i) {
     const RunInput& input = inputs[i];
     against |= input.against;
     int records = input.count + input.skipped;
-    std::fprintf(stderr, "%s: %s (%s%s): %d %s", programName, input.name, input.database,
+    std::fprintf(stderr, "%s: %s (%s%s): %d %s", programName, names[i].c_str(), input.database,
                  input.against ? ", earlier set" : "", records, records == 1 ? "record" : "records");
     if (input.skipped) std::fprintf(stderr, ", %d skipped: %s", input.skipped, skipReason);
     std::fputc('\n', stderr);

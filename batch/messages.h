@@ -1,6 +1,8 @@
 #pragma once
 // What nuvoro-convert says on standard error (standard output may be
 // carrying the references): one line each, naming the program.
+#include <string>
+
 #include "engine/run.h"
 #include "formats/format_detect.h"
 
@@ -11,6 +13,9 @@ int fileError(const char* what, const char* name, const char* reason);
 void sayRefused(const char* inputName, const DetectedFormat& detected);
 void sayDetected(const DetectedFormat& detected);
 void sayStopped(int signalNumber, int count);
+// "nuvoro-convert: out of memory in reference N"; returns the exit status of
+// a file that could not be written whole.
+int sayOutOfMemory(int reference);
 void sayNothingRecognised(const char* inputName, const char* formatName);
 void sayConverted(int count);
 // Today's formats: "NAME: 286 records, 286 references written", and
@@ -25,6 +30,6 @@ void sayReadOnce(const char* inputName);
 // At the end of a run over several inputs: "FILE (DATABASE): N records" for
 // each (and those skipped as no reference), then what was left out and
 // what was written, which add up.
-void sayCounts(const RunInput* inputs, int count, const RunResult& result, bool dedupe);
+void sayCounts(const RunInput* inputs, const std::string* names, int count, const RunResult& result, bool dedupe);
 // Memory ran out while duplicates were found: some may remain.
 void sayDedupeShort();

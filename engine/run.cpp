@@ -111,6 +111,7 @@ void writeReference(RunState& run) {
                             (holdsLineEnd(conversion.record.text) || holdsLineEnd(conversion.item.text));
   conversion.line.count = 0;
   output.write(conversion);
+  // What the writer has not written out in pieces already.
   outputStream.writeAsIs(conversion.line.data, conversion.line.count);
 }
 
@@ -152,6 +153,7 @@ bool leftOut(RunState& run) {
 
 void writeCounted(RunState& run) {
   writeReference(run);
+  if (conversionOutOfMemory(run.conversion)) return;
   ++run.conversion.count;
   endReferenceCuts(run.conversion.count);
 }
@@ -198,6 +200,9 @@ void holdOrWrite(RunState& run) {
 // reported, the record emptied, the progress shown, and the stop asked.
 bool deliverReference(Conversion& conversion, bool atEnd) {
   RunState& run = runOf(conversion);
+  // A reference that lost text for want of memory is not written: the run
+  // ends there with the error.
+  if (conversionOutOfMemory(conversion)) return false;
   // A reference cut short by the end of the input is written all the same,
   // but not one cut short by a stop.
   if (!atEnd || !runStopped()) {
@@ -211,6 +216,7 @@ bool deliverReference(Conversion& conversion, bool atEnd) {
     } else {
       holdOrWrite(run);
     }
+    if (conversionOutOfMemory(conversion)) return false;
     ++run.record;
   }
   clearReference();
@@ -222,7 +228,9 @@ bool deliverReference(Conversion& conversion, bool atEnd) {
 // Reads the opened inputStream with the reader of appSettings.inputFormat.
 void readInput(RunState& run) {
   beginStoppableRun();
+  inputStream.setDropControls(true);
   inputFormatInfo(appSettings.inputFormat).read(run.conversion);
+  inputStream.setDropControls(false);
   endStoppableRun();
 }
 
@@ -265,7 +273,7 @@ bool readInputs(RunState& run) {
       std::memcpy(run.result.readError, conversion.readError, sizeof run.result.readError);
     run.result.readFailed |= input.readFailed;
     inputStream.close();
-    if (runStopped()) return false;
+    if (runStopped() || conversionOutOfMemory(conversion)) return false;
   }
   return true;
 }
@@ -328,6 +336,7 @@ RunResult convertInput(const RunRequest& request) {
     // An empty input under detection is read by no reader.
     if (appSettings.inputFormat != InputFormat::Detect) readInput(run);
   }
+  run.result.outOfMemory = conversionOutOfMemory(conversion);
   conversionRelease(conversion);
   dedupeRelease(run.dedupe);
   releaseHeldGroups(run.groups);
@@ -337,8 +346,8 @@ RunResult convertInput(const RunRequest& request) {
   result.countsRecords = conversion.countsRecords;
   result.records = conversion.records;
   result.skipped = conversion.skipped;
-  // The full-record outputs cut nothing.
-  if (result.hadInput && !output.full) result.cut = referencesWithCuts();
+  // The full-record outputs cut nothing; they too drop control characters.
+  if (result.hadInput) result.cut = referencesWithCuts();
   if (request.inputCount == 0) {
     std::memcpy(result.readError, conversion.readError, sizeof result.readError);
     result.readFailed = (inputStream.state() & HardMark) != 0 || result.readError[0] != '\0';
