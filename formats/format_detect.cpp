@@ -5,6 +5,7 @@
 
 #include "record/char_class.h"
 #include "formats/format_table.h"
+#include "formats/table_columns.h"
 #include "platform/text_stream.h"
 
 namespace {
@@ -119,6 +120,18 @@ bool isOvidNumber(const Line& line) {
   return at(line, i) == '>';
 }
 
+// A BibTeX entry's first line: "@article{key,", "@STRING (", blanks allowed.
+bool isBibtexEntry(const Line& line) {
+  size_t i = 0;
+  while (at(line, i) == ' ' || at(line, i) == '\t') ++i;
+  if (at(line, i) != '@') return false;
+  size_t letters = ++i;
+  while (isUpper(static_cast<unsigned char>(at(line, i) & ~0x20))) ++i;
+  if (i == letters) return false;
+  while (at(line, i) == ' ' || at(line, i) == '\t') ++i;
+  return at(line, i) == '{' || at(line, i) == '(';
+}
+
 struct Tally {
   int lines = 0;  // lines that are not blank
   int dash = 0;
@@ -132,6 +145,7 @@ struct Tally {
   bool wosEnd = false;     // "ER", the end of a record
   bool wosHeader = false;  // "FN ..." and "VR 1.0" at the top
   bool ovidNumber = false;
+  int bibtexEntries = 0;
 };
 
 void tallyLine(const Line& line, Tally& tally) {
@@ -153,6 +167,7 @@ void tallyLine(const Line& line, Tally& tally) {
     tally.wosEnd = true;
   } else {
     tally.ovidNumber |= isOvidNumber(line);
+    tally.bibtexEntries += isBibtexEntry(line);
   }
 }
 
@@ -293,6 +308,8 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
   }
   if (tally.wosHeader || (tally.wosType && tally.wosEnd)) return foreign("Web of Science");
   if (tally.risType) return foreign("RIS");
+  // Entries, and no more than a stray line of a tagged format.
+  if (tally.bibtexEntries > 0 && tally.dash + tally.colon + tally.brs < 2) return readable(InputFormat::Bibtex);
   if (firstFound && !isTagLine(firstLine)) {
     CommaStart comma = readCommaStart(text, length, firstAt);
     if (comma.tenFields && !comma.yearWithoutDigit) {
@@ -300,7 +317,13 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
       detected.blankLineSeparated = comma.blankLines;
       return detected;
     }
-    if (comma.tenFields || isHeaderTable(text, length, firstAt)) return foreign("CSV with a header row");
+    if (comma.tenFields || isHeaderTable(text, length, firstAt)) {
+      // The database that wrote it, told from its column names.
+      const char* header = reinterpret_cast<const char*>(firstLine.text);
+      DetectedFormat detected = readable(InputFormat::Table);
+      detected.name = tableDatabase(header, firstLine.length, tableDelimiter(header, firstLine.length)).detection;
+      return detected;
+    }
   }
   // A format needs two of its tag lines, or one where the window holds a
   // single line (one long abstract, say).

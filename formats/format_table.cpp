@@ -8,6 +8,7 @@
 
 // What each format's unit gives its row.
 extern const ItemRules commaRules, brsRules, ericRules, medlineRules, psycLitRules;
+extern const ItemRules tableRules, bibtexRules;
 
 constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::CommaDelimited, "Comma-delimited", "csv", readCommaDelimited, &commaRules, nullptr, true},
@@ -15,6 +16,8 @@ constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::Eric, "ERIC", "eric", readTaggedInput, &ericRules, &ericFormat, true},
     {InputFormat::Medline, "MEDLINE", "medline", readTaggedInput, &medlineRules, &medlineFormat, true},
     {InputFormat::PsycLit, "PsycLit", "psyclit", readTaggedInput, &psycLitRules, &psycLitFormat, true},
+    {InputFormat::Table, "Table with header", "table", readTable, &tableRules, nullptr, false},
+    {InputFormat::Bibtex, "BibTeX", "bibtex", readBibtex, &bibtexRules, nullptr, false},
 };
 
 constexpr OutputFormatInfo outputFormatTable[outputFormatCount] = {

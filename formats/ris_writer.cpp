@@ -51,5 +51,6 @@ void writeRisReference(Conversion& c) {
   risEach(c, "AD", AffiliationField);
   risFirst(c, "PB", PublisherField);
   risFirst(c, "CY", PlaceField);
+  risEach(c, "N1", NoteField);
   appendText(c, "ER  - \r\n\r\n");
 }
