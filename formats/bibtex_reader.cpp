@@ -122,7 +122,7 @@ constexpr const char* monthNames[] = {"jan", "January",  "feb", "February", "mar
 
 struct BibtexState {
   Source source;
-  ByteBuffer type, name, value, text, pool;
+  ByteBuffer type, name, word, value, text, pool;
   FlatArray<Macro> macros;
 };
 
@@ -133,7 +133,7 @@ bool sameText(const char* a, size_t length, const char* b, size_t bLength) {
 // A macro's text: an @string of the file's, else a month's name; an
 // unknown one is empty, as BibTeX makes it.
 void appendMacro(BibtexState& state) {
-  const ByteBuffer& name = state.name;
+  const ByteBuffer& name = state.word;
   for (size_t i = state.macros.count; i-- > 0;) {
     const Macro& macro = state.macros.data[i];
     if (sameText(state.pool.data + macro.name, macro.nameLength, name.data, name.count))
@@ -157,10 +157,10 @@ void readValue(BibtexState& state, int close) {
       take(source);
       copyQuoted(source, state.value);
     } else if (isDigit(static_cast<unsigned char>(c))) {
-      readName(source, state.name, false, close);
-      append(state.value, state.name.data, state.name.count);
+      readName(source, state.word, false, close);
+      append(state.value, state.word.data, state.word.count);
     } else if (c >= 0 && isNameCharacter(c)) {
-      readName(source, state.name, true, close);
+      readName(source, state.word, true, close);
       appendMacro(state);
     }
     skipBlanks(source);
@@ -242,7 +242,7 @@ void skipGroup(Source& source, int close) {
 }
 
 void release(BibtexState& state) {
-  for (ByteBuffer* buffer : {&state.type, &state.name, &state.value, &state.text, &state.pool}) release(*buffer);
+  for (ByteBuffer* buffer : {&state.type, &state.name, &state.word, &state.value, &state.text, &state.pool}) release(*buffer);
   release(state.macros);
 }
 

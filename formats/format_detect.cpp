@@ -245,8 +245,14 @@ size_t csvRecordFields(const unsigned char* text, size_t length, size_t& p, char
       letters |= !isDigit(text[p]) && text[p] != ' ';
       ++p;
     }
+    bool atLineEnd = p >= length || text[p] == '\n' || text[p] == '\r';
+    // Web of Science ends each line with one tab more: no column of its own.
+    if (p == start && atLineEnd && fields > 1) {
+      --fields;
+      break;
+    }
     if (p == start || !letters) named = false;
-    if (p >= length || text[p] != delimiter) break;
+    if (atLineEnd) break;
     ++p;
   }
   while (p < length && (text[p] == '\r' || text[p] == '\n')) ++p;

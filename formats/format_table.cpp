@@ -16,7 +16,7 @@ constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::Eric, "ERIC", "eric", readTaggedInput, &ericRules, &ericFormat, true},
     {InputFormat::Medline, "MEDLINE", "medline", readTaggedInput, &medlineRules, &medlineFormat, true},
     {InputFormat::PsycLit, "PsycLit", "psyclit", readTaggedInput, &psycLitRules, &psycLitFormat, true},
-    {InputFormat::Table, "Table with header", "table", readTable, &tableRules, nullptr, false},
+    {InputFormat::Table, "Spreadsheet table", "table", readTable, &tableRules, nullptr, false},
     {InputFormat::Bibtex, "BibTeX", "bibtex", readBibtex, &bibtexRules, nullptr, false},
 };
 

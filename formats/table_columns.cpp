@@ -71,13 +71,13 @@ constexpr Column scopusColumns[] = {
 
 // PubMed's CSV: "Lim SM, Shiau CWC, Lau Y."; the journal is its abbreviation.
 constexpr Column pubmedColumns[] = {
-    {"pmid", "PM"},         {"title", "TI"}, {"authors", "AUP"}, {"journalbook", "J2"},
+    {"pmid", "PM"},         {"title", "TI"}, {"authors", "AUP"}, {"citation", "CIT"}, {"journalbook", "J2"},
     {"publicationyear", "PY"}, {"pmcid", "PMC"}, {"doi", "DO"},
 };
 
 // PubMed's older summary CSV: the authors in "Description".
 constexpr Column pubmedSummaryColumns[] = {
-    {"title", "TI"}, {"description", "AUP"}, {"entrezuid", "PM"},
+    {"title", "TI"}, {"description", "AUP"}, {"details", "CIT"}, {"entrezuid", "PM"},
 };
 
 constexpr Column lensColumns[] = {

@@ -7,6 +7,7 @@
 #include "formats/item_rules.h"
 #include "formats/readers.h"
 #include "formats/table_columns.h"
+#include "platform/byte_scan.h"
 #include "platform/text_stream.h"
 #include "record/char_class.h"
 #include "record/cut_report.h"
@@ -106,7 +107,8 @@ void keepRow(Conversion& conversion, TableRows& rows, const TableDatabase& datab
   for (size_t i = 0; i < rows.ends.count && i < rows.columns.count; ++i) {
     TextView cell = cellText(rows, i);
     const Column& column = rows.columns.data[i];
-    if (cell.length == 0) continue;
+    // R's tables write NA where a value is missing.
+    if (cell.length == 0 || (cell.length == 2 && std::memcmp(cell.text, "NA", 2) == 0)) continue;
     if (column.tag[0]) {
       fullRecordEntry(conversion.record, column.tag, std::strlen(column.tag), cell.text, cell.length);
       continue;
@@ -203,6 +205,49 @@ void takeDate(FullItem& item, ItemField field, const char* text, size_t length) 
   addDerived(item, field, start);
 }
 
+const char* findText(const char* from, const char* end, const char* text) {
+  return findBytes(from, end, text, std::strlen(text));
+}
+
+// PubMed's citation: "Behav Ther. 2022 Mar;53(2):334-347. doi: 10.1016/x. Epub
+// 2021 Oct 12." gives the journal's abbreviation, the year, the volume,
+// issue and pages, and the DOI, where the columns leave them open.
+void takeCitation(FullItem& item, ItemField, const char* text, size_t length) {
+  const char* end = text + length;
+  const char* stop = findText(text, end, ". ");
+  if (!stop) return;
+  if (!hasValue(item, AbbreviationField)) addValue(item, AbbreviationField, text, static_cast<size_t>(stop - text));
+  const char* date = stop + 2;
+  const char* dateEnd = date;
+  while (dateEnd < end && *dateEnd != ';' && *dateEnd != '.') ++dateEnd;
+  if (!hasValue(item, YearField)) takeYear(item, YearField, date, static_cast<size_t>(dateEnd - date));
+  if (dateEnd < end && *dateEnd == ';') {
+    const char* volume = dateEnd + 1;
+    const char* part = volume;
+    while (part < end && *part != '(' && *part != ':' && *part != '.') ++part;
+    addValue(item, VolumeField, volume, static_cast<size_t>(part - volume));
+    if (part < end && *part == '(') {
+      const char* issue = part + 1;
+      part = static_cast<const char*>(std::memchr(issue, ')', static_cast<size_t>(end - issue)));
+      if (!part) return;
+      addValue(item, IssueField, issue, static_cast<size_t>(part - issue));
+      ++part;
+    }
+    if (part < end && *part == ':') {
+      const char* pages = part + 1;
+      const char* pagesEnd = findText(pages, end, ". ");
+      if (!pagesEnd) pagesEnd = end[-1] == '.' ? end - 1 : end;
+      addPages(item, StartPageField, pages, static_cast<size_t>(pagesEnd - pages));
+    }
+  }
+  if (const char* doi = findText(text, end, "doi: ")) {
+    doi += 5;
+    const char* doiEnd = findText(doi, end, ". ");
+    if (!doiEnd) doiEnd = end[-1] == '.' ? end - 1 : end;
+    addIdentifier(item, DoiField, doi, static_cast<size_t>(doiEnd - doi));
+  }
+}
+
 constexpr TagMapping mappings[] = {
     {"AU", AuthorField, takeJoinedNames},
     {"AUF", AuthorField, takeSemicolonNames},
@@ -243,6 +288,7 @@ constexpr TagMapping mappings[] = {
     {"KY", KeyField, takeAsIs},
     {"XC", NoteField, takeAsIs},
     {"DB", DatabaseField, takeAsIs},
+    {"CIT", DoiField, takeCitation},
 };
 }  // namespace
 

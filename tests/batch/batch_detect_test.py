@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """nuvoro-convert on real downloads: --from auto picks the format that each
-folder holds (or refuses the tables), converting to the bytes of the named
+folder holds, converting to the bytes of the named
 format; UTF-16 copies and Latin-1 input give the references of the UTF-8
 original.
 
@@ -17,14 +17,22 @@ if not os.path.isdir(REALDATA):
     print(f"FAIL: no real downloads at {REALDATA}")
     sys.exit(1)
 
-# The folder, the format --from auto must find there (None: refused), the
-# line it says. The ERIC and PsycLit folders hold MEDLINE-style dash tags.
+# The folder, the format --from auto must find there, the line it says (for
+# the tables, each file's: the database its columns name). The ERIC and
+# PsycLit folders hold MEDLINE-style dash tags.
 FOLDERS = [
     ("medline", "medline", "input detected as MEDLINE"),
     ("eric", "medline", "input detected as MEDLINE"),
     ("psyclit", "medline", "input detected as MEDLINE"),
     ("silverplatter", "psyclit", "input detected as PsycLit"),
-    ("comma", None, "looks like CSV with a header row, which Nuvoro does not read"),
+    ("bibtex", "bibtex", "input detected as BibTeX"),
+    ("comma", "table", {
+        "bibliometrix_scopus_sample.csv": "input detected as table (Scopus)",
+        "colrev_pubmed-chatbot.csv": "input detected as table (PubMed)",
+        "p1mortho_pubmed_result_58.csv": "input detected as table (PubMed summary)",
+        "synthesisr_eviatlas.csv": "input detected as table",
+        "synthesisr_eviatlas.tsv": "input detected as table",
+    }),
 ]
 
 failures = []
@@ -54,15 +62,12 @@ for folder, expected, said in FOLDERS:
         for to in ("csv", "medline"):
             label = f"{folder}/{name} to {to}"
             status, out, err = run(["-f", "auto", "-t", to, path, "-"])
-            if expected is None:
-                check(label, status == 3 and out == b"", f"status {status}, {len(out)} bytes")
-                check(label, err == f"nuvoro-convert: {path}: {said}\n", repr(err))
-                continue
             # Detection picks the reader; what the reader makes of the file
             # (Ovid's indented tags give it nothing) is the named run's.
             named_status, named, named_err = run(["-f", expected, "-t", to, path, "-"])
             check(label, status == named_status and out == named, f"status {status}, {err!r}")
-            check(label, err == f"nuvoro-convert: {said}\n" + named_err, repr(err))
+            line = said[name] if isinstance(said, dict) else said
+            check(label, err == f"nuvoro-convert: {line}\n" + named_err, repr(err))
             # Standard input is looked at without losing what was looked at.
             with open(path, "rb") as f:
                 status, piped, _ = run(["-f", "auto", "-t", to, "-", "-"], stdin=f.read())

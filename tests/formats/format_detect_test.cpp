@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,16 +77,30 @@ const Case cases[] = {
      InputFormat::CommaDelimited, false, "looks like Web of Science, which Nuvoro does not read"},
     {"Ovid's labelled display", "<1>\nAccession Number\n  12345\nAuthors\n  Smith J.\nTitle\n  T.\n",
      Detection::Foreign, InputFormat::CommaDelimited, false, "looks like Ovid, which Nuvoro does not read"},
-    {"a table with a header row", "Title,URL,Authors\n\"T\",\"/x/1\",\"Smith J\"\n", Detection::Foreign,
-     InputFormat::CommaDelimited, false, "looks like CSV with a header row, which Nuvoro does not read"},
-    {"a tab-delimited table with a header row", "TY\tAU\tyear\tTI\nJOUR\tSmith, J\t2019\tT, a title\n",
-     Detection::Foreign, InputFormat::CommaDelimited, false,
-     "looks like CSV with a header row, which Nuvoro does not read"},
+    {"a table with a header row", "Title,URL,Authors\n\"T\",\"/x/1\",\"Smith J\"\n", Detection::Readable,
+     InputFormat::Table, false, "table"},
+    {"a tab-delimited table with RIS tags as its names", "TY\tAU\tyear\tTI\nJOUR\tSmith, J\t2019\tT, a title\n",
+     Detection::Readable, InputFormat::Table, false, "table"},
     {"a quoted header row of ten columns",
      "\"Authors\",\"Title\",\"Source\",\"Year\",\"Volume\",\"Issue\",\"Pages\",\"A\",\"B\",\"Keywords\"\n"
      "\"Smith J\",\"T\",\"J\",\"1990\",\"1\",\"\",\"2\",\"\",\"\",\"K\"\n",
-     Detection::Foreign, InputFormat::CommaDelimited, false,
-     "looks like CSV with a header row, which Nuvoro does not read"},
+     Detection::Readable, InputFormat::Table, false, "table"},
+    {"Scopus by its EID and source title", "\"Authors\",\"Title\",\"Source title\",\"EID\"\n\"A B.\",\"T\",\"J\",\"2-s\"\n",
+     Detection::Readable, InputFormat::Table, false, "table (Scopus)"},
+    {"PubMed by its PMID and citation", "PMID,Title,Authors,Citation\n1,T,Lim SM,\"J. 2020;1:2.\"\n",
+     Detection::Readable, InputFormat::Table, false, "table (PubMed)"},
+    {"Web of Science's tab-delimited export", "PT\tAU\tTI\tUT\t\nJ\tSmith, J\tT\tWOS:1\t\n",
+     Detection::Readable, InputFormat::Table, false, "table (Web of Science)"},
+    {"Lens by its Lens ID", "Lens ID,Title,Author/s\n000-111,T,Smith J\n", Detection::Readable,
+     InputFormat::Table, false, "table (Lens)"},
+    {"Embase by its Emtree terms", "Title,Author Names,Emtree Medical Index Terms\nT,\"Liu J., Li Y.\",pain\n",
+     Detection::Readable, InputFormat::Table, false, "table (Embase)"},
+    {"BibTeX", "% written by hand\n\n@Article{smith1990,\n  author = {Smith, J},\n}\n", Detection::Readable,
+     InputFormat::Bibtex, false, "BibTeX"},
+    {"BibTeX with parentheses and a macro first", "@string (jt = \"J Test\")\n@book(b, title = jt)\n",
+     Detection::Readable, InputFormat::Bibtex, false, "BibTeX"},
+    {"an address in prose is no entry", "Write to me\nat me@example.org{home}\n", Detection::Unknown,
+     InputFormat::CommaDelimited, false, "not recognised"},
     {"plain prose", "Dear colleague\nplease find the list below.\n", Detection::Unknown,
      InputFormat::CommaDelimited, false, "not recognised"},
     {"empty", "", Detection::Unknown, InputFormat::CommaDelimited, false, "not recognised"},
@@ -147,7 +162,8 @@ TEST(FormatDetection, RealDownloads) {
       {"eric", Detection::Readable, "MEDLINE"},
       {"psyclit", Detection::Readable, "MEDLINE"},
       {"silverplatter", Detection::Readable, "PsycLit"},
-      {"comma", Detection::Foreign, "looks like CSV with a header row, which Nuvoro does not read"},
+      {"comma", Detection::Readable, "table"},
+      {"bibtex", Detection::Readable, "BibTeX"},
   };
   int files = 0;
   for (const Folder& folder : folders) {
@@ -159,7 +175,8 @@ TEST(FormatDetection, RealDownloads) {
       text.resize(static_cast<size_t>(file.gcount()));
       DetectedFormat detected = detect(text);
       EXPECT_EQ(detected.result, folder.result);
-      EXPECT_EQ(message(detected), folder.message);
+      // A table is named with the database whose columns it has, if any.
+      EXPECT_EQ(message(detected).substr(0, std::strlen(folder.message)), folder.message);
       ++files;
     }
   }
