@@ -11,7 +11,7 @@ import harness
 MAIN = "Press the first letter"
 
 # Hot letters of the format lists and nuvoro-convert's names for the formats.
-INPUT_FORMATS = {"csv": "c", "brs": "b", "eric": "e", "medline": "m", "psyclit": "p"}
+INPUT_FORMATS = {"csv": "c", "brs": "b", "eric": "e", "medline": "m", "psyclit": "p", "table": "s"}
 OUTPUT_FORMATS = {"csv": "c", "medline": "m", "ris": "r", "bibtex": "b", "table": "s"}
 # The Input list's last item, which is no format of its own.
 DETECT = {"auto": "d"}
