@@ -55,6 +55,11 @@ FIXTURES = {
         '"Brown C","Spelling errors of adult learners","Adult Learn","1991","7","","101-12","","",'
         '"Spelling"\n'
         '"Green T; White K","Libraries and their users","Libr Q","1992","30(1)","","1-20","","",""\n'),
+    "table": (
+        "Authors,Title,Journal,Year,Volume,Pages,Cited by\n"
+        '"Smith, John; Jones, Beth","Reading aloud to young children",J Read Res,1990,12,45-9,4\n'
+        'Brown C,"Spelling errors of adult learners, a survey",Adult Learn,1991,7,101-12,\n'
+        '"Green, Tom",Libraries and their users,Libr Q,1992,30,1-20,1\n'),
 }
 
 

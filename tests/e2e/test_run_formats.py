@@ -1,5 +1,6 @@
 """Go through the menus gives the same bytes as nuvoro-convert with the same
-settings, for each of the five input formats and each output."""
+settings, for each input format but BibTeX (chosen by the arrow keys, its hot letter
+being BRS/Colleague's) and each output."""
 
 import run_menu
 
