@@ -24,7 +24,8 @@ struct Source {
   long line = 0;
 };
 
-int peek(Source& source) {
+// At the end of a line: its line end, or the next line.
+int peekNextLine(Source& source) {
   while (source.at == source.end && !source.lineEnd) {
     const char* text;
     size_t length;
@@ -35,6 +36,10 @@ int peek(Source& source) {
     ++source.line;
   }
   return source.at < source.end ? static_cast<unsigned char>(*source.at) : '\n';
+}
+
+int peek(Source& source) {
+  return source.at < source.end ? static_cast<unsigned char>(*source.at) : peekNextLine(source);
 }
 
 void take(Source& source) {
@@ -77,7 +82,7 @@ void copyBraced(Source& source, ByteBuffer* out) {
     const unsigned char* stop = findEitherByte(reinterpret_cast<const unsigned char*>(source.at),
                                                reinterpret_cast<const unsigned char*>(source.end), '{', '}');
     const char* brace = reinterpret_cast<const char*>(stop);
-    if (out) append(*out, source.at, static_cast<size_t>(brace - source.at));
+    if (out && brace > source.at) append(*out, source.at, static_cast<size_t>(brace - source.at));
     source.at = brace;
     if (brace == source.end) continue;
     take(source);
@@ -100,16 +105,30 @@ void copyQuoted(Source& source, ByteBuffer& out) {
   }
 }
 
-bool isNameCharacter(int c) { return c > ' ' && !std::strchr("=,{}()\"#%", c); }
+struct NameCharacters {
+  bool is[256] = {};
+  constexpr NameCharacters() {
+    for (int c = '!'; c < 256; ++c) is[c] = true;
+    for (unsigned char c : "=,{}()\"#%") is[c] = false;
+  }
+};
+constexpr NameCharacters nameCharacters;
 
-// A field's or a macro's name, or a key: lower case when lower.
+bool isNameCharacter(int c) { return c >= 0 && nameCharacters.is[c]; }
+
+// A field's or a macro's name, or a key, lower case when lower: the run of
+// name characters in the line, in one piece.
 void readName(Source& source, ByteBuffer& out, bool lower, int close) {
   out.count = 0;
-  for (int c = peek(source); c >= 0 && c != close && isNameCharacter(c); c = peek(source)) {
-    char ch = static_cast<char>(lower && c >= 'A' && c <= 'Z' ? c | 0x20 : c);
-    append(out, &ch, 1);
-    take(source);
-  }
+  if (!isNameCharacter(peek(source))) return;
+  const char* start = source.at;
+  while (source.at < source.end && isNameCharacter(static_cast<unsigned char>(*source.at)) &&
+         static_cast<unsigned char>(*source.at) != close)
+    ++source.at;
+  append(out, start, static_cast<size_t>(source.at - start));
+  if (!lower) return;
+  for (size_t i = 0; i < out.count; ++i)
+    if (out.data[i] >= 'A' && out.data[i] <= 'Z') out.data[i] = static_cast<char>(out.data[i] | 0x20);
 }
 
 struct Macro {
@@ -136,8 +155,9 @@ void appendMacro(BibtexState& state) {
   const ByteBuffer& name = state.word;
   for (size_t i = state.macros.count; i-- > 0;) {
     const Macro& macro = state.macros.data[i];
-    if (sameText(state.pool.data + macro.name, macro.nameLength, name.data, name.count))
-      return (void)append(state.value, state.pool.data + macro.value, macro.valueLength);
+    if (!sameText(state.pool.data + macro.name, macro.nameLength, name.data, name.count)) continue;
+    if (macro.valueLength) append(state.value, state.pool.data + macro.value, macro.valueLength);
+    return;
   }
   for (size_t i = 0; i < std::size(monthNames); i += 2)
     if (sameText(monthNames[i], 3, name.data, name.count)) return (void)appendText(state.value, monthNames[i + 1]);
@@ -177,9 +197,10 @@ void tagOf(const ByteBuffer& name, char (&tag)[fullTagSize]) {
   std::memcpy(tag, name.data, name.count < fullTagSize - 1 ? name.count : fullTagSize - 1);
 }
 
-bool isMapped(const char* tag);
+bool isMapped(const char (&tag)[fullTagSize]);
 
 void keepField(BibtexState& state, FullRecord& record) {
+  if (state.value.count == 0) return;
   char tag[fullTagSize];
   tagOf(state.name, tag);
   // A book's title is the book's: the item is the book.
@@ -202,7 +223,7 @@ void keepMacro(BibtexState& state) {
               static_cast<uint32_t>(state.value.count)};
   append(state.pool, state.name.data, state.name.count);
   macro.value = static_cast<uint32_t>(state.pool.count);
-  append(state.pool, state.value.data, state.value.count);
+  if (state.value.count) append(state.pool, state.value.data, state.value.count);
   push(state.macros, macro);
 }
 
@@ -357,10 +378,6 @@ void takeBibtexPages(FullItem& item, ItemField field, const char* text, size_t l
   addPages(item, field, pages, kept);
 }
 
-void takeList(FullItem& item, ItemField field, const char* text, size_t length) {
-  forEachPiece(text, length, ";", item, field, takeAsIs);
-}
-
 constexpr TagMapping mappings[] = {
     {"author", AuthorField, takeNames},
     {"editor", EditorField, takeNames},
@@ -385,9 +402,9 @@ constexpr TagMapping mappings[] = {
     {"languag", LanguageField, takeAsIs},
     {"documen", PublicationTypeField, takeAsIs},
     {"abstrac", AbstractField, takeAsIs},
-    {"keyword", KeywordField, takeList},
-    {"author_", KeywordField, takeList},
-    {"affilia", AffiliationField, takeList},
+    {"keyword", KeywordField, takeHeadings},
+    {"author_", KeywordField, takeHeadings},
+    {"affilia", AffiliationField, takeHeadings},
     {"publish", PublisherField, takeAsIs},
     {"address", PlaceField, takeAsIs},
     {"locatio", PlaceField, takeAsIs},
@@ -399,9 +416,10 @@ constexpr TagMapping mappings[] = {
     {"@key", KeyField, takeAsIs},
 };
 
-bool isMapped(const char* tag) {
+// Tags are zero-padded: a compare of their eight bytes.
+bool isMapped(const char (&tag)[fullTagSize]) {
   for (const TagMapping& mapping : mappings)
-    if (std::strcmp(mapping.tag, tag) == 0) return true;
+    if (std::memcmp(mapping.tag, tag, fullTagSize) == 0) return true;
   return false;
 }
 }  // namespace

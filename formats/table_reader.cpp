@@ -35,7 +35,7 @@ struct TableRows {
 };
 
 void appendBytes(ByteBuffer& buffer, const char* from, const char* to) {
-  append(buffer, from, static_cast<size_t>(to - from));
+  if (to > from) append(buffer, from, static_cast<size_t>(to - from));
 }
 
 // Adds a line's cells to the row; false while a quoted cell goes on into
@@ -95,7 +95,7 @@ void readHeader(TableRows& rows, const TableDatabase& database) {
     Column column{{}, static_cast<uint32_t>(rows.names.count), static_cast<uint32_t>(name.length)};
     if (const char* tag = tableColumnTag(database, name.text, name.length))
       std::memcpy(column.tag, tag, std::strlen(tag));
-    append(rows.names, name.text, name.length);
+    appendBytes(rows.names, name.text, name.text + name.length);
     push(rows.columns, column);
   }
 }
@@ -114,7 +114,7 @@ void keepRow(Conversion& conversion, TableRows& rows, const TableDatabase& datab
       continue;
     }
     rows.note.count = 0;
-    append(rows.note, rows.names.data + column.nameOffset, column.nameLength);
+    if (column.nameLength) append(rows.note, rows.names.data + column.nameOffset, column.nameLength);
     append(rows.note, ": ", 2);
     append(rows.note, cell.text, cell.length);
     fullRecordEntry(conversion.record, noteTag, sizeof noteTag - 1, rows.note.data, rows.note.count);
@@ -163,10 +163,6 @@ void takeCommaNames(FullItem& item, ItemField field, const char* text, size_t le
 // A generic table's names, "Surname, Given" joined by semicolons or by " and ".
 void takeJoinedNames(FullItem& item, ItemField field, const char* text, size_t length) {
   forEachPiece(text, length, std::memchr(text, ';', length) ? ";" : " and ", item, field, takeAsIs);
-}
-
-void takeSemicolonList(FullItem& item, ItemField field, const char* text, size_t length) {
-  forEachPiece(text, length, ";", item, field, takeAsIs);
 }
 
 void takeNumbers(FullItem& item, ItemField field, const char* text, size_t length) {
@@ -273,12 +269,12 @@ constexpr TagMapping mappings[] = {
     {"AN", AccessionField, takeAsIs},
     {"SN", IssnField, takeNumbers},
     {"BN", IsbnField, takeNumbers},
-    {"LA", LanguageField, takeSemicolonList},
-    {"PT", PublicationTypeField, takeSemicolonList},
+    {"LA", LanguageField, takeHeadings},
+    {"PT", PublicationTypeField, takeHeadings},
     {"AB", AbstractField, takeAsIs},
-    {"KW", KeywordField, takeSemicolonList},
-    {"MH", MeshField, takeSemicolonList},
-    {"AD", AffiliationField, takeSemicolonList},
+    {"KW", KeywordField, takeHeadings},
+    {"MH", MeshField, takeHeadings},
+    {"AD", AffiliationField, takeHeadings},
     {"AD1", AffiliationField, takeAsIs},
     {"PB", PublisherField, takeAsIs},
     {"CY", PlaceField, takeAsIs},

@@ -1,6 +1,9 @@
 #include "formats/tex_text.h"
 
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 struct Accent {
@@ -44,13 +47,37 @@ constexpr Named namedLetters[] = {
     {"textgreater", ">"}, {"textbullet", "•"}, {"textperiodcentered", "·"},
 };
 
-struct TexSpecials {
-  bool special[256] = {};
-  constexpr TexSpecials() {
-    for (unsigned char c : "\\{}$~ \t\n\r") special[c] = c != '\0';
+// What a run of plain text stops at: a command, a group's brace, a math
+// shift, a tie, a control character (tab, line end). A blank is plain but
+// where a blank follows it.
+bool isSpecial(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u == '\\' || u == '{' || u == '}' || u == '$' || u == '~' || u < ' ';
+}
+
+bool isPlain(const char* text, size_t at, size_t length) {
+  return text[at] == ' ' ? at + 1 == length || text[at + 1] != ' ' : !isSpecial(text[at]);
+}
+
+// How many bytes from text on are plain: a blank is, but where another
+// follows it. Sixteen bytes a step on processors with SSE2.
+size_t plainLength(const char* text, size_t length) {
+  size_t at = 0;
+#if defined(__SSE2__)
+  auto is = [](__m128i block, char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
+  const __m128i control = _mm_set1_epi8(0x1F);
+  for (; at + 17 <= length; at += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1));
+    __m128i special = _mm_or_si128(_mm_or_si128(is(block, '\\'), is(block, '{')), _mm_or_si128(is(block, '}'), is(block, '$')));
+    special = _mm_or_si128(special, _mm_or_si128(is(block, '~'), _mm_cmpeq_epi8(_mm_max_epu8(block, control), control)));
+    special = _mm_or_si128(special, _mm_and_si128(is(block, ' '), is(next, ' ')));
+    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special))) return at + __builtin_ctz(mask);
   }
-};
-constexpr TexSpecials texSpecials;
+#endif
+  while (at < length && isPlain(text, at, length)) ++at;
+  return at;
+}
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '~'; }
@@ -98,7 +125,7 @@ size_t markLetter(ByteBuffer& out, const Accent& accent, const char* text, size_
   if (found && *found) {
     appendCode(out, accent.marked[found - accent.bases]);
   } else {
-    append(out, text + start, end - start);
+    if (end > start) append(out, text + start, end - start);
     appendCode(out, accent.combining);
   }
   return braced && end < length ? end + 1 : end;
@@ -137,19 +164,20 @@ size_t command(ByteBuffer& out, const char* text, size_t at, size_t length) {
 void appendTexText(ByteBuffer& out, const char* text, size_t length) {
   size_t at = 0;
   while (at < length) {
-    // A run of plain text, a blank inside it between words, goes in one copy.
+    // A run of plain text goes in one copy; it never starts with a blank.
     size_t run = at;
-    while (at < length && (text[at] == ' ' ? at > run && text[at - 1] != ' '
-                                           : !texSpecials.special[static_cast<unsigned char>(text[at])]))
-      ++at;
-    append(out, text + run, at - run);
+    if (text[at] != ' ') at += plainLength(text + at, length - at);
+    if (at > run) append(out, text + run, at - run);
     if (at >= length) break;
     char c = text[at];
     if (c == '\\') {
       at = command(out, text, at, length);
       continue;
     }
-    if (isSpace(c)) appendBlank(out);
-    ++at;  // braces and math shifts go
+    if (isSpace(c))
+      appendBlank(out);
+    else if (c != '{' && c != '}' && c != '$')  // braces and math shifts go
+      append(out, &c, 1);
+    ++at;
   }
 }
