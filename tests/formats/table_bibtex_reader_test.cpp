@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/conversion.h"
+#include "formats/format_table.h"
+#include "formats/item_rules.h"
+#include "platform/text_stream.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -101,6 +105,44 @@ TEST_F(TodayReader, BibtexMacrosAccentsConcatenationAndNames) {
                    "TI  - The Škoda Çağlar study", "T2  - Proceedings of the Springer meeting", "SP  - 7",
                    "TY  - BOOK", "A2  - de La Fontaine, Jean", "TI  - Fables", "PB  - Springer"},
                   {"comment", "noopsort", "\\"}});
+}
+
+// Each reference of a table carries the database its columns name, as its
+// item's database; a generic table names none.
+std::vector<std::string> databases;
+
+bool keepDatabase(Conversion& conversion, bool) {
+  buildItem(conversion.item, conversion.record, *inputFormatInfo(InputFormat::Table).rules);
+  TextView database = firstValue(conversion.item, DatabaseField);
+  databases.emplace_back(database.text, database.length);
+  fullRecordClear(conversion.record);
+  return true;
+}
+
+TEST_F(TodayReader, EachReferenceNamesItsDatabase) {
+  const struct {
+    const char* input;
+    const char* database;
+  } cases[] = {
+      {"\"Authors\",\"Title\",\"Source title\",\"EID\"\n\"A B.\",\"T\",\"J\",\"2-s\"\nC D.,U,K,3-s\n", "Scopus CSV"},
+      {"PMID,Title,Authors,Citation\n1,T,Lim SM,\"J. 2020;1:2.\"\n2,U,Xu L,J.\n", "PubMed CSV"},
+      {"Lens ID,Title\n000-111,T\n000-112,U\n", "Lens"},
+      {"title,author\nT,\"Smith, J\"\nU,\"Doe, J\"\n", ""},
+  };
+  std::string path = temporaryPath("table");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    writeFile(path, c.input);
+    openStream(inputStream, path.c_str(), OpenMode::ReadExisting);
+    Conversion conversion{};
+    conversionStart(conversion, true);
+    conversion.deliver = keepDatabase;
+    databases.clear();
+    inputFormatInfo(InputFormat::Table).read(conversion);
+    conversionRelease(conversion);
+    inputStream.close();
+    EXPECT_EQ(databases, std::vector<std::string>(2, c.database));
+  }
 }
 
 // The keys stay, made unique again in the output; a corporate author keeps

@@ -1,7 +1,7 @@
 """The real header-row tables and BibTeX files, read by nuvoro-convert and by
 readers this project did not write.
 
-usage: table_bibtex_realdata_test.py NUVORO-CONVERT REALDATA-FOLDER [BIBTEX-FIXTURES]
+usage: table_bibtex_realdata_test.py NUVORO-CONVERT REALDATA-FOLDER [FIXTURES]
 
 - comma/: each table is detected as one, gives as many references as
   Python's csv module finds rows, and each title of a row in the RIS.
@@ -11,8 +11,9 @@ usage: table_bibtex_realdata_test.py NUVORO-CONVERT REALDATA-FOLDER [BIBTEX-FIXT
   it reads back to the same BibTeX.
 - medline/: each download to BibTeX and back from BibTeX to RIS gives the
   RIS of the download in its titles, authors, DOIs, PMIDs, years and pages.
-The BibTeX fixtures, when given, are held to the same as bibtex/. A missing
-folder fails the test.
+The fixtures' BibTeX files, when given, are held to the same as bibtex/, and
+their UTF-16 Web of Science table is detected as one. A missing folder fails
+the test.
 """
 import csv
 import re
@@ -156,7 +157,11 @@ def main():
         check_bibtex(program, root / "bibtex", Path(work), failures)
         check_round_trip(program, root / "medline", Path(work), failures)
         if len(sys.argv) > 3:
-            check_bibtex(program, Path(sys.argv[3]), Path(work), failures)
+            fixtures = Path(sys.argv[3])
+            check_bibtex(program, fixtures / "bibtex", Path(work), failures)
+            said = convert(program, "auto", "ris", fixtures / "wos_tab_delimited_utf16.txt", Path(work) / "wos.ris")
+            if said != "nuvoro-convert: input detected as table (Web of Science)\nnuvoro-convert: 2 references converted\n":
+                failures.append(f"the UTF-16 Web of Science table: {said!r}")
     for failure in failures:
         print(failure)
     print(f"{len(failures)} differences")
