@@ -68,10 +68,16 @@ def check_tables(program, folder, work, failures):
             failures.append(f"{path.name}: {len(records)} references, csv finds {len(rows)} rows")
             continue
         names = [re.sub(r"[^a-z]", "", name.lower()) for name in header]
-        title = next((names.index(n) for n in ("title", "ti") if n in names), None)
+        # Each column that csv finds under a known name, and the RIS line it makes.
+        columns = {tag: next((names.index(n) for n in wanted if n in names), None)
+                   for tag, wanted in (("TI", ("title", "ti")), ("PY", ("year", "publicationyear")),
+                                       ("DO", ("doi", "do")), ("VL", ("volume", "vl")))}
         for row, record in zip(rows, records):
-            if title is not None and ris_values(record, "TI") != [row[title].strip()]:
-                failures.append(f"{path.name}: title {row[title]!r} written as {ris_values(record, 'TI')}")
+            for tag, column in columns.items():
+                cell = row[column].strip() if column is not None and column < len(row) else ""
+                cell = cell.removeprefix("https://doi.org/")
+                if cell and cell != "NA" and ris_values(record, tag) != [cell]:
+                    failures.append(f"{path.name}: {tag} {cell!r} written as {ris_values(record, tag)}")
 
 
 def mods_facts(mods):
