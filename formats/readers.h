@@ -6,6 +6,8 @@
 // BRS/Colleague, ERIC, MEDLINE and PsycLit, by the tagged format of the run.
 void readTaggedInput(Conversion& conversion);
 void readCommaDelimited(Conversion& conversion);
+void readEndnoteXml(Conversion& conversion);
+void readPubmedXml(Conversion& conversion);
 // A table with a header row (CSV or TSV) and BibTeX.
 void readTable(Conversion& conversion);
 void readBibtex(Conversion& conversion);

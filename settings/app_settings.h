@@ -14,9 +14,11 @@ enum class InputFormat : uint8_t {
   Eric = 2,
   Medline = 3,
   PsycLit = 4,
-  Table = 5,
-  Bibtex = 6,
-  Detect = 7
+  EndnoteXml = 5,
+  PubmedXml = 6,
+  Table = 7,
+  Bibtex = 8,
+  Detect = 9
 };
 enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bibtex = 3, Table = 4 };
 
