@@ -143,6 +143,9 @@ struct BibtexState {
   Source source;
   ByteBuffer type, name, word, value, text, pool;
   FlatArray<Macro> macros;
+  // The entry's date as far as its year and month tell it: "2019-03".
+  char date[8];
+  bool dated;  // the entry has a date field of its own
 };
 
 bool sameText(const char* a, size_t length, const char* b, size_t bLength) {
@@ -199,8 +202,46 @@ void tagOf(const ByteBuffer& name, char (&tag)[fullTagSize]) {
 
 bool isMapped(const char (&tag)[fullTagSize]);
 
+// The month's number of "March", "mar", "3"; 0 for anything else.
+int monthNumber(const ByteBuffer& text) {
+  if (text.count >= 1 && text.count <= 2 && isDigit(static_cast<unsigned char>(text.data[0]))) {
+    int number = 0;
+    for (size_t i = 0; i < text.count && isDigit(static_cast<unsigned char>(text.data[i])); ++i)
+      number = number * 10 + (text.data[i] - '0');
+    return number <= 12 ? number : 0;
+  }
+  for (size_t i = 0; text.count >= 3 && i < std::size(monthNames); i += 2) {
+    bool same = true;
+    for (size_t k = 0; k < 3; ++k) same = same && (text.data[k] | 0x20) == monthNames[i][k];
+    if (same) return static_cast<int>(i / 2 + 1);
+  }
+  return 0;
+}
+
+void noteDate(BibtexState& state) {
+  if (fieldIs(state.name, "date")) state.dated = true;
+  if (fieldIs(state.name, "year") && state.value.count >= 4) {
+    for (size_t i = 0; i < 4; ++i)
+      if (!isDigit(static_cast<unsigned char>(state.value.data[i]))) return;
+    std::memcpy(state.date, state.value.data, 4);
+  }
+  if (int month = fieldIs(state.name, "month") ? monthNumber(state.value) : 0) {
+    state.date[4] = '-';
+    state.date[5] = static_cast<char>('0' + month / 10);
+    state.date[6] = static_cast<char>('0' + month % 10);
+  }
+}
+
+// The date of the year and month fields, where the entry has none of its own.
+void keepDate(BibtexState& state, FullRecord& record) {
+  if (state.dated || state.date[0] == '\0') return;
+  size_t length = state.date[4] ? 7 : 4;
+  fullRecordEntry(record, "date", 4, state.date, length);
+}
+
 void keepField(BibtexState& state, FullRecord& record) {
   if (state.value.count == 0) return;
+  noteDate(state);
   char tag[fullTagSize];
   tagOf(state.name, tag);
   // A book's title is the book's: the item is the book.
@@ -375,6 +416,7 @@ void takeBibtexPages(FullItem& item, ItemField field, const char* text, size_t l
   size_t kept = 0;
   for (size_t i = 0; i < length && kept < sizeof pages; ++i)
     if (text[i] != '-' || kept == 0 || pages[kept - 1] != '-') pages[kept++] = text[i];
+  if (kept == sizeof pages) return addPages(item, field, text, length);  // no pages, as they stand
   addPages(item, field, pages, kept);
 }
 
@@ -427,7 +469,7 @@ bool isMapped(const char (&tag)[fullTagSize]) {
 extern constinit const ItemRules bibtexRules = makeItemRules(mappings);
 
 void readBibtex(Conversion& conversion) {
-  BibtexState state;
+  BibtexState state{};
   Source& source = state.source;
   while (streamGood(outputStream) && skipTo(source, '@')) {
     take(source);
@@ -452,7 +494,10 @@ void readBibtex(Conversion& conversion) {
     skipBlanks(source);
     readName(source, state.name, false, close);
     if (state.name.count) fullRecordEntry(conversion.record, "@key", 4, state.name.data, state.name.count);
+    std::memset(state.date, 0, sizeof state.date);
+    state.dated = false;
     readFields(state, &conversion.record, close);
+    keepDate(state, conversion.record);
     if (!conversion.deliver(conversion, peek(source) < 0)) break;
   }
   release(state);

@@ -107,18 +107,37 @@ TEST_F(TodayReader, BibtexMacrosAccentsConcatenationAndNames) {
                   {"comment", "noopsort", "\\"}});
 }
 
-// Each reference of a table carries the database its columns name, as its
-// item's database; a generic table names none.
-std::vector<std::string> databases;
+// One field of each reference's item, as the reader of format makes it.
+const ItemRules* capturedRules = nullptr;
+ItemField capturedField = TitleField;
+std::vector<std::string> captured;
 
-bool keepDatabase(Conversion& conversion, bool) {
-  buildItem(conversion.item, conversion.record, *inputFormatInfo(InputFormat::Table).rules);
-  TextView database = firstValue(conversion.item, DatabaseField);
-  databases.emplace_back(database.text, database.length);
+bool capture(Conversion& conversion, bool) {
+  buildItem(conversion.item, conversion.record, *capturedRules);
+  TextView value = firstValue(conversion.item, capturedField);
+  captured.emplace_back(value.text, value.length);
   fullRecordClear(conversion.record);
   return true;
 }
 
+std::vector<std::string> fieldOfEach(InputFormat format, ItemField field, const std::string& input) {
+  std::string path = temporaryPath("in.txt");
+  writeFile(path, input);
+  openStream(inputStream, path.c_str(), OpenMode::ReadExisting);
+  Conversion conversion{};
+  conversionStart(conversion, true);
+  conversion.deliver = capture;
+  capturedRules = inputFormatInfo(format).rules;
+  capturedField = field;
+  captured.clear();
+  inputFormatInfo(format).read(conversion);
+  conversionRelease(conversion);
+  inputStream.close();
+  return captured;
+}
+
+// Each reference of a table carries the database its columns name, as its
+// item's database; a generic table names none.
 TEST_F(TodayReader, EachReferenceNamesItsDatabase) {
   const struct {
     const char* input;
@@ -129,20 +148,19 @@ TEST_F(TodayReader, EachReferenceNamesItsDatabase) {
       {"Lens ID,Title\n000-111,T\n000-112,U\n", "Lens"},
       {"title,author\nT,\"Smith, J\"\nU,\"Doe, J\"\n", ""},
   };
-  std::string path = temporaryPath("table");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
-    writeFile(path, c.input);
-    openStream(inputStream, path.c_str(), OpenMode::ReadExisting);
-    Conversion conversion{};
-    conversionStart(conversion, true);
-    conversion.deliver = keepDatabase;
-    databases.clear();
-    inputFormatInfo(InputFormat::Table).read(conversion);
-    conversionRelease(conversion);
-    inputStream.close();
-    EXPECT_EQ(databases, std::vector<std::string>(2, c.database));
+    EXPECT_EQ(fieldOfEach(InputFormat::Table, DatabaseField, c.input), std::vector<std::string>(2, c.database));
   }
+}
+
+// A BibTeX entry's date: its own, else its year and month.
+TEST_F(TodayReader, BibtexDatesOfYearAndMonth) {
+  std::vector<std::string> dates = fieldOfEach(
+      InputFormat::Bibtex, DateField,
+      "@misc{a, month = mar, year = 1999}\n@misc{b, year = {2001}, month = {11}}\n@misc{c, year = 2002}\n"
+      "@misc{d, date = {2003-04-05}, year = 2003, month = jan}\n@misc{e, month = {May}}\n@misc{f, year = {n.d.}}\n");
+  EXPECT_EQ(dates, (std::vector<std::string>{"1999-03", "2001-11", "2002", "2003-04-05", "", ""}));
 }
 
 // The keys stay, made unique again in the output; a corporate author keeps
