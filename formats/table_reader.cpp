@@ -20,6 +20,7 @@ constexpr char noteTag[] = "XC";
 
 struct Column {
   char tag[fullTagSize];  // empty for a column nobody maps
+  uint32_t tagLength;
   uint32_t nameOffset;
   uint32_t nameLength;
 };
@@ -92,9 +93,11 @@ bool rowIsBlank(const TableRows& rows) {
 void readHeader(TableRows& rows, const TableDatabase& database) {
   for (size_t i = 0; i < rows.ends.count; ++i) {
     TextView name = cellText(rows, i);
-    Column column{{}, static_cast<uint32_t>(rows.names.count), static_cast<uint32_t>(name.length)};
-    if (const char* tag = tableColumnTag(database, name.text, name.length))
-      std::memcpy(column.tag, tag, std::strlen(tag));
+    Column column{{}, 0, static_cast<uint32_t>(rows.names.count), static_cast<uint32_t>(name.length)};
+    if (const char* tag = tableColumnTag(database, name.text, name.length)) {
+      column.tagLength = static_cast<uint32_t>(std::strlen(tag));
+      std::memcpy(column.tag, tag, column.tagLength);
+    }
     appendBytes(rows.names, name.text, name.text + name.length);
     push(rows.columns, column);
   }
@@ -109,8 +112,8 @@ void keepRow(Conversion& conversion, TableRows& rows, const TableDatabase& datab
     const Column& column = rows.columns.data[i];
     // R's tables write NA where a value is missing.
     if (cell.length == 0 || (cell.length == 2 && std::memcmp(cell.text, "NA", 2) == 0)) continue;
-    if (column.tag[0]) {
-      fullRecordEntry(conversion.record, column.tag, std::strlen(column.tag), cell.text, cell.length);
+    if (column.tagLength) {
+      fullRecordEntry(conversion.record, column.tag, column.tagLength, cell.text, cell.length);
       continue;
     }
     rows.note.count = 0;
