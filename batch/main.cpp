@@ -168,7 +168,11 @@ int main(int argc, char** argv) {
     sayStopped(signalNumber, count);
     return 128 + signalNumber;
   }
-  if (result.readFailed) return runFailed(batch, "read failed on", inputName(options), inputStream.errorText());
+  // An input that breaks off after references were read failed; one that
+  // gave none is nothing of its format.
+  if (result.readFailed && (count > 0 || !result.readError[0]))
+    return runFailed(batch, "read failed on", inputName(options),
+                     result.readError[0] ? result.readError : inputStream.errorText());
   if (int failed = closeReport(batch)) return failed;
   if (count == 0 && result.hadInput) {
     sayNothingRecognised(inputName(options), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);

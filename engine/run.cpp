@@ -82,7 +82,8 @@ RunResult convertInput(const RunRequest& request) {
   result.count = conversion.count;
   // The full-record outputs cut nothing.
   if (result.hadInput && !output.full) result.cut = referencesWithCuts();
-  result.readFailed = (inputStream.state() & HardMark) != 0;
+  std::memcpy(result.readError, conversion.readError, sizeof result.readError);
+  result.readFailed = (inputStream.state() & HardMark) != 0 || result.readError[0] != '\0';
   result.signal = heldEndingSignal();
   return result;
 }

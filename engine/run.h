@@ -17,6 +17,7 @@ struct RunResult {
   bool hadInput;    // the input held something
   int cut;          // references with text cut to fit (the specified outputs only)
   bool readFailed;  // the input could not be read to its end
+  char readError[128];  // why, when the stream itself did not fail; "" otherwise
   int signal;       // the ending signal that stopped the run, 0 when none
 };
 

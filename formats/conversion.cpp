@@ -9,6 +9,7 @@ void conversionStart(Conversion& conversion, bool fullOutput) {
   conversion.key.count = 0;
   conversion.fullOutput = fullOutput;
   conversion.count = 0;
+  conversion.readError[0] = '\0';
 }
 
 void conversionRelease(Conversion& conversion) {

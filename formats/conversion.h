@@ -28,6 +28,9 @@ struct Conversion {
   // False when the run is to stop.
   bool (*deliver)(Conversion& conversion, bool atEnd);
   int count;  // references delivered
+  // Why the input could not be read to its end although the stream could
+  // (an XML document that breaks off, say); "" when it was.
+  char readError[128];
 };
 
 // Empties everything for a new run; memory is kept.

@@ -147,7 +147,7 @@ void refuseInput(const DetectedFormat& detected, bool outputCreated) {
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
 // An output written beside the program takes those rows first: the user
 // must learn where the references went.
-void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved) {
+void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved, bool readError) {
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   putText(detectedRow, 5, detectedLine, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
@@ -157,7 +157,7 @@ void showResults(int count, bool hadInput, const char* detectedLine, int cut, bo
   // What is still buffered must reach the file before the run may call it good.
   if (outputOpen) outputStream.flush();
   // An output deleted during the run holds the references nowhere.
-  bool failed = streamFailed(inputStream) || streamFailed(outputStream) || !outputStream.stillNamed();
+  bool failed = readError || streamFailed(inputStream) || streamFailed(outputStream) || !outputStream.stillNamed();
   inputStream.close();
   outputStream.close();
   if (outputOpen && streamFailed(outputStream)) failed = true;
@@ -216,7 +216,7 @@ void runConversion() {
   }
   if (!refused)
     showResults(result.count, result.hadInput, detectedLine, result.cut,
-                prepared != -1 && outputMovedBesideProgram());
+                prepared != -1 && outputMovedBesideProgram(), result.readError[0] != '\0');
   // A signal during the run ends the program once the output is closed.
   if (int signalNumber = heldEndingSignal()) platformExit(128 + signalNumber);
   releaseEndingSignals();
