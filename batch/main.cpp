@@ -31,7 +31,7 @@ struct Batch {
   // again while it is still empty.
   bool outputCreated = false;
   bool reportCreated = false;
-  DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, ""};
+  DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, "", ""};
 };
 
 // --report FILE: "-" is standard output; each cut of the run is one line,
@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
   holdEndingSignals();
   // Appended references follow the header and byte-order mark already there.
   RunResult result =
-      convertInput({options.existing == Existing::Append && fileHasContent(outputFile(options)), options.bom});
+      convertInput({options.existing == Existing::Append && fileHasContent(outputFile(options)), options.bom,
+                    isStandard(options.input) ? nullptr : options.input});
   int count = result.count;
   outputStream.flush();
   bool deleted = !outputStream.stillNamed();
@@ -178,7 +179,10 @@ int main(int argc, char** argv) {
     sayNothingRecognised(inputName(options), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
     return nothingRecognised;
   }
-  if (!options.quiet) sayConverted(count);
+  if (!options.quiet && result.countsRecords)
+    sayReconciled(inputName(options), result);
+  else if (!options.quiet)
+    sayConverted(count);
   sayCuts(result.cut, reportName(options));
   return converted;
 }

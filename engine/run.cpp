@@ -65,6 +65,8 @@ RunResult convertInput(const RunRequest& request) {
   Conversion conversion{};
   conversionStart(conversion, output.full);
   conversion.deliver = deliverReference;
+  // The name without its folders.
+  if (const char* name = request.inputName) conversion.sourceName = std::strrchr(name, '/') ? std::strrchr(name, '/') + 1 : name;
   if (output.full && !request.appending) {
     if (request.bom) outputStream.writeText("\xEF\xBB\xBF");
     if (output.header) output.header(conversion);
@@ -80,6 +82,9 @@ RunResult convertInput(const RunRequest& request) {
   }
   conversionRelease(conversion);
   result.count = conversion.count;
+  result.countsRecords = conversion.countsRecords;
+  result.records = conversion.records;
+  result.skipped = conversion.skipped;
   // The full-record outputs cut nothing.
   if (result.hadInput && !output.full) result.cut = referencesWithCuts();
   std::memcpy(result.readError, conversion.readError, sizeof result.readError);

@@ -10,6 +10,9 @@ struct RunRequest {
   // nor the byte-order mark is written again.
   bool appending;
   bool bom;  // a UTF-8 byte-order mark before a full output
+  // The input file's name: the database of references whose download
+  // names none. Null: none.
+  const char* inputName;
 };
 
 struct RunResult {
@@ -19,7 +22,15 @@ struct RunResult {
   bool readFailed;  // the input could not be read to its end
   char readError[128];  // why, when the stream itself did not fail; "" otherwise
   int signal;       // the ending signal that stopped the run, 0 when none
+  // The reader counts the records of the input (today's formats), and
+  // those it skipped as no reference: "286 records, 286 references written".
+  bool countsRecords;
+  int records;
+  int skipped;
 };
+
+// Why the readers skip a record.
+constexpr char skipReason[] = "no title, no identifier";
 
 // The progress line: called after each reference with its count. Null (the
 // batch converter) shows nothing.

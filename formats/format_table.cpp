@@ -9,6 +9,7 @@
 // What each format's unit gives its row.
 extern const ItemRules commaRules, brsRules, ericRules, medlineRules, psycLitRules;
 extern const ItemRules endnoteXmlRules;
+extern const ItemRules risRules, ovidRules, wosRules;
 extern const ItemRules tableRules, bibtexRules;
 
 constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
@@ -20,6 +21,9 @@ constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::EndnoteXml, "EndNote XML", "endnote-xml", readEndnoteXml, &endnoteXmlRules, nullptr, false},
     // Its elements become MEDLINE's tags: the same paper makes the same item.
     {InputFormat::PubmedXml, "PubMed XML", "pubmed-xml", readPubmedXml, &medlineRules, nullptr, false},
+    {InputFormat::Ris, "RIS", "ris", readRis, &risRules, nullptr, false},
+    {InputFormat::Ovid, "Ovid", "ovid", readOvid, &ovidRules, nullptr, false},
+    {InputFormat::WebOfScience, "Web of Science", "wos", readWebOfScience, &wosRules, nullptr, false},
     {InputFormat::Table, "Spreadsheet table", "table", readTable, &tableRules, nullptr, false},
     {InputFormat::Bibtex, "BibTeX", "bibtex", readBibtex, &bibtexRules, nullptr, false},
 };

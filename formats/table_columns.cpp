@@ -114,15 +114,15 @@ constexpr size_t countOf(const Column (&)[N]) {
 
 // The first whose marks all stand in the header; the last has none.
 constexpr Profile profiles[] = {
-    {{"Web of Science", "table (Web of Science)"}, {"pt", "ut", nullptr}, wosColumns, countOf(wosColumns)},
-    {{"Lens", "table (Lens)"}, {"lensid", nullptr, nullptr}, lensColumns, countOf(lensColumns)},
-    {{"Embase CSV", "table (Embase)"}, {"emtreemedicalindexterms", nullptr, nullptr}, embaseColumns,
+    {{"Web of Science", "Web of Science"}, {"pt", "ut", nullptr}, wosColumns, countOf(wosColumns)},
+    {{"Lens", "Lens"}, {"lensid", nullptr, nullptr}, lensColumns, countOf(lensColumns)},
+    {{"Embase CSV", "Embase"}, {"emtreemedicalindexterms", nullptr, nullptr}, embaseColumns,
      countOf(embaseColumns)},
-    {{"Scopus CSV", "table (Scopus)"}, {"eid", "sourcetitle", nullptr}, scopusColumns, countOf(scopusColumns)},
-    {{"PubMed CSV", "table (PubMed)"}, {"pmid", "citation", nullptr}, pubmedColumns, countOf(pubmedColumns)},
-    {{"PubMed CSV", "table (PubMed summary)"}, {"entrezuid", nullptr, nullptr}, pubmedSummaryColumns,
+    {{"Scopus CSV", "Scopus"}, {"eid", "sourcetitle", nullptr}, scopusColumns, countOf(scopusColumns)},
+    {{"PubMed CSV", "PubMed"}, {"pmid", "citation", nullptr}, pubmedColumns, countOf(pubmedColumns)},
+    {{"PubMed CSV", "PubMed summary"}, {"entrezuid", nullptr, nullptr}, pubmedSummaryColumns,
      countOf(pubmedSummaryColumns)},
-    {{"", "table"}, {nullptr, nullptr, nullptr}, genericColumns, countOf(genericColumns)},
+    {{"", ""}, {nullptr, nullptr, nullptr}, genericColumns, countOf(genericColumns)},
 };
 
 bool holdsColumn(const char* header, size_t length, char delimiter, const char* wanted) {

@@ -6,8 +6,8 @@
 #include <cstddef>
 
 struct TableDatabase {
-  const char* name;       // for the DatabaseField of each reference: "Scopus CSV"
-  const char* detection;  // for messages: "table (Scopus)"
+  const char* name;      // for the DatabaseField of each reference: "Scopus CSV"
+  const char* detected;  // as detection names it: "Scopus"; "" for a generic table
 };
 
 // The database of a header row (the column names as they stand, quotes

@@ -7,7 +7,7 @@
 #include "platform/paths.h"
 
 // Detect is the user's choice only: a run looks at the start of the input
-// and reads it as one of the five before any reader sees it.
+// and reads it as one of the others before any reader sees it.
 enum class InputFormat : uint8_t {
   CommaDelimited = 0,
   BrsColleague = 1,
@@ -16,9 +16,12 @@ enum class InputFormat : uint8_t {
   PsycLit = 4,
   EndnoteXml = 5,
   PubmedXml = 6,
-  Table = 7,
-  Bibtex = 8,
-  Detect = 9
+  Ris = 7,
+  Ovid = 8,
+  WebOfScience = 9,
+  Table = 10,
+  Bibtex = 11,
+  Detect = 12
 };
 enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bibtex = 3, Table = 4 };
 

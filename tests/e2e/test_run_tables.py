@@ -36,7 +36,7 @@ def main():
         with run_menu.start(cwd) as s:
             screen = input_list(s)
             names = ["Comma-delimited", "BRS/Colleague", "ERIC", "MEDLINE", "PsycLit", "EndNote XML", "PubMed XML",
-                     "Spreadsheet table", "BibTeX", "Detect automatically"]
+                     "RIS", "Ovid", "Web of Science", "Spreadsheet table", "BibTeX", "Detect automatically"]
             top = screen.find("Comma-delimited")
             assert top is not None, screen
             for offset, name in enumerate(names):
