@@ -9,6 +9,7 @@
 
 #include "engine/run.h"
 #include "formats/format_table.h"
+#include "platform/quoted_name.h"
 #include "platform/text_stream.h"
 #include "settings/app_settings.h"
 
@@ -224,7 +225,7 @@ int parseArguments(int argc, char** argv, Options& options) {
   }
   if (optind < argc) options.input = argv[optind++];
   if (optind < argc) options.output = argv[optind++];
-  if (optind < argc) return usageError("too many file names: ", argv[optind]);
+  if (optind < argc) return usageError("too many file names: ", quotedName(argv[optind]).c_str());
   if (!options.haveFrom || !options.haveTo) return usageError("--from and --to are both needed", "");
   if (!options.output) return usageError("INPUT and OUTPUT are both needed", "");
   if (options.bom && !fullRecordOutput())

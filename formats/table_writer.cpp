@@ -37,6 +37,18 @@ void openCell(Conversion& c, bool quoted) {
 
 void closeCell(Conversion& c, bool quoted) { appendText(c, quoted ? "\"," : ","); }
 
+// The PubMed address, the last cell: quoted, its quotes doubled, when the
+// PMID needs it, as the PMID's own cell is.
+void urlCell(Conversion& c) {
+  TextView pmid = firstValue(c.item, PmidField);
+  if (pmid.length == 0) return;
+  bool quoted = needsQuotes(pmid);
+  openCell(c, quoted);
+  appendText(c, pubmedAddress);
+  appendPart(c, pmid, quoted);
+  appendText(c, quoted ? "/\"" : "/");
+}
+
 void cell(Conversion& c, TextView text) {
   bool quoted = needsQuotes(text);
   openCell(c, quoted);
@@ -98,6 +110,6 @@ void writeTableRow(Conversion& c) {
   joinedCell(c, MeshField);
   joinedCell(c, AbstractField, " ");
   joinedCell(c, AffiliationField);
-  appendPubmedUrl(c);
+  urlCell(c);
   appendText(c, lineEnd);
 }

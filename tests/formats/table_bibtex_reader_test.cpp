@@ -204,7 +204,8 @@ TEST_F(TodayReader, NuvorosOwnBibtexReadsBackTheSame) {
   std::string first = run(InputFormat::Medline, OutputFormat::Bibtex, medline);
   std::string second = run(InputFormat::Bibtex, OutputFormat::Bibtex, first);
   EXPECT_EQ(second, first);
-  EXPECT_NE(first.find("title = {A \\& B\\_c \\{d\\} 50\\% \\textasciitilde{}e\\textasciicircum{}}"), std::string::npos)
-      << first;
+  // TeX's specials written and read back as the text they stand for.
+  std::string ris = run(InputFormat::Bibtex, OutputFormat::Ris, first);
+  EXPECT_NE(ris.find("TI  - A & B_c {d} 50% ~e^\r\n"), std::string::npos) << first << ris;
 }
 }  // namespace
