@@ -55,7 +55,8 @@ void fillFromGroup(RunState& run) {
   for (int f = 0; f < itemFieldCount; ++f) had[f] = hasValue(item, static_cast<ItemField>(f));
   had[AuthorField] = had[ShortAuthorField] = had[AuthorField] || had[ShortAuthorField];
   had[EditorField] = had[ShortEditorField] = had[EditorField] || had[ShortEditorField];
-  had[DatabaseField] = had[SourceFileField] = had[SourcePositionField] = true;  // the kept record's own
+  // The kept record's own, and notes, which may hold a labelled set's label.
+  had[DatabaseField] = had[SourceFileField] = had[SourcePositionField] = had[NoteField] = had[KeyField] = true;
   for (uint32_t place = any.first; place < any.end; ++place) {
     const HeldMember& member = run.groups.members.data[place];
     if (member.record == kept) continue;

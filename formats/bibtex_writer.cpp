@@ -165,10 +165,15 @@ void appendKeyPart(Conversion& c, TextView text, bool oneWord) {
   }
 }
 
-// The first author's surname, the year and the first word of the title:
-// "lawrenson2019genome".
+// The download's own key, else the first author's surname, the year and
+// the first word of the title: "lawrenson2019genome".
 void makeKey(Conversion& c) {
   c.key.count = 0;
+  TextView own = firstValue(c.item, KeyField);
+  if (own.length > 0) {
+    append(c.key, own.text, own.length);
+    return makeBibtexKeyUnique(c.keys, c.key);
+  }
   TextView author = firstValue(c.item, AuthorField);
   const char* comma = static_cast<const char*>(std::memchr(author.text, ',', author.length));
   if (comma) author.length = static_cast<size_t>(comma - author.text);
@@ -209,6 +214,7 @@ void writeBibtexReference(Conversion& c) {
   // MeSH headings hold commas: the keywords are joined with semicolons.
   joinedField(c, "keywords", {MeshField, KeywordField}, "; ");
   firstField(c, "language", LanguageField);
+  joinedField(c, "note", {NoteField}, "; ");
   firstField(c, "sourcefile", SourceFileField);
   firstField(c, "sourcerecord", SourcePositionField);
   appendText(c, "}\r\n\r\n");

@@ -10,6 +10,7 @@
 extern const ItemRules commaRules, brsRules, ericRules, medlineRules, psycLitRules;
 extern const ItemRules endnoteXmlRules;
 extern const ItemRules risRules, ovidRules, wosRules;
+extern const ItemRules tableRules, bibtexRules;
 
 constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::CommaDelimited, "Comma-delimited", "csv", readCommaDelimited, &commaRules, nullptr, true},
@@ -23,6 +24,8 @@ constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::Ris, "RIS", "ris", readRis, &risRules, nullptr, false},
     {InputFormat::Ovid, "Ovid", "ovid", readOvid, &ovidRules, nullptr, false},
     {InputFormat::WebOfScience, "Web of Science", "wos", readWebOfScience, &wosRules, nullptr, false},
+    {InputFormat::Table, "Spreadsheet table", "table", readTable, &tableRules, nullptr, false},
+    {InputFormat::Bibtex, "BibTeX", "bibtex", readBibtex, &bibtexRules, nullptr, false},
 };
 
 constexpr OutputFormatInfo outputFormatTable[outputFormatCount] = {

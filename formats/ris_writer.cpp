@@ -62,6 +62,7 @@ void writeRisReference(Conversion& c) {
   risEach(c, "AD", AffiliationField);
   risFirst(c, "PB", PublisherField);
   risFirst(c, "CY", PlaceField);
+  risEach(c, "N1", NoteField);
   risSource(c);
   appendText(c, "ER  - \r\n\r\n");
 }

@@ -55,10 +55,10 @@ void showClock() {
 
 void clearCommandPanel() { scrollWindowUp(18, 3, 24, 49, 0, panelAttr()); }
 
-void showCommandInstructions(const char* first, const char* second) {
+void showCommandInstructions(const char* first, const char* second, int row) {
   clearCommandPanel();
-  putText(19, 5, first, panelAttr());
-  putText(20, 7, second, panelAttr());
+  putText(row, 5, first, panelAttr());
+  putText(row + 1, 7, second, panelAttr());
 }
 
 void formatMemoryLine(char* line, int size, const char* label, unsigned long kb, int width) {

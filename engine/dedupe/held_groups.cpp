@@ -7,12 +7,13 @@ namespace {
 uint64_t bit(ItemField field) { return uint64_t{1} << field; }
 
 // The fields a record may give its kept record: the kept one's sources
-// are its own, and a list of names counts whole, full or from initials.
+// are its own, a note (maybe a labelled set's label) is given to none, and
+// a list of names counts whole, full or from initials.
 uint64_t fieldsLacking(uint64_t kept) {
   const uint64_t pairs[][2] = {{bit(AuthorField), bit(ShortAuthorField)}, {bit(EditorField), bit(ShortEditorField)}};
   for (const auto& pair : pairs)
     if (kept & (pair[0] | pair[1])) kept |= pair[0] | pair[1];
-  uint64_t own = bit(DatabaseField) | bit(SourceFileField) | bit(SourcePositionField);
+  uint64_t own = bit(DatabaseField) | bit(SourceFileField) | bit(SourcePositionField) | bit(NoteField) | bit(KeyField);
   return ~(kept | own) & (bit(DroppedField) - 1);
 }
 

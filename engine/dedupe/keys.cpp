@@ -239,10 +239,11 @@ void makeKeys(const FullItem& item, RecordKeys& keys) {
   kindFlags(item, keys);
   int filled = 0;
   keys.fields = 0;
-  // The database a record came from says nothing of the paper (and in a
-  // labelled set it may be the label's column).
+  // The database a record came from, a note and a download's own key say
+  // nothing of the paper (and in a labelled set the label's column is a note).
   for (int f = 0; f < DroppedField; ++f) {
-    bool has = f != DatabaseField && valueCount(item, static_cast<ItemField>(f)) > 0;
+    bool said = f != DatabaseField && f != NoteField && f != KeyField;
+    bool has = said && valueCount(item, static_cast<ItemField>(f)) > 0;
     filled += has;
     keys.fields |= uint64_t{has} << f;
   }

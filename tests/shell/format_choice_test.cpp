@@ -48,6 +48,8 @@ TEST_F(FormatChoice, InputFormatsAndTheirSeparators) {
        "; ", "; "},
       {"PsycLit asks nothing more", InputFormat::CommaDelimited, [] { headlessType("p"); },
        InputFormat::PsycLit, "; ", "; "},
+      {"a table asks nothing more", InputFormat::Medline, [] { headlessType("s"); }, InputFormat::Table, "; ",
+       "; "},
       {"Detect automatically asks nothing more", InputFormat::CommaDelimited, [] { headlessType("d"); },
        InputFormat::Detect, "; ", "; "},
       {"RIS by its letter", InputFormat::Medline, [] { headlessType("r"); }, InputFormat::Ris, "; ", "; "},
@@ -127,9 +129,11 @@ TEST_F(FormatChoice, TheListAndTheSeparatorWindowsStandBesideThePullDown) {
   chooseInputFormat();
   ASSERT_EQ(frames.size(), 3u);
   const Frame& list = frames[0];
-  EXPECT_EQ(list.text(19, 5, 42), "Choose the format type that your Input");
-  EXPECT_EQ(list.text(20, 7, 25), "file currently has.");
-  EXPECT_EQ(list.attr(19, 5), 0x30);
+  // The Input list reaches row 19: its instructions stand below its frame.
+  EXPECT_EQ(list.ch(19, 16), 192);
+  EXPECT_EQ(list.text(20, 5, 42), "Choose the format type that your Input");
+  EXPECT_EQ(list.text(21, 7, 25), "file currently has.");
+  EXPECT_EQ(list.attr(20, 5), 0x30);
   EXPECT_EQ(list.text(6, 18, 32), "Comma-delimited");
   EXPECT_EQ(list.text(10, 18, 24), "PsycLit");
   EXPECT_EQ(list.text(11, 18, 28), "EndNote XML");
@@ -137,7 +141,9 @@ TEST_F(FormatChoice, TheListAndTheSeparatorWindowsStandBesideThePullDown) {
   EXPECT_EQ(list.text(13, 18, 20), "RIS");
   EXPECT_EQ(list.text(14, 18, 21), "Ovid");
   EXPECT_EQ(list.text(15, 18, 31), "Web of Science");
-  EXPECT_EQ(list.text(16, 18, 37), "Detect automatically");
+  EXPECT_EQ(list.text(16, 18, 34), "Spreadsheet table");
+  EXPECT_EQ(list.text(17, 18, 23), "BibTeX");
+  EXPECT_EQ(list.text(18, 18, 37), "Detect automatically");
   const Frame& author = frames[1];
   EXPECT_EQ(author.ch(7, 18), 218);
   EXPECT_EQ(author.ch(9, 54), 217);
