@@ -223,7 +223,7 @@ int convertOne(Batch& batch) {
                      result.readError[0] ? result.readError : inputStream.errorText());
   if (int failed = closeReport(batch)) return failed;
   if (count == 0 && result.hadInput) {
-    sayNothingRecognised(inputName(options).c_str(), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
+    sayNothingRecognised(inputName(options).c_str(), inputFormatName(appSettings.inputFormat));
     return nothingRecognised;
   }
   if (!options.quiet && result.countsRecords)

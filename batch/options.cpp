@@ -39,7 +39,8 @@ bool sameWord(const char* a, const char* b) {
 // auto is the input's Detect.
 bool findInput(const char* name, InputFormat& value) {
   for (const InputFormatInfo& format : inputFormatTable)
-    if (sameWord(format.option, name) || sameWord(format.name, name)) {
+    if (sameWord(format.option, name) || sameWord(format.name, name) ||
+        (format.label && sameWord(format.label, name))) {
       value = format.format;
       return true;
     }

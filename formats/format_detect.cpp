@@ -325,7 +325,7 @@ bool isXml(const unsigned char* text, size_t length) {
 }
 
 DetectedFormat readable(InputFormat format) {
-  return {Detection::Readable, format, false, inputFormatNames[static_cast<int>(format)], ""};
+  return {Detection::Readable, format, false, inputFormatInfo(format).name, ""};
 }
 DetectedFormat readableOf(InputFormat format, const char* database) {
   DetectedFormat detected = readable(format);

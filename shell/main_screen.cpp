@@ -42,7 +42,7 @@ void showRunChoices() {
 void showFormatNames() {
   putCharRun(9, 20, ' ', panelAttr(), 20);
   putCharRun(12, 20, ' ', panelAttr(), 20);
-  putText(9, 20, inputFormatNames[static_cast<int>(appSettings.inputFormat)], panelAttr());
+  putText(9, 20, inputFormatName(appSettings.inputFormat), panelAttr());
   putText(12, 20, outputFormatNames[static_cast<int>(appSettings.outputFormat)], panelAttr());
 }
 

@@ -35,8 +35,8 @@ def main():
     with run_menu.work_dir() as cwd:
         with run_menu.start(cwd) as s:
             screen = input_list(s)
-            names = ["Comma-delimited", "BRS/Colleague", "ERIC", "MEDLINE", "PsycLit", "EndNote XML", "PubMed XML",
-                     "RIS", "Ovid", "Web of Science", "Spreadsheet table", "BibTeX", "Detect automatically"]
+            names = ["Comma-delimited", "BRS/Colleague", "ERIC", "MEDLINE", "PsycLit", "XML from EndNote", "NLM PubMed XML",
+                     "RIS", "Ovid", "Web of Science", "Spreadsheet table", "LaTeX BibTeX", "Detect automatically"]
             top = screen.find("Comma-delimited")
             assert top is not None, screen
             for offset, name in enumerate(names):

@@ -14,9 +14,10 @@ namespace {
 using Record = EngineTest;
 
 TEST(RecordTables, NameListsEndWithAnEmptyName) {
+  // Each new format with a hot letter of its own: X, N and L.
   const char* const expectedInput[] = {"Comma-delimited", "BRS/Colleague",  "ERIC",              "MEDLINE",
-                                       "PsycLit",         "EndNote XML",    "PubMed XML",        "RIS",
-                                       "Ovid",            "Web of Science", "Spreadsheet table", "BibTeX",
+                                       "PsycLit",         "XML from EndNote", "NLM PubMed XML",  "RIS",
+                                       "Ovid",            "Web of Science", "Spreadsheet table", "LaTeX BibTeX",
                                        "Detect automatically", ""};
   for (int i = 0; i < 14; ++i) EXPECT_STREQ(inputFormatNames[i], expectedInput[i]);
   const char* const expectedOutput[] = {"Comma-delimited", "MEDLINE",           "RIS",
