@@ -5,11 +5,13 @@
 
 namespace {
 // The Type column by the item's type, in ItemType order.
-const char* const tableTypes[] = {"Journal Article", "Book", "Book Section", "Generic"};
+const char* const tableTypes[] = {"Journal Article", "Book", "Book Section", "Generic", "Thesis", "Report"};
 
 constexpr char tableHeader[] =
     "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
-    "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\n";
+    "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL,Date,Electronic Date,Article Number,Database,"
+    "Original Title,Investigators,ORCID,Grants,Substances,Conflict of Interest,Copyright,Place,Publisher,ISBN,"
+    "Source\n";
 
 bool holds(TextView text, char c) { return std::memchr(text.text, c, text.length) != nullptr; }
 
@@ -46,15 +48,18 @@ void cell(Conversion& c, TextView text) {
 
 void firstCell(Conversion& c, ItemField field) { cell(c, firstValue(c.item, field)); }
 
-// All values of the field in one cell, joined with separator; the cell is
-// quoted when any of them needs it.
-void joinedCell(Conversion& c, ItemField field, const char* separator = "; ") {
+// All values of the field in one cell, joined with separator, after the
+// PubMed address when withPubmed; the cell is quoted when any of them
+// needs it.
+void joinedCell(Conversion& c, ItemField field, const char* separator = "; ", bool withPubmed = false) {
   bool quoted = false;
   for (size_t i = 0; i < valueCount(c.item, field); ++i)
     quoted = quoted || needsQuotes(valueText(c.item, itemValue(c.item, field, i)));
   openCell(c, quoted);
+  bool pubmed = withPubmed && valueCount(c.item, PmidField);
+  if (pubmed) appendPubmedUrl(c);
   for (size_t i = 0; i < valueCount(c.item, field); ++i) {
-    if (i > 0) appendText(c, separator);
+    if (i > 0 || pubmed) appendText(c, separator);
     appendPart(c, valueText(c.item, itemValue(c.item, field, i)), quoted);
   }
   closeCell(c, quoted);
@@ -81,7 +86,7 @@ void writeTableRow(Conversion& c) {
   const char* type = tableTypes[static_cast<int>(c.item.type)];
   cell(c, {type, std::strlen(type)});
   joinedCell(c, AuthorField);
-  firstCell(c, TitleField);
+  joinedCell(c, TitleField, " ");
   firstCell(c, c.item.type == ItemType::Chapter ? BookTitleField : JournalField);
   firstCell(c, AbbreviationField);
   firstCell(c, YearField);
@@ -98,6 +103,22 @@ void writeTableRow(Conversion& c) {
   joinedCell(c, MeshField);
   joinedCell(c, AbstractField, " ");
   joinedCell(c, AffiliationField);
-  appendPubmedUrl(c);
+  joinedCell(c, UrlField, "; ", true);
+  firstCell(c, DateField);
+  firstCell(c, ElectronicDateField);
+  firstCell(c, ArticleNumberField);
+  firstCell(c, DatabaseField);
+  firstCell(c, OriginalTitleField);
+  joinedCell(c, InvestigatorField);
+  joinedCell(c, OrcidField);
+  joinedCell(c, GrantField);
+  joinedCell(c, SubstanceField);
+  joinedCell(c, ConflictField, " ");
+  joinedCell(c, CopyrightField, " ");
+  firstCell(c, PlaceField);
+  firstCell(c, PublisherField);
+  joinedCell(c, IsbnField);
+  joinedCell(c, SourceField, " ");
+  if (c.line.count > 0 && c.line.data[c.line.count - 1] == ',') --c.line.count;  // the last cell's comma
   appendText(c, lineEnd);
 }
