@@ -45,9 +45,10 @@ void risNotes(Conversion& c, const char* label, ItemField field) {
 }
 
 // "1993-10-08" as RIS writes a date: "1993/10/08/"; "2015-05": "2015/05//".
+// A year alone is the PY line's.
 void risDate(Conversion& c, const char* tag, ItemField field) {
   TextView date = firstValue(c.item, field);
-  if (date.length < 4) return;
+  if (date.length < 7) return;
   risStart(c, tag);
   appendView(c, {date.text, 4});
   for (size_t part = 5; part <= 8; part += 3) {
