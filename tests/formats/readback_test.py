@@ -10,7 +10,10 @@ BibTeX and the table; bibutils' ris2xml and bib2xml turn the first two into
 MODS, Python's csv module reads the third. Each output must hold one record
 per reference with the titles and first authors of the input, and every
 PMID, DOI, abstract, full author name, keyword (OT) and MeSH heading (MH) of
-the input, and be valid UTF-8 when the input is.
+the input, the month and day of its date (DP), every original title (TT),
+investigator (FIR, or IR without them), ORCID (AUID), grant (GR), substance
+(RN), statement of interests (COIS), copyright (CI) and place (PL), and be
+valid UTF-8 whatever the input's encoding.
 """
 import csv
 import re
@@ -21,7 +24,8 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 MODS = "{http://www.loc.gov/mods/v3}"
-COLUMNS = 20
+COLUMNS = 35
+MONTHS = ["jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"]
 
 
 def encoding_of(path):
@@ -69,7 +73,8 @@ def values(reference, *tags):
 
 def expected(reference):
     """What every output must carry of one reference."""
-    title = (values(reference, "TI") or values(reference, "BTI") or [""])[0]
+    # Several title lines make one title, as the reference managers join them.
+    title = " ".join(values(reference, "TI")) or (values(reference, "BTI") or [""])[0]
     full = any(tag == "FAU" for tag, _ in reference)
     names = values(reference, "FAU", "CN") if full else values(reference, "AU", "CN")
     dois = [t[: -len("[doi]")].strip() for t in values(reference, "LID", "AID") if t.endswith("[doi]")]
@@ -83,7 +88,29 @@ def expected(reference):
         "ot": values(reference, "OT"),
         # Older downloads hold several headings in one MH line, between semicolons.
         "mh": [h.strip() for t in values(reference, "MH") for h in t.split(";") if h.strip()],
+        "date": date_of((values(reference, "DP") or [""])[0]),
+        "Original Title": values(reference, "TT")[:1],
+        "Investigators": values(reference, "FIR") or [", ".join(n.rsplit(" ", 1)) for n in values(reference, "IR")],
+        "ORCID": values(reference, "AUID"),
+        "Grants": values(reference, "GR"),
+        "Substances": values(reference, "RN"),
+        "Conflict of Interest": values(reference, "COIS"),
+        "Copyright": values(reference, "CI"),
+        "Place": values(reference, "PL")[:1],
     }
+
+
+def date_of(text):
+    """(year, month, day) of a DP text, as far as it goes: "1993 Oct 8" is ("1993", 10, 8)."""
+    match = re.match(r"(\d{4})(?: ([A-Za-z]{3})[a-z]*(?: (\d{1,2})(?!\d))?)?", text)
+    if not match:
+        return None
+    month = MONTHS.index(match[2].lower()) + 1 if match[2] and match[2].lower() in MONTHS else 0
+    return match[1], month, int(match[3]) if month and match[3] else 0
+
+
+CONTENT = ("Original Title", "Investigators", "ORCID", "Grants", "Substances", "Conflict of Interest", "Copyright",
+           "Place")
 
 
 def letters(text):
@@ -107,6 +134,15 @@ def tex_escaped(text):
     return "".join(specials.get(c, "\\" + c if c in "#$%&_{}" else c) for c in text)
 
 
+def bibtex_name(name):
+    """A full name as the BibTeX author list holds it: a surname of several words that begins
+    with no lower-case particle in braces, so that no reader takes a von part of it."""
+    surname, _, given = name.partition(",")
+    if " " in surname and not surname[0].islower():
+        return tex_escaped(f"{{{surname}}},{given}").replace("\\{", "{", 1).replace("\\}", "}", 1)
+    return tex_escaped(name)
+
+
 failures = []
 
 
@@ -115,34 +151,44 @@ def check(condition, message):
         failures.append(message)
 
 
-def check_mods(name, kind, output, wanted, encoding):
+def check_mods(name, kind, output, wanted):
     converter = {"ris": "ris2xml", "bibtex": "bib2xml"}[kind]
-    charset = ["-i", "iso8859-1"] if encoding == "latin-1" else []
-    result = subprocess.run([converter, *charset, str(output)], capture_output=True)
+    result = subprocess.run([converter, "-i", "utf8", str(output)], capture_output=True)
     check(result.returncode == 0, f"{name} {kind}: {converter} failed: {result.stderr[-300:]!r}")
     records = mods_records(result.stdout.decode("utf-8"))
     check(len(records) == len(wanted), f"{name} {kind}: {len(records)} MODS records for {len(wanted)} references")
     for number, ((title, author), want) in enumerate(zip(records, wanted), 1):
-        check(letters(title) == letters(want["title"]), f"{name} {kind} #{number}: title {title!r}")
+        # bibutils takes the part after a colon of an original title (RIS TT) as the title's subtitle.
+        same = letters(title).startswith if want["Original Title"] else letters(title).__eq__
+        check(same(letters(want["title"])), f"{name} {kind} #{number}: title {title!r}")
         check(letters(want["first_author"]) in letters(author), f"{name} {kind} #{number}: author {author!r}")
 
 
 def check_carried(name, kind, text, wanted):
+    entries = text.split("\r\n@")
     for number, want in enumerate(wanted, 1):
         if kind == "ris":
             lines = set(text.split("\r\n"))
             needed = [f"AN  - {v}" for v in want["pmid"]] + [f"DO  - {v}" for v in want["doi"]]
             needed += [f"AB  - {v}" for v in want["abstract"]] + [f"AU  - {v}" for v in want["fau"]]
             needed += [f"KW  - {v}" for v in want["ot"] + want["mh"]]
+            year, month, day = want["date"] or ("", 0, 0)
+            if month:
+                needed.append(f"DA  - {year}/{month:02}/{f'{day:02}' if day else ''}/")
             missing = [n for n in needed if n not in lines]
         else:
-            values = want["pmid"] + want["doi"] + want["abstract"] + want["fau"] + want["ot"] + want["mh"]
+            values = want["pmid"] + want["doi"] + want["abstract"] + want["ot"] + want["mh"]
             missing = [v for v in values if tex_escaped(v) not in text]
+            missing += [v for v in want["fau"] if bibtex_name(v) not in entries[number - 1]]
+            year, month, day = want["date"] or ("", 0, 0)
+            if month:
+                missing += [f for f in [f"month = {MONTHS[month - 1]},"] + [f"day = {{{day}}}"] * bool(day)
+                            if f not in entries[number - 1]]
         check(not missing, f"{name} {kind} #{number}: missing {missing[:3]}")
 
 
-def check_table(name, output, wanted, encoding):
-    with open(output, newline="", encoding=encoding) as table:
+def check_table(name, output, wanted):
+    with open(output, newline="", encoding="utf-8") as table:
         rows = list(csv.reader(table))
     check(len(rows) == len(wanted) + 1, f"{name} table: {len(rows) - 1} rows for {len(wanted)} references")
     check(rows and len(rows[0]) == COLUMNS, f"{name} table: header of {len(rows[0]) if rows else 0} columns")
@@ -158,6 +204,12 @@ def check_table(name, output, wanted, encoding):
         check(all(v in split("Authors") for v in want["fau"]), f"{name} table #{number}: authors")
         check(all(v in split("Keywords") for v in want["ot"]), f"{name} table #{number}: keywords")
         check(all(v in split("MeSH Terms") for v in want["mh"]), f"{name} table #{number}: MeSH terms")
+        year, month, day = want["date"] or ("", 0, 0)
+        date = year + (f"-{month:02}" if month else "") + (f"-{day:02}" if day else "")
+        check(cell.get("Date") == date, f"{name} table #{number}: date {cell.get('Date')!r} for {date!r}")
+        for column in CONTENT:
+            missing = [v for v in want[column] if v not in cell.get(column, "")]
+            check(not missing, f"{name} table #{number}: {column} misses {missing[:2]}")
 
 
 def downloads_of(arguments):
@@ -188,16 +240,16 @@ def main():
                 check(count in result.stderr.decode(errors="replace"),
                       f"{download.name} {kind}: {result.stderr!r} for {len(wanted)} references")
                 data = output.read_bytes()
-                if encoding == "utf-8":
-                    try:
-                        data.decode("utf-8")
-                    except UnicodeDecodeError as error:
-                        check(False, f"{download.name} {kind}: not UTF-8: {error}")
-                if kind == "table":
-                    check_table(download.name, output, wanted, encoding)
+                try:
+                    data.decode("utf-8")
+                except UnicodeDecodeError as error:
+                    check(False, f"{download.name} {kind}: not UTF-8: {error}")
                     continue
-                check_mods(download.name, kind, output, wanted, encoding)
-                check_carried(download.name, kind, data.decode(encoding), wanted)
+                if kind == "table":
+                    check_table(download.name, output, wanted)
+                    continue
+                check_mods(download.name, kind, output, wanted)
+                check_carried(download.name, kind, data.decode("utf-8"), wanted)
     for failure in failures[:40]:
         print(failure)
     print(f"{len(downloads)} downloads, {len(failures)} failures")
