@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   int status = parseArguments(argc, argv, batch.options);
   if (status != goOn) return status;
 
+  guessInputEncoding();
   if (isStandard(options.input))
     inputStream.openStandard(false);
   else
@@ -174,7 +175,9 @@ int main(int argc, char** argv) {
     sayNothingRecognised(inputName(options), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
     return nothingRecognised;
   }
-  if (!options.quiet) sayConverted(count);
+  if (options.quiet) return converted;
+  sayEncoding(result);
+  sayConverted(count);
   sayCuts(result.cut, reportName(options));
   return converted;
 }

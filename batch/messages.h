@@ -16,3 +16,5 @@ void sayConverted(int count);
 // After the count: a reference with text cut is never passed over in
 // silence. reportName: where they are listed, null when nowhere.
 void sayCuts(int cut, const char* reportName);
+// How the input's text was taken, when it was not plain UTF-8.
+void sayEncoding(const RunResult& result);

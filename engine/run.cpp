@@ -57,6 +57,8 @@ void setProgressHook(void (*show)(int count)) { progressHook = show; }
 
 bool fullRecordOutput() { return outputFormatInfo(appSettings.outputFormat).full; }
 
+void guessInputEncoding() { inputStream.setEncodingGuess(fullRecordOutput()); }
+
 DetectedFormat detectInput() { return useDetectedFormat(); }
 
 RunResult convertInput(const RunRequest& request) {
@@ -84,5 +86,7 @@ RunResult convertInput(const RunRequest& request) {
   if (result.hadInput && !output.full) result.cut = referencesWithCuts();
   result.readFailed = (inputStream.state() & HardMark) != 0;
   result.signal = heldEndingSignal();
+  result.readAsWindows1252 = inputStream.readAsWindows1252();
+  result.replaced = inputStream.replacedSequences();
   return result;
 }

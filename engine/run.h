@@ -18,6 +18,10 @@ struct RunResult {
   int cut;          // references with text cut to fit (the specified outputs only)
   bool readFailed;  // the input could not be read to its end
   int signal;       // the ending signal that stopped the run, 0 when none
+  // A full output's input that was not UTF-8, read as Windows-1252; the
+  // sequences of a UTF-8 input that stood for no character (U+FFFD now).
+  bool readAsWindows1252;
+  size_t replaced;
 };
 
 // The progress line: called after each reference with its count. Null (the
@@ -35,3 +39,6 @@ RunResult convertInput(const RunRequest& request);
 
 // The output is written from the full record (RIS, BibTeX, the table).
 bool fullRecordOutput();
+// Before the input is opened: a full output, UTF-8 by definition, takes an
+// input in no named encoding as UTF-8, or as Windows-1252 when it is none.
+void guessInputEncoding();

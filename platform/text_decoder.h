@@ -23,3 +23,8 @@ void decoderFilled(TextDecoder* decoder, size_t count);
 // for its rest, unless the input has ended. Bytes that stand for no
 // character become U+FFFD, the replacement character.
 size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool inputEnded);
+// How many U+FFFD the decoder has put in so far.
+size_t replacedCount(const TextDecoder* decoder);
+// The bytes are UTF-8 throughout; a character cut at their end counts as
+// UTF-8 when more may follow.
+bool isUtf8(const unsigned char* data, size_t length, bool moreFollows);

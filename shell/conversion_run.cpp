@@ -147,7 +147,9 @@ void refuseInput(const DetectedFormat& detected, bool outputCreated) {
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
 // An output written beside the program takes those rows first: the user
 // must learn where the references went.
-void showResults(int count, bool hadInput, const char* detectedLine, int cut, bool outputMoved) {
+void showResults(const RunResult& result, const char* detectedLine, bool outputMoved) {
+  int count = result.count;
+  int cut = result.cut;
   scrollWindowUp(17, 2, 24, 49, 0, panelAttr());
   putText(detectedRow, 5, detectedLine, panelAttr());
   putText(18, 14, "Conversion Results:", colors.cyan * 16 + colors.brown + 8);
@@ -172,7 +174,14 @@ void showResults(int count, bool hadInput, const char* detectedLine, int cut, bo
                     cut == 1 ? "reference" : "references");
       putText(21, 5, line, panelAttr());
     }
-    if (count == 0 && hadInput && !outputMoved) {
+    // The full outputs, which cut nothing, say how their input was read there.
+    if (result.readAsWindows1252) putText(21, 5, "Input not UTF-8: read as Windows-1252.", panelAttr());
+    if (result.replaced > 0 && !result.readAsWindows1252) {
+      char line[80];
+      std::snprintf(line, sizeof line, "Not UTF-8 in %zu places: U+FFFD there.", result.replaced);
+      putText(21, 5, line, panelAttr());
+    }
+    if (count == 0 && result.hadInput && !outputMoved) {
       putText(23, 5, "No references found:", panelAttr());
       putText(24, 5, "is the Input file type right?", panelAttr());
     }
@@ -202,6 +211,7 @@ void runConversion() {
   InputFormat chosen = appSettings.inputFormat;
   // An output that could not be opened gets nothing: the run reads no input
   // for it and ends with the error line.
+  guessInputEncoding();
   int prepared = openConversionFiles();
   bool refused = false;
   if (prepared != -1 && outputStream.isOpen()) {
@@ -215,8 +225,7 @@ void runConversion() {
     appSettings.inputFormat = chosen;
   }
   if (!refused)
-    showResults(result.count, result.hadInput, detectedLine, result.cut,
-                prepared != -1 && outputMovedBesideProgram());
+    showResults(result, detectedLine, prepared != -1 && outputMovedBesideProgram());
   // A signal during the run ends the program once the output is closed.
   if (int signalNumber = heldEndingSignal()) platformExit(128 + signalNumber);
   releaseEndingSignals();
