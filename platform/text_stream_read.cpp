@@ -103,6 +103,11 @@ bool TextStream::start() {
     const void* ctrlZ = std::memchr(buffer + mark, 26, readEnd - mark);
     size_t looked = ctrlZ ? static_cast<size_t>(static_cast<const unsigned char*>(ctrlZ) - buffer) : readEnd;
     guessedWindows1252 = !isUtf8(buffer + mark, looked - mark, !ctrlZ && !sourceEnded);
+    // Nothing after a Ctrl+Z is text: it is not decoded either.
+    if (ctrlZ) {
+      readEnd = looked + 1;
+      sourceEnded = true;
+    }
     encoding = guessedWindows1252 ? TextEncoding::Cp1252 : TextEncoding::Utf8;
   }
   if (encoding == TextEncoding::Bytes) {
