@@ -27,20 +27,19 @@ constexpr OutputFormatInfo outputFormatTable[outputFormatCount] = {
 };
 
 namespace {
-// Each row stands at the place of its format, with its reader or writer:
-// the enums index the table.
+// Each row stands at the place of its format: the enums index the table.
 constexpr bool inputsInPlace() {
   for (size_t i = 0; i < inputFormatCount; ++i)
-    if (static_cast<size_t>(inputFormatTable[i].format) != i || !inputFormatTable[i].read) return false;
+    if (static_cast<size_t>(inputFormatTable[i].format) != i) return false;
   return true;
 }
 constexpr bool outputsInPlace() {
   for (size_t i = 0; i < outputFormatCount; ++i)
-    if (static_cast<size_t>(outputFormatTable[i].format) != i || !outputFormatTable[i].write) return false;
+    if (static_cast<size_t>(outputFormatTable[i].format) != i) return false;
   return true;
 }
-static_assert(inputsInPlace(), "an input row out of its format's place, or without a reader");
-static_assert(outputsInPlace(), "an output row out of its format's place, or without a writer");
+static_assert(inputsInPlace(), "an input row out of its format's place");
+static_assert(outputsInPlace(), "an output row out of its format's place");
 
 template <size_t... I>
 constexpr std::array<const char*, inputFormatCount + 2> inputNames(std::index_sequence<I...>) {

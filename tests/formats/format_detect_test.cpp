@@ -91,6 +91,10 @@ const Case cases[] = {
     {"empty", "", Detection::Unknown, InputFormat::CommaDelimited, false, "not recognised"},
     {"a single stray tag among prose", "Notes\nAU  Smith\nmore notes\n", Detection::Unknown,
      InputFormat::CommaDelimited, false, "not recognised"},
+    // Two lines need two tag lines; only a window of one line takes one.
+    {"one tag line of two", "TI  - A title\nnotes\n", Detection::Unknown, InputFormat::CommaDelimited, false,
+     "not recognised"},
+    {"one tag line alone", "TI  - A title\n", Detection::Readable, InputFormat::Medline, false, "MEDLINE"},
     {"what follows a Ctrl+Z is not looked at", "Notes\x1aPMID- 1\nTI  - T\n", Detection::Unknown,
      InputFormat::CommaDelimited, false, "not recognised"},
     {"a UTF-8 byte-order mark", "\xEF\xBB\xBFPMID- 1\nTI  - T\n", Detection::Readable, InputFormat::Medline,

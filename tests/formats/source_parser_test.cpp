@@ -86,6 +86,21 @@ TEST(SourceParser, BrsReviewOnlyAfterThePagesAddsAKeyword) {
   }
 }
 
+// "Review; " takes 8 characters and the field keeps one for its end: it is
+// added while fewer than 992 characters of keywords stand before it.
+TEST(SourceParser, BrsReviewOnlyWhileItFits) {
+  for (int held : {990, 991, 992}) {
+    clearReference();
+    std::memset(reference.keywords, 'k', static_cast<size_t>(held));
+    reference.keywords[held] = '\0';
+    grownLengths.keywords = held;
+    parse(InputFormat::BrsColleague, "SO  Arch-Intern-Med. 1987 Feb. 147(2). P 300-5 (Review)");
+    std::string expected = std::string(static_cast<size_t>(held), 'k') + (held < 992 ? "Review; " : "");
+    EXPECT_EQ(reference.keywords, expected) << held;
+    EXPECT_EQ(grownLengths.keywords, static_cast<int>(expected.size())) << held;
+  }
+}
+
 TEST(SourceParser, MedlineSourceRunningOnRefillsSourceOnly) {
   clearReference();
   parse(InputFormat::Medline, "SO  - Journal of the American Medical");

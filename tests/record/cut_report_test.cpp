@@ -123,6 +123,14 @@ TEST_F(CutReport, CommaDelimitedFieldsCrossingTheirLimits) {
       {line({"", "", "", "", "", "", "", "", "", std::string(999, 'k')}), {}},
       {line({"", "", "", "", "", "", "", "", "", std::string(1000, 'k')}),
        {"reference 2, line 2: field 10 cut at 999 characters"}},
+      // A field cut at both of its limits: the 999 of the line and the
+      // record's own.
+      {line({std::string(1000, 'a')}),
+       {"reference 2, line 2: field 1 cut at 999 characters",
+        "reference 2, line 2: authors full at 500 characters"}},
+      {line({"", std::string(1000, 't')}),
+       {"reference 2, line 2: field 2 cut at 999 characters",
+        "reference 2, line 2: title cut at 500 characters"}},
       // A field the record drops is cut at no cost to it.
       {line({"", "", "", "", "", "", "", std::string(1000, 'n')}), {}},
       // A line end inside a field counts: the next field starts on line 3.
@@ -145,6 +153,20 @@ TEST_F(CutReport, CommaDelimitedFieldsCrossingTheirLimits) {
     EXPECT_EQ(count, 3);
     expectCuts(c);
   }
+}
+
+// The blank lines between references are lines of the input too.
+TEST_F(CutReport, LinesCountedWithBlankLinesBetweenReferences) {
+  use(InputFormat::CommaDelimited, OutputFormat::CommaDelimited);
+  appSettings.blankLineSeparated = 1;
+  convert("\"A\",\"First\"\n\n\"B\",\"" + std::string(501, 't') + "\"\n\n\"C\",\"" + std::string(501, 't') + "\"\n");
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(heard, (std::vector<std::string>{"reference 2, line 3: title cut at 500 characters",
+                                             "reference 3, line 5: title cut at 500 characters"}));
+  heard.clear();
+  use(InputFormat::Medline, OutputFormat::CommaDelimited);
+  convert("TI  - First\n\n\nTI  - " + std::string(501, 't') + "\n");
+  EXPECT_EQ(heard, std::vector<std::string>{"reference 2, line 4: title cut at 500 characters"});
 }
 
 TEST_F(CutReport, CountsReferencesNotCutsAndNeedsNoListener) {
