@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/item_rules.h"
@@ -492,44 +493,43 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
 TEST_F(FullOutput, BibtexFieldsOfTheItem) {
   struct Case {
     const char* lines;
-    const char* field;
-    const char* written;  // "(none)": no such field
+    const char* type;
+    std::vector<std::pair<const char*, const char*>> fields;  // name, written; "(none)": no such field
   } cases[] = {
       // A surname of several words without a lower-case particle is braced whole.
       {"TI  - T\nFAU - Machado de Carvalho, Marcelo R\nFAU - van Dellen, James R\nFAU - Saraiva da Cunha, Ana\n"
        "FAU - Smith, John\nCN  - A Group\n",
-       "author",
-       "{Machado de Carvalho}, Marcelo R and van Dellen, James R and {Saraiva da Cunha}, Ana and Smith, John"
-       " and {A Group}"},
-      {"TI  - T\nDP  - 1993 Oct 8\n", "day", "8"},
-      {"TI  - T\nDP  - 1993 Oct 18\n", "day", "18"},
-      {"TI  - T\nDP  - 2015 May\n", "day", "(none)"},
-      {"TI  - T\nTT  - Titre.\n", "origtitle", "Titre."},
-      {"TI  - A.\nTI  - B.\n", "title", "A. B."},
-      {"TI  - T\nTA  - J Biol\nJT  - Journal of Biology\n", "shortjournal", "J Biol"},
-      {"TI  - T\nSO  - BMJ Case Rep. 2014 Nov 19;2014. pii: bcr-2014-206944.\n", "eid", "bcr-2014-206944"},
-      {"TI  - T\nSO  - BMJ Case Rep. 2014 Nov 19;2014. pii: bcr-2014-206944.\n", "pages", "(none)"},
-      {"TI  - T\nIS  - 1061-4036 (Print)\nIS  - 1546-1718 (Electronic)\n", "issn", "1061-4036, 1546-1718"},
-      {"TI  - T\nLA  - eng\nLA  - fre\n", "language", "eng and fre"},
-      {"TI  - T\nPT  - Journal Article\nPT  - Review\n", "pubtype", "Journal Article; Review"},
-      {"TI  - T\nLID - http://eric.ed.gov/?id=EJ1\n", "url", "http://eric.ed.gov/?id=EJ1"},
-      {"TI  - T\nJT  - ACT, Inc.\nPT  - Reports - Research\n", "institution", "ACT, Inc."},
-      {"TI  - T\nJT  - ProQuest LLC\nPT  - Dissertations/Theses - Doctoral Dissertations\n", "publisher",
-       "ProQuest LLC"},
+       "@misc",
+       {{"author", "{Machado de Carvalho}, Marcelo R and van Dellen, James R and {Saraiva da Cunha}, Ana and "
+                   "Smith, John and {A Group}"}}},
+      {"TI  - A.\nTI  - B.\nTT  - Titre.\nDP  - 1993 Oct 18\nTA  - J Biol\nJT  - Journal of Biology\n"
+       "IS  - 1061-4036 (Print)\nIS  - 1546-1718 (Electronic)\nLA  - eng\nLA  - fre\nPT  - Journal Article\n"
+       "PT  - Review\nLID - http://eric.ed.gov/?id=EJ1\n",
+       "@article",
+       {{"title", "A. B."},
+        {"origtitle", "Titre."},
+        {"day", "18"},
+        {"shortjournal", "J Biol"},
+        {"issn", "1061-4036, 1546-1718"},
+        {"language", "eng and fre"},
+        {"pubtype", "Journal Article; Review"},
+        {"url", "http://eric.ed.gov/?id=EJ1"}}},
+      {"TI  - T\nDP  - 2014 Nov 8\nSO  - BMJ Case Rep. 2014 Nov 8;2014. pii: bcr-2014-206944.\n",
+       "@article",
+       {{"eid", "bcr-2014-206944"}, {"pages", "(none)"}, {"day", "8"}}},
+      {"TI  - T\nDP  - 2015 May\nJT  - ACT, Inc.\nPT  - Reports - Research\n",
+       "@techreport",
+       {{"institution", "ACT, Inc."}, {"day", "(none)"}, {"journal", "(none)"}}},
+      {"TI  - T\nJT  - ProQuest LLC\nPT  - Dissertations/Theses - Doctoral Dissertations\n",
+       "@phdthesis",
+       {{"publisher", "ProQuest LLC"}}},
+      {"TI  - T\nJT  - Brookes\nPT  - Books\n", "@book", {{"publisher", "Brookes"}, {"journal", "(none)"}}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(bibtexFieldOf(convertFull(InputFormat::Medline, OutputFormat::Bibtex, c.lines), c.field), c.written)
-        << c.lines;
-  struct Entry {
-    const char* lines;
-    const char* start;
-  } entries[] = {
-      {"TI  - T\nJT  - ACT, Inc.\nPT  - Reports - Research\n", "@techreport{"},
-      {"TI  - T\nJT  - ProQuest LLC\nPT  - Dissertations/Theses - Doctoral Dissertations\n", "@phdthesis{"},
-      {"TI  - T\nJT  - Brookes\nPT  - Books\n", "@book{"},
-  };
-  for (const Entry& e : entries)
-    EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Bibtex, e.lines).rfind(e.start, 0), 0u) << e.lines;
+  for (const Case& c : cases) {
+    std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex, c.lines);
+    EXPECT_EQ(output.substr(0, output.find('{')), c.type) << c.lines;
+    for (const auto& [field, written] : c.fields) EXPECT_EQ(bibtexFieldOf(output, field), written) << c.lines;
+  }
   // The month is the standard macro, not a braced text.
   EXPECT_NE(convertFull(InputFormat::Medline, OutputFormat::Bibtex, "TI  - T\nDP  - 1993 Oct 8\n")
                 .find("  month = oct,\r\n"),
