@@ -56,8 +56,7 @@ void takeDoi(FullItem& item, ItemField field, const char* text, size_t length) {
 }
 
 void takeDoiOrLink(FullItem& item, ItemField field, const char* text, size_t length) {
-  constexpr char http[] = "http";
-  if (length > 8 && std::memcmp(text, http, 4) == 0 && (text[4] == ':' || (text[4] == 's' && text[5] == ':'))) {
+  if (length > 8 && std::memcmp(text, "http", 4) == 0 && (text[4] == ':' || (text[4] == 's' && text[5] == ':'))) {
     constexpr char resolver[] = "doi.org/";
     const char* end = text + length;
     if (const char* at = findBytes(text, end, resolver, sizeof resolver - 1))
@@ -131,7 +130,7 @@ int monthOf(const char* text, size_t length) {
 }
 
 void addTwoDigits(FullItem& item, int number) {
-  char digits[3] = {static_cast<char>('-'), static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+  char digits[3] = {'-', static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
   addPiece(item, digits, 3);
 }
 }  // namespace

@@ -70,6 +70,21 @@ void fillFromSource(FullItem& item) {
     addValue(item, ArticleNumberField, reference.pages, std::strlen(reference.pages));
 }
 
+// A date known only by its year is that year: "2019".
+void dateFromYear(FullItem& item) {
+  if (hasValue(item, DateField)) return;
+  for (size_t i = 0; i < item.values.count; ++i) {
+    ItemValue year = item.values.data[i];
+    if (year.field != YearField) continue;
+    TextView text = valueText(item, year);
+    if (text.length == 4 && trailingDigits(text.text, 4) == 4) {
+      year.field = DateField;
+      pushValue(item, year);
+    }
+    return;
+  }
+}
+
 bool startsWith(TextView text, const char* prefix) {
   size_t length = std::strlen(prefix);
   return text.length >= length && std::memcmp(text.text, prefix, length) == 0;
@@ -201,6 +216,7 @@ void itemFinish(FullItem& item) {
   chooseNames(item, EditorField, ShortEditorField);
   chooseNames(item, InvestigatorField, ShortInvestigatorField);
   fillFromSource(item);
+  dateFromYear(item);
   item.type = chooseType(item);
   sortValues(item);
 }

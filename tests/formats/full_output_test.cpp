@@ -182,8 +182,8 @@ TEST_F(FullOutput, PubMedReferencesByteForByte) {
        "\"Dept A, Univ X.; Dept B, Univ Y.\",https://pubmed.ncbi.nlm.nih.gov/31000001/,2019-03-12,,,,,,,,,,,,,,"
        "Nat Genet. 2019 Mar;51(3):123-30. doi: 10.1000/xyz.123.\n"
        "Journal Article,\"Smith, JA; van der Berg, P\",\"Effects of \"\"heat\"\", cold on enzymes.\","
-       "J Biol Chem,,1990,265,12,1234-1239,,31000002,,,,,,,,,https://pubmed.ncbi.nlm.nih.gov/31000002/,,,,,,,,,,,,,"
-       ",,J Biol Chem 1990 Apr 5;265(12):1234-9\n"},
+       "J Biol Chem,,1990,265,12,1234-1239,,31000002,,,,,,,,,https://pubmed.ncbi.nlm.nih.gov/31000002/,1990,,,,,,,,,,,"
+       ",,,J Biol Chem 1990 Apr 5;265(12):1234-9\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(convertFull(InputFormat::Medline, c.format, pubmedDownload), crlf(c.expected))

@@ -204,7 +204,8 @@ def check_table(name, output, wanted):
         check(all(v in split("Authors") for v in want["fau"]), f"{name} table #{number}: authors")
         check(all(v in split("Keywords") for v in want["ot"]), f"{name} table #{number}: keywords")
         check(all(v in split("MeSH Terms") for v in want["mh"]), f"{name} table #{number}: MeSH terms")
-        year, month, day = want["date"] or ("", 0, 0)
+        # Without a DP line the date is the year the source line gives.
+        year, month, day = want["date"] or (cell.get("Year", ""), 0, 0)
         date = year + (f"-{month:02}" if month else "") + (f"-{day:02}" if day else "")
         check(cell.get("Date") == date, f"{name} table #{number}: date {cell.get('Date')!r} for {date!r}")
         for column in CONTENT:
