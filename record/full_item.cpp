@@ -201,7 +201,9 @@ void addPages(FullItem& item, ItemField field, const char* text, size_t length) 
   while (endLength > 0 && *end == ' ') ++end, --endLength;
   size_t startDigits = trailingDigits(text, startLength);
   ItemField endField = static_cast<ItemField>(field + 1);
-  if (endLength == 0 || trailingDigits(end, endLength) != endLength || endLength > startDigits)
+  // An end page as long as the start page takes nothing of it ("12-24").
+  if (endLength == 0 || trailingDigits(end, endLength) != endLength || endLength > startDigits ||
+      endLength == startLength)
     return addValue(item, endField, end, endLength);
   size_t start = derivedStart(item);
   addPiece(item, text, startLength - endLength);
