@@ -75,7 +75,7 @@ void takeFirstWord(FullItem& item, ItemField field, const char* text, size_t len
 namespace {
 // "ISSN - EISSN-2375-5636": a four-letter tag with a blank before its
 // hyphen leaves the hyphen before the text, and ERIC names the number's
-// kind before it.
+// kind before it ("ISBN 978-3-86680-192-9" in PubMed's).
 void skipNumberMarks(const char*& text, size_t& length, const char* const* kinds) {
   while (length > 0 && (isBlank(static_cast<unsigned char>(*text)) || *text == '-')) ++text, --length;
   for (; *kinds; ++kinds) {
@@ -90,13 +90,13 @@ void skipNumberMarks(const char*& text, size_t& length, const char* const* kinds
 }  // namespace
 
 void takeIssn(FullItem& item, ItemField field, const char* text, size_t length) {
-  static const char* const kinds[] = {"EISSN-", "ISSN-", nullptr};
+  static const char* const kinds[] = {"EISSN-", "ISSN-", "ISSN ", nullptr};
   skipNumberMarks(text, length, kinds);
   takeFirstWord(item, field, text, length);
 }
 
 void takeIsbn(FullItem& item, ItemField field, const char* text, size_t length) {
-  static const char* const kinds[] = {"ISBN-", nullptr};
+  static const char* const kinds[] = {"ISBN-", "ISBN ", nullptr};
   skipNumberMarks(text, length, kinds);
   char number[32];
   size_t count = 0;

@@ -397,8 +397,8 @@ TEST_F(FullOutput, FieldByFieldAsRis) {
        "TY  - GEN\nAU  - Zhou, Yujia\nAU  - van Groen, Maaike M.\nAU  - Smith, JA\n"},
       // A four-letter tag with a blank before its hyphen; the number alone, once.
       {"TI  - T\nISSN - EISSN-2375-5636\nISSN - ISSN-1042-1629\nIS  - 1042-1629 (Print)\nISSN - EISSN-\n"
-       "ISBN - ISBN-978-1-5985-7192-9\n",
-       "TY  - GEN\nTI  - T\nSN  - 2375-5636\nSN  - 1042-1629\nSN  - 9781598571929\n"},
+       "ISBN - ISBN-978-1-5985-7192-9\nISBN- ISBN 978-3-86680-192-9\n",
+       "TY  - GEN\nTI  - T\nSN  - 2375-5636\nSN  - 1042-1629\nSN  - 9781598571929\nSN  - 9783866801929\n"},
       // The publisher's item named by the source line is no page.
       {"TI  - T\nSO  - BMJ Case Rep. 2014 Nov 19;2014. pii: bcr-2014-206944. doi: 10.1136/x.\n",
        "TY  - JOUR\nTI  - T\nT2  - BMJ Case Rep.\nPY  - 2014\nVL  - 2014\nC7  - bcr-2014-206944\n"

@@ -4,10 +4,11 @@ this project did not write.
 usage: readback_test.py NUVORO-CONVERT DOWNLOAD-OR-FOLDER...
 
 Each download is a MEDLINE-tagged file; a folder stands for the files of its
-medline/ folder (a folder of real downloads). A folder that is missing skips
+medline/ and eric/ folders (a folder of real downloads). A folder that is missing skips
 the test with a message. Each download goes through nuvoro-convert to RIS,
 BibTeX and the table; bibutils' ris2xml and bib2xml turn the first two into
-MODS, Python's csv module reads the third. Each output must hold one record
+MODS, Python's csv module reads the third; pybtex and biber read the BibTeX
+too, with no error, and take every compound surname whole. Each output must hold one record
 per reference with the titles and first authors of the input, and every
 PMID, DOI, abstract, full author name, keyword (OT) and MeSH heading (MH) of
 the input, the month and day of its date (DP), every original title (TT),
@@ -16,6 +17,8 @@ investigator (FIR, or IR without them), ORCID (AUID), grant (GR), substance
 valid UTF-8 whatever the input's encoding.
 """
 import csv
+import importlib.util
+import json
 import re
 import subprocess
 import sys
@@ -143,6 +146,31 @@ def bibtex_name(name):
     return tex_escaped(name)
 
 
+# pybtex comes with the system's Python; the one running this test may lack it.
+PYBTEX_PYTHON = sys.executable if importlib.util.find_spec("pybtex") else "/usr/bin/python3"
+PYBTEX_READ = """
+import json, sys
+from pybtex.database import parse_file
+entries = parse_file(sys.argv[1], bib_format="bibtex").entries.values()
+print(json.dumps([[[" ".join(p.prelast_names), " ".join(p.last_names)] for p in e.persons.get("author", [])]
+                  for e in entries]))
+"""
+
+
+def check_bibtex_readers(name, output, wanted):
+    result = subprocess.run([PYBTEX_PYTHON, "-c", PYBTEX_READ, str(output)], capture_output=True, text=True)
+    check(result.returncode == 0, f"{name} bibtex: pybtex failed: {result.stderr[-300:]!r}")
+    if result.returncode == 0:
+        for number, (authors, want) in enumerate(zip(json.loads(result.stdout), wanted), 1):
+            braced = [bibtex_name(v).partition(",")[0] for v in want["fau"] if bibtex_name(v).startswith("{")]
+            split = [surname for surname in braced if ["", surname] not in authors]
+            check(not split, f"{name} bibtex #{number}: pybtex does not take {split[:2]} whole")
+    biber = subprocess.run(["biber", "--tool", "--output-file", output.name + ".biber", output.name],
+                           capture_output=True, text=True, cwd=output.parent)
+    errors = [line for line in biber.stdout.splitlines() if line.startswith(("ERROR", "WARN"))]
+    check(biber.returncode == 0 and not errors, f"{name} bibtex: biber {biber.returncode} {errors[:2]}")
+
+
 failures = []
 
 
@@ -217,7 +245,8 @@ def downloads_of(arguments):
     downloads = []
     for argument in map(Path, arguments):
         if argument.is_dir():
-            downloads += sorted(p for p in (argument / "medline").iterdir() if p.is_file())
+            for folder in ("medline", "eric"):
+                downloads += sorted(p for p in (argument / folder).iterdir() if p.is_file())
         elif argument.exists():
             downloads.append(argument)
     return downloads
@@ -251,6 +280,8 @@ def main():
                     continue
                 check_mods(download.name, kind, output, wanted)
                 check_carried(download.name, kind, data.decode("utf-8"), wanted)
+                if kind == "bibtex":
+                    check_bibtex_readers(download.name, output, wanted)
     for failure in failures[:40]:
         print(failure)
     print(f"{len(downloads)} downloads, {len(failures)} failures")
