@@ -17,7 +17,6 @@ investigator (FIR, or IR without them), ORCID (AUID), grant (GR), substance
 valid UTF-8 whatever the input's encoding.
 """
 import csv
-import importlib.util
 import json
 import re
 import subprocess
@@ -147,7 +146,11 @@ def bibtex_name(name):
 
 
 # pybtex comes with the system's Python; the one running this test may lack it.
-PYBTEX_PYTHON = sys.executable if importlib.util.find_spec("pybtex") else "/usr/bin/python3"
+try:
+    import pybtex  # noqa: F401
+    PYBTEX_PYTHON = sys.executable
+except ImportError:
+    PYBTEX_PYTHON = "/usr/bin/python3"
 PYBTEX_READ = """
 import json, sys
 from pybtex.database import parse_file
