@@ -180,12 +180,12 @@ int showHelp(Options&, const char*) {
   InputFormat asInput;
   OutputFormat asOutput;
   for (const InputFormatInfo& format : inputFormatTable)
-    std::printf("  %-8s %s%s\n", format.option, format.name,
+    std::printf("  %-11s %s%s\n", format.option, format.name,
                 findOutput(format.option, asOutput) ? " (input and output)" : "");
-  std::printf("  %-8s MEDLINE (a PubMed download, .nbib)\n", "pubmed");
-  std::printf("  %-8s %s\n", detectOption, inputFormatNames[inputFormatCount]);
+  std::printf("  %-11s MEDLINE (a PubMed download, .nbib)\n", "pubmed");
+  std::printf("  %-11s %s\n", detectOption, inputFormatNames[inputFormatCount]);
   for (const OutputFormatInfo& format : outputFormatTable)
-    if (!findInput(format.option, asInput)) std::printf("  %-8s %s (output only)\n", format.option, format.name);
+    if (!findInput(format.option, asInput)) std::printf("  %-11s %s (output only)\n", format.option, format.name);
   std::puts(
       "\nEXIT STATUS\n"
       "  0  converted\n"

@@ -5,6 +5,7 @@
 
 #include "record/char_class.h"
 #include "formats/format_table.h"
+#include "platform/byte_scan.h"
 #include "platform/text_stream.h"
 
 namespace {
@@ -259,6 +260,21 @@ bool isHeaderTable(const unsigned char* text, size_t length, size_t p) {
   return csvRecordFields(text, length, p, delimiter, ignored) >= 2;
 }
 
+bool holds(const unsigned char* text, size_t length, const char* marker) {
+  const char* start = reinterpret_cast<const char*>(text);
+  return findBytes(start, start + length, marker, std::strlen(marker)) != nullptr;
+}
+
+// An XML document: a declaration, a doctype or comment, or the root
+// element of one of the two exports (Ovid's "<1>" is no element).
+bool isXml(const unsigned char* text, size_t length) {
+  size_t p = 0;
+  while (p < length && (text[p] == ' ' || text[p] == '\t' || text[p] == '\n' || text[p] == '\r')) ++p;
+  Line rest{text + p, length - p};
+  return startsWith(rest, "<?xml") || startsWith(rest, "<!") || startsWith(rest, "<xml>") ||
+         startsWith(rest, "<Pubmed");
+}
+
 DetectedFormat readable(InputFormat format) {
   return {Detection::Readable, format, false, inputFormatNames[static_cast<int>(format)]};
 }
@@ -276,6 +292,14 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
   if (length >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
     text += 3;
     length -= 3;
+  }
+  if (isXml(text, length)) {
+    // The root names PubMed's; EndNote's export holds <xml><records>.
+    if (holds(text, length, "<PubmedArticleSet") || holds(text, length, "<PubmedArticle>") ||
+        holds(text, length, "<PubmedBookArticle>"))
+      return readable(InputFormat::PubmedXml);
+    if (holds(text, length, "<records>")) return readable(InputFormat::EndnoteXml);
+    return {Detection::Unknown, InputFormat::CommaDelimited, false, ""};
   }
   Tally tally;
   LineScanner scanner{text, length};

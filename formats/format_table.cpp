@@ -8,6 +8,7 @@
 
 // What each format's unit gives its row.
 extern const ItemRules commaRules, brsRules, ericRules, medlineRules, psycLitRules;
+extern const ItemRules endnoteXmlRules;
 
 constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::CommaDelimited, "Comma-delimited", "csv", readCommaDelimited, &commaRules, nullptr, true},
@@ -15,6 +16,9 @@ constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::Eric, "ERIC", "eric", readTaggedInput, &ericRules, &ericFormat, true},
     {InputFormat::Medline, "MEDLINE", "medline", readTaggedInput, &medlineRules, &medlineFormat, true},
     {InputFormat::PsycLit, "PsycLit", "psyclit", readTaggedInput, &psycLitRules, &psycLitFormat, true},
+    {InputFormat::EndnoteXml, "EndNote XML", "endnote-xml", readEndnoteXml, &endnoteXmlRules, nullptr, false},
+    // Its elements become MEDLINE's tags: the same paper makes the same item.
+    {InputFormat::PubmedXml, "PubMed XML", "pubmed-xml", readPubmedXml, &medlineRules, nullptr, false},
 };
 
 constexpr OutputFormatInfo outputFormatTable[outputFormatCount] = {

@@ -6,3 +6,5 @@
 // BRS/Colleague, ERIC, MEDLINE and PsycLit, by the tagged format of the run.
 void readTaggedInput(Conversion& conversion);
 void readCommaDelimited(Conversion& conversion);
+void readEndnoteXml(Conversion& conversion);
+void readPubmedXml(Conversion& conversion);

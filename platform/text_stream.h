@@ -135,6 +135,11 @@ class TextStream {
   // Moves past everything before the delimiter (left unread), or to the
   // end, copying nothing. Returns the line ends passed.
   long skipUntil(char delimiter);
+  // Moves up to room characters of what is still to be read into data,
+  // every CR dropped, loading the next buffer when none is left: the way a
+  // parser that wants blocks of input takes it. Returns the number moved;
+  // 0 only at the end (end-of-file mark).
+  size_t readChunk(char* data, size_t room);
 
   // Writes text; each '\n' is stored as CR LF. Nothing is written once the
   // stream has failed.

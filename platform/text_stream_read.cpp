@@ -338,3 +338,25 @@ long TextStream::skipUntil(char delimiter) {
     if (found) return lineEnds;
   }
 }
+
+size_t TextStream::readChunk(char* data, size_t room) {
+  size_t kept = 0;
+  while (kept == 0 && room > 0) {
+    if (readPos == readEnd && !refill()) {
+      marks |= EofMark;
+      return 0;
+    }
+    const unsigned char* start = buffer + readPos;
+    size_t span = readEnd - readPos < room ? readEnd - readPos : room;
+    // A run up to each CR at a time: the CRs stay behind.
+    for (size_t at = 0; at < span;) {
+      const void* cr = std::memchr(start + at, '\r', span - at);
+      size_t end = cr ? static_cast<size_t>(static_cast<const unsigned char*>(cr) - start) : span;
+      std::memcpy(data + kept, start + at, end - at);
+      kept += end - at;
+      at = cr ? end + 1 : end;
+    }
+    readPos += span;
+  }
+  return kept;
+}

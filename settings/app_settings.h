@@ -14,7 +14,9 @@ enum class InputFormat : uint8_t {
   Eric = 2,
   Medline = 3,
   PsycLit = 4,
-  Detect = 5
+  EndnoteXml = 5,
+  PubmedXml = 6,
+  Detect = 7
 };
 enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bibtex = 3, Table = 4 };
 

@@ -143,7 +143,8 @@ check("the input untouched", open("cut.med", "rb").read() == CUT)
 # formats read the same MEDLINE-like lines differently, so only the status
 # and the count are compared; the name must be taken.
 for short, menu in [("csv", "Comma-delimited"), ("brs", "BRS/Colleague"), ("eric", "ERIC"),
-                    ("medline", "MEDLINE"), ("psyclit", "PsycLit")]:
+                    ("medline", "MEDLINE"), ("psyclit", "PsycLit"),
+                    ("endnote-xml", "EndNote XML"), ("pubmed-xml", "PubMed XML")]:
     for name in (short, short.upper(), menu, menu.lower()):
         status, _, err = run(["-f", name, "-t", "medline", "in.med", "/dev/null"])
         check(f"--from {name}", status in (0, 3) and "unknown" not in err, f"status {status}, {err!r}")
@@ -207,7 +208,7 @@ for flag in ("--help", "-h", "--he"):
     check(flag, status == 0 and err == "" and text.startswith("Usage: nuvoro-convert"), repr(err))
     for word in ("--from", "--to", "--blank-lines", "--in-author-sep", "--in-keyword-sep", "--out-author-sep",
                  "--out-keyword-sep", "--input-encoding=E", "--report=FILE", "--append", "--replace", "--quiet", "--help",
-                 "--version", "-f,", "-t,", "auto     Detect automatically", "latin1", "cp1252", "cp437",
+                 "--version", "-f,", "-t,", "auto        Detect automatically", "latin1", "cp1252", "cp437",
                  "-b,", "-a,", "-r,", "-q,", "-h,", "-V,", "brs", "eric", "psyclit", "BRS/Colleague",
                  "--bom", "ris", "bibtex", "table", "Spreadsheet table",
                  "EXIT STATUS", "  3  "):

@@ -99,6 +99,18 @@ const Case cases[] = {
      InputFormat::CommaDelimited, false, "not recognised"},
     {"a UTF-8 byte-order mark", "\xEF\xBB\xBFPMID- 1\nTI  - T\n", Detection::Readable, InputFormat::Medline,
      false, "MEDLINE"},
+    {"EndNote XML", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><xml><records><record><ref-type name=\"Book\">",
+     Detection::Readable, InputFormat::EndnoteXml, false, "EndNote XML"},
+    {"EndNote XML without a declaration", "\n<xml>\n<records>\n<record>", Detection::Readable,
+     InputFormat::EndnoteXml, false, "EndNote XML"},
+    {"PubMed XML from efetch",
+     "<?xml version=\"1.0\" ?>\n<!DOCTYPE PubmedArticleSet PUBLIC \"-//NLM//DTD PubMedArticle//EN\" \"x.dtd\">\n"
+     "<PubmedArticleSet>\n<PubmedArticle><MedlineCitation><PMID>1</PMID>",
+     Detection::Readable, InputFormat::PubmedXml, false, "PubMed XML"},
+    {"a PubMed book article alone", "<PubmedBookArticle><BookDocument>", Detection::Readable,
+     InputFormat::PubmedXml, false, "PubMed XML"},
+    {"XML of another kind", "<?xml version=\"1.0\"?><feed><entry>PMID- 1</entry>", Detection::Unknown,
+     InputFormat::CommaDelimited, false, "not recognised"},
 };
 
 TEST(FormatDetection, EachKindOfDownload) {

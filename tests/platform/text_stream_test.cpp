@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -247,6 +248,28 @@ TEST_F(Streams, CharactersAndDelimitedText) {
   EXPECT_EQ(stream.get(), -1);
   EXPECT_TRUE(streamFailed(stream));
   EXPECT_EQ(stream.readUntil(text, sizeof text, '"'), -1);
+}
+
+// Chunks: what the reads would deliver, in blocks of at most the room
+// given, the CRs dropped (a block of nothing but CRs is no chunk), across
+// buffer loads, up to a Ctrl+Z; 0 only at the end.
+TEST_F(Streams, ChunksCarryEveryCharacterButTheCrs) {
+  std::string body = "<a>\r\n" + std::string(70000, 'x') + "\r\r\r" + std::string(70000, 'y') + "</a>";
+  spill(path, body + "\x1Ahidden");
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  std::string read;
+  char chunk[4096];
+  size_t largest = 0;
+  for (size_t got; (got = stream.readChunk(chunk, sizeof chunk)) > 0;) {
+    read.append(chunk, got);
+    largest = got > largest ? got : largest;
+  }
+  std::string expected = body;
+  expected.erase(std::remove(expected.begin(), expected.end(), '\r'), expected.end());
+  EXPECT_EQ(read, expected);
+  EXPECT_EQ(largest, sizeof chunk);
+  EXPECT_TRUE(stream.state() & EofMark);
+  EXPECT_EQ(stream.readChunk(chunk, sizeof chunk), 0u);
 }
 
 // Skipping copies nothing, counts the line ends it passes, stops before the

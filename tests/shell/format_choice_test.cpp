@@ -128,7 +128,9 @@ TEST_F(FormatChoice, TheListAndTheSeparatorWindowsStandBesideThePullDown) {
   EXPECT_EQ(list.attr(19, 5), 0x30);
   EXPECT_EQ(list.text(6, 18, 32), "Comma-delimited");
   EXPECT_EQ(list.text(10, 18, 24), "PsycLit");
-  EXPECT_EQ(list.text(11, 18, 37), "Detect automatically");
+  EXPECT_EQ(list.text(11, 18, 28), "EndNote XML");
+  EXPECT_EQ(list.text(12, 18, 27), "PubMed XML");
+  EXPECT_EQ(list.text(13, 18, 37), "Detect automatically");
   const Frame& author = frames[1];
   EXPECT_EQ(author.ch(7, 18), 218);
   EXPECT_EQ(author.ch(9, 54), 217);

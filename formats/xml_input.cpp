@@ -1,0 +1,156 @@
+#include "formats/xml_input.h"
+
+#include <expat.h>
+
+#include <cstring>
+
+#include "platform/text_stream.h"
+#include "record/cut_report.h"
+#include "record/full_record.h"
+
+namespace {
+constexpr int blockSize = 64 * 1024;
+
+XmlInput& inputOf(void* data) { return *static_cast<XmlInput*>(data); }
+
+size_t nameSlot(const char* name) {
+  uint32_t hash = 2166136261u;
+  for (; *name; ++name) hash = (hash ^ static_cast<unsigned char>(*name)) * 16777619u;
+  return hash % xmlNameSlots;
+}
+
+void fillSlots(XmlInput& input) {
+  std::memset(input.slots, 0, sizeof input.slots);
+  for (size_t i = 0; i < input.events.nameCount && i < xmlNameSlots / 2; ++i) {
+    size_t slot = nameSlot(input.events.names[i]);
+    while (input.slots[slot]) slot = (slot + 1) % xmlNameSlots;
+    input.slots[slot] = static_cast<uint16_t>(i + 1);
+  }
+}
+
+int elementOf(const XmlInput& input, const char* name) {
+  for (size_t slot = nameSlot(name); input.slots[slot]; slot = (slot + 1) % xmlNameSlots)
+    if (std::strcmp(input.events.names[input.slots[slot] - 1], name) == 0) return input.slots[slot] - 1;
+  return noElement;
+}
+
+void XMLCALL onOpen(void* data, const XML_Char* name, const XML_Char** attributes) {
+  XmlInput& input = inputOf(data);
+  if (input.stopped) return;
+  XmlOpenElement element{elementOf(input, name), static_cast<uint32_t>(input.text.count)};
+  if (!push(input.open, element)) return;
+  input.events.open(input, element.element, name, attributes);
+}
+
+void XMLCALL onClose(void* data, const XML_Char* name) {
+  XmlInput& input = inputOf(data);
+  if (input.stopped || input.open.count == 0) return;
+  XmlOpenElement element = input.open.data[input.open.count - 1];
+  size_t start = element.text < input.text.count ? element.text : input.text.count;
+  char* text = input.text.data ? input.text.data + start : nullptr;
+  size_t kept = input.events.close(input, element.element, name, text, input.text.count - start);
+  input.text.count = start + kept;
+  --input.open.count;
+}
+
+void XMLCALL onText(void* data, const XML_Char* text, int length) {
+  XmlInput& input = inputOf(data);
+  if (!input.stopped) append(input.text, text, static_cast<size_t>(length));
+}
+
+bool isBlankOrLineEnd(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+void deliver(XmlInput& input, bool atEnd) {
+  cutReportLine = input.pendingLine;
+  input.pending = false;
+  if (!input.conversion.deliver(input.conversion, atEnd)) {
+    input.stopped = true;
+    XML_StopParser(input.parser, XML_FALSE);
+  }
+}
+}  // namespace
+
+void readXml(XmlInput& input) {
+  input.parser = XML_ParserCreate(nullptr);
+  if (!input.parser) return;
+  XML_SetUserData(input.parser, &input);
+  XML_SetElementHandler(input.parser, onOpen, onClose);
+  XML_SetCharacterDataHandler(input.parser, onText);
+  fillSlots(input);
+  input.line = 0;
+  for (bool last = false; !last && !input.stopped;) {
+    void* block = XML_GetBuffer(input.parser, blockSize);
+    if (!block) break;
+    size_t got = inputStream.readChunk(static_cast<char*>(block), blockSize);
+    last = got == 0;
+    if (XML_ParseBuffer(input.parser, static_cast<int>(got), last) != XML_STATUS_OK) break;
+  }
+  // A reference the input ended in (a download cut short, say) is kept too.
+  if (!input.stopped && input.line > 0) input.pending = true, input.pendingLine = input.line;
+  if (!input.stopped && input.pending) deliver(input, true);
+  XML_ParserFree(input.parser);
+  input.parser = nullptr;
+  release(input.text);
+  release(input.open);
+}
+
+int xmlAncestor(const XmlInput& input, size_t levels) {
+  return levels < input.open.count ? input.open.data[input.open.count - 1 - levels].element : noElement;
+}
+
+const char* xmlAttribute(const char** attributes, const char* name) {
+  for (; attributes[0]; attributes += 2)
+    if (std::strcmp(attributes[0], name) == 0) return attributes[1];
+  return nullptr;
+}
+
+void xmlReferenceStart(XmlInput& input) {
+  if (input.pending) deliver(input, false);
+  if (input.stopped) return;
+  fullRecordClear(input.conversion.record);
+  // The text of the enclosing elements is never wanted: it goes, so that
+  // only the reference's own is held.
+  input.text.count = 0;
+  for (size_t i = 0; i < input.open.count; ++i) input.open.data[i].text = 0;
+  input.line = static_cast<long>(XML_GetCurrentLineNumber(input.parser));
+}
+
+void xmlReferenceEnd(XmlInput& input) {
+  input.pending = true;
+  input.pendingLine = input.line;
+  input.line = 0;
+}
+
+size_t squeezeBlanks(char* text, size_t length) {
+  // Most texts need nothing: one look at each byte finds the first that does.
+  size_t first = 0;
+  for (; first < length; ++first) {
+    unsigned char c = static_cast<unsigned char>(text[first]);
+    if (c > ' ') continue;
+    if (c == ' ' && first > 0 && first + 1 < length && static_cast<unsigned char>(text[first + 1]) > ' ') continue;
+    break;
+  }
+  size_t out = first;
+  bool blank = false;
+  for (size_t i = first; i < length; ++i) {
+    if (isBlankOrLineEnd(text[i])) {
+      blank = out > 0;
+      continue;
+    }
+    if (blank) text[out++] = ' ';
+    blank = false;
+    text[out++] = text[i];
+  }
+  return out;
+}
+
+void entryPerLine(FullRecord& record, const char* tag, char* text, size_t length) {
+  size_t tagLength = std::strlen(tag);
+  for (size_t start = 0; start < length;) {
+    size_t end = start;
+    while (end < length && text[end] != '\n' && text[end] != '\r') ++end;
+    size_t kept = squeezeBlanks(text + start, end - start);
+    if (kept > 0) fullRecordEntry(record, tag, tagLength, text + start, kept);
+    start = end + 1;
+  }
+}
