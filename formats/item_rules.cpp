@@ -117,8 +117,12 @@ size_t yearAt(const char* text, size_t length) {
   return length;
 }
 
-// 1 to 12 for a text that begins with a month's English name or its
-// abbreviation ("Oct", "October"), else 0.
+void addTwoDigits(FullItem& item, int number) {
+  char digits[3] = {'-', static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+  addPiece(item, digits, 3);
+}
+}  // namespace
+
 int monthOf(const char* text, size_t length) {
   static const char names[] = "janfebmaraprmayjunjulaugsepoctnovdec";
   if (length < 3) return 0;
@@ -128,12 +132,6 @@ int monthOf(const char* text, size_t length) {
     if (std::memcmp(names + 3 * month, lower, 3) == 0) return month + 1;
   return 0;
 }
-
-void addTwoDigits(FullItem& item, int number) {
-  char digits[3] = {'-', static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
-  addPiece(item, digits, 3);
-}
-}  // namespace
 
 void takeYear(FullItem& item, ItemField field, const char* text, size_t length) {
   size_t at = yearAt(text, length);

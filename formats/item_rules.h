@@ -64,6 +64,9 @@ void takeDoi(FullItem& item, ItemField field, const char* text, size_t length);
 void takeDoiOrLink(FullItem& item, ItemField field, const char* text, size_t length);
 // "1234-5678 (Electronic)": the number alone, once.
 void takeFirstWord(FullItem& item, ItemField field, const char* text, size_t length);
+// 1 to 12 for a text that begins with a month's English name or its
+// abbreviation ("Oct", "October"), else 0.
+int monthOf(const char* text, size_t length);
 // "2019 Mar 12", "Spring 1987": the first four digits in a row.
 void takeYear(FullItem& item, ItemField field, const char* text, size_t length);
 // The same year, and the date as far as it goes into DateField: "1993 Oct 8"
