@@ -31,7 +31,7 @@ struct Batch {
   // again while it is still empty.
   bool outputCreated = false;
   bool reportCreated = false;
-  DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, ""};
+  DetectedFormat detected = {Detection::Unknown, InputFormat::Detect, false, "", ""};
 };
 
 // --report FILE: "-" is standard output; each cut of the run is one line,
@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
   holdEndingSignals();
   // Appended references follow the header and byte-order mark already there.
   RunResult result =
-      convertInput({options.existing == Existing::Append && fileHasContent(outputFile(options)), options.bom});
+      convertInput({options.existing == Existing::Append && fileHasContent(outputFile(options)), options.bom,
+                    isStandard(options.input) ? nullptr : options.input});
   int count = result.count;
   outputStream.flush();
   bool deleted = !outputStream.stillNamed();
@@ -169,7 +170,11 @@ int main(int argc, char** argv) {
     sayStopped(signalNumber, count);
     return 128 + signalNumber;
   }
-  if (result.readFailed) return runFailed(batch, "read failed on", inputName(options), inputStream.errorText());
+  // An input that breaks off after references were read failed; one that
+  // gave none is nothing of its format.
+  if (result.readFailed && (count > 0 || !result.readError[0]))
+    return runFailed(batch, "read failed on", inputName(options),
+                     result.readError[0] ? result.readError : inputStream.errorText());
   if (int failed = closeReport(batch)) return failed;
   if (count == 0 && result.hadInput) {
     sayNothingRecognised(inputName(options), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
@@ -177,7 +182,10 @@ int main(int argc, char** argv) {
   }
   if (options.quiet) return converted;
   sayEncoding(result);
-  sayConverted(count);
+  if (result.countsRecords)
+    sayReconciled(inputName(options), result);
+  else
+    sayConverted(count);
   sayCuts(result.cut, reportName(options));
   return converted;
 }

@@ -17,7 +17,9 @@ void sayRefused(const char* inputName, const DetectedFormat& detected) {
 }
 
 void sayDetected(const DetectedFormat& detected) {
-  std::fprintf(stderr, "%s: input detected as %s%s\n", programName, detected.name,
+  char name[sizeof detected.database + 40];
+  nameDetected(detected, name, sizeof name);
+  std::fprintf(stderr, "%s: input detected as %s%s\n", programName, name,
                detected.blankLineSeparated ? ", blank lines between references" : "");
 }
 
@@ -41,6 +43,14 @@ void sayEncoding(const RunResult& result) {
   if (result.replaced > 0)
     std::fprintf(stderr, "%s: %zu %s no UTF-8 character, written as U+FFFD\n", programName, result.replaced,
                  result.replaced == 1 ? "sequence of the input was" : "sequences of the input were");
+}
+
+void sayReconciled(const char* inputName, const RunResult& result) {
+  std::fprintf(stderr, "%s: %s: %d %s, %d %s written\n", programName, inputName, result.records,
+               result.records == 1 ? "record" : "records", result.count, result.count == 1 ? "reference" : "references");
+  if (result.skipped > 0)
+    std::fprintf(stderr, "%s: %s: %d %s skipped: %s\n", programName, inputName, result.skipped,
+                 result.skipped == 1 ? "record" : "records", skipReason);
 }
 
 void sayCuts(int cut, const char* reportName) {

@@ -13,6 +13,9 @@ void sayDetected(const DetectedFormat& detected);
 void sayStopped(int signalNumber, int count);
 void sayNothingRecognised(const char* inputName, const char* formatName);
 void sayConverted(int count);
+// Today's formats: "NAME: 286 records, 286 references written", and
+// "NAME: 2 records skipped: why" when any were.
+void sayReconciled(const char* inputName, const RunResult& result);
 // After the count: a reference with text cut is never passed over in
 // silence. reportName: where they are listed, null when nowhere.
 void sayCuts(int cut, const char* reportName);

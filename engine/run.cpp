@@ -67,6 +67,8 @@ RunResult convertInput(const RunRequest& request) {
   Conversion conversion{};
   conversionStart(conversion, output.full);
   conversion.deliver = deliverReference;
+  // The name without its folders.
+  if (const char* name = request.inputName) conversion.sourceName = std::strrchr(name, '/') ? std::strrchr(name, '/') + 1 : name;
   if (output.full && !request.appending) {
     if (request.bom) outputStream.writeText("\xEF\xBB\xBF");
     if (output.header) output.header(conversion);
@@ -82,9 +84,13 @@ RunResult convertInput(const RunRequest& request) {
   }
   conversionRelease(conversion);
   result.count = conversion.count;
+  result.countsRecords = conversion.countsRecords;
+  result.records = conversion.records;
+  result.skipped = conversion.skipped;
   // The full-record outputs cut nothing.
   if (result.hadInput && !output.full) result.cut = referencesWithCuts();
-  result.readFailed = (inputStream.state() & HardMark) != 0;
+  std::memcpy(result.readError, conversion.readError, sizeof result.readError);
+  result.readFailed = (inputStream.state() & HardMark) != 0 || result.readError[0] != '\0';
   result.signal = heldEndingSignal();
   result.readAsWindows1252 = inputStream.readAsWindows1252();
   result.replaced = inputStream.replacedSequences();

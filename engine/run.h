@@ -10,6 +10,9 @@ struct RunRequest {
   // nor the byte-order mark is written again.
   bool appending;
   bool bom;  // a UTF-8 byte-order mark before a full output
+  // The input file's name: the database of references whose download
+  // names none. Null: none.
+  const char* inputName;
 };
 
 struct RunResult {
@@ -17,12 +20,21 @@ struct RunResult {
   bool hadInput;    // the input held something
   int cut;          // references with text cut to fit (the specified outputs only)
   bool readFailed;  // the input could not be read to its end
+  char readError[128];  // why, when the stream itself did not fail; "" otherwise
   int signal;       // the ending signal that stopped the run, 0 when none
   // A full output's input that was not UTF-8, read as Windows-1252; the
   // sequences of a UTF-8 input that stood for no character (U+FFFD now).
   bool readAsWindows1252;
   size_t replaced;
+  // The reader counts the records of the input (today's formats), and
+  // those it skipped as no reference: "286 records, 286 references written".
+  bool countsRecords;
+  int records;
+  int skipped;
 };
+
+// Why the readers skip a record.
+constexpr char skipReason[] = "no title, no identifier";
 
 // The progress line: called after each reference with its count. Null (the
 // batch converter) shows nothing.

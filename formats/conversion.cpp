@@ -9,6 +9,10 @@ void conversionStart(Conversion& conversion, bool fullOutput) {
   conversion.key.count = 0;
   conversion.fullOutput = fullOutput;
   conversion.count = 0;
+  conversion.readError[0] = '\0';
+  conversion.countsRecords = false;
+  conversion.records = 0;
+  conversion.skipped = 0;
 }
 
 void conversionRelease(Conversion& conversion) {

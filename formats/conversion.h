@@ -28,6 +28,17 @@ struct Conversion {
   // False when the run is to stop.
   bool (*deliver)(Conversion& conversion, bool atEnd);
   int count;  // references delivered
+  // Why the input could not be read to its end although the stream could
+  // (an XML document that breaks off, say); "" when it was.
+  char readError[128];
+  // The readers of today's formats count the records of the file, and
+  // those skipped as no reference (no title and no identifier), for the
+  // reconciliation line; sourceName names the database of a record whose
+  // download names none (the input file's name).
+  bool countsRecords;
+  int records;
+  int skipped;
+  const char* sourceName;
 };
 
 // Empties everything for a new run; memory is kept.

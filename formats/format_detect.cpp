@@ -5,6 +5,7 @@
 
 #include "record/char_class.h"
 #include "formats/format_table.h"
+#include "formats/line_tags.h"
 #include "platform/byte_scan.h"
 #include "platform/text_stream.h"
 
@@ -133,10 +134,37 @@ struct Tally {
   bool wosEnd = false;     // "ER", the end of a record
   bool wosHeader = false;  // "FN ..." and "VR 1.0" at the top
   bool ovidNumber = false;
+  bool ovidVersion = false;  // "VN  - Ovid Technologies"
+  bool ovidLabel = false;    // "Authors", a label of Ovid's display with labels
+  char ovidDatabase[databaseTextSize] = "";
+  DatabaseClues ris{};  // what RIS's lines tell of the database
 };
+
+// What RIS's and Ovid's lines tell of the database that wrote the file.
+void tallyDatabase(const Line& line, Tally& tally) {
+  const char* text = reinterpret_cast<const char*>(line.text);
+  tally.ovidLabel |= ovidLabelTag(text, line.length) != nullptr;
+  LineTag tag;
+  if (findDashTag(text, line.length, 2, false, tag))
+    noteRisClue(tally.ris, text + tag.tagStart, text + tag.textStart, line.length - tag.textStart);
+  else
+    noteRisGapLine(tally.ris, text, line.length);
+  if (!findDashTag(text, line.length, 4, true, tag)) return;
+  const char* value = text + tag.textStart;
+  size_t length = line.length - tag.textStart;
+  constexpr char ovid[] = "Ovid Technologies";
+  if (isTag(text, tag, "VN") && length >= sizeof ovid - 1 && std::memcmp(value, ovid, sizeof ovid - 1) == 0)
+    tally.ovidVersion = true;
+  if (isTag(text, tag, "DB") && !tally.ovidDatabase[0]) {
+    size_t kept = length < databaseTextSize ? length : databaseTextSize - 1;
+    std::memcpy(tally.ovidDatabase, value, kept);
+    tally.ovidDatabase[kept] = '\0';
+  }
+}
 
 void tallyLine(const Line& line, Tally& tally) {
   if (isBlankLine(line)) return;
+  tallyDatabase(line, tally);
   bool first = tally.lines++ == 0;
   if (dashTagStart(line) >= 0) {
     ++tally.dash;
@@ -276,10 +304,15 @@ bool isXml(const unsigned char* text, size_t length) {
 }
 
 DetectedFormat readable(InputFormat format) {
-  return {Detection::Readable, format, false, inputFormatNames[static_cast<int>(format)]};
+  return {Detection::Readable, format, false, inputFormatNames[static_cast<int>(format)], ""};
+}
+DetectedFormat readableOf(InputFormat format, const char* database) {
+  DetectedFormat detected = readable(format);
+  std::snprintf(detected.database, sizeof detected.database, "%s", database);
+  return detected;
 }
 DetectedFormat foreign(const char* name) {
-  return {Detection::Foreign, InputFormat::CommaDelimited, false, name};
+  return {Detection::Foreign, InputFormat::CommaDelimited, false, name, ""};
 }
 }  // namespace
 
@@ -299,7 +332,7 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
         holds(text, length, "<PubmedBookArticle>"))
       return readable(InputFormat::PubmedXml);
     if (holds(text, length, "<records>")) return readable(InputFormat::EndnoteXml);
-    return {Detection::Unknown, InputFormat::CommaDelimited, false, ""};
+    return {Detection::Unknown, InputFormat::CommaDelimited, false, "", ""};
   }
   Tally tally;
   LineScanner scanner{text, length};
@@ -315,8 +348,16 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
     }
     tallyLine(line, tally);
   }
-  if (tally.wosHeader || (tally.wosType && tally.wosEnd)) return foreign("Web of Science");
-  if (tally.risType) return foreign("RIS");
+  if (tally.wosHeader || (tally.wosType && tally.wosEnd)) return readable(InputFormat::WebOfScience);
+  if (tally.risType) {
+    char database[sizeof DetectedFormat{}.database];
+    nameDatabase(tally.ris, database, sizeof database);
+    return readableOf(InputFormat::Ris, database);
+  }
+  // Ovid's display numbers its records ("<1. >") and names itself: it goes
+  // before the MEDLINE test, which its dash tags would pass.
+  if (tally.ovidVersion || (tally.ovidNumber && (tally.dash > 0 || tally.ovidLabel)))
+    return readableOf(InputFormat::Ovid, tally.ovidDatabase);
   if (firstFound && !isTagLine(firstLine)) {
     CommaStart comma = readCommaStart(text, length, firstAt);
     if (comma.tenFields && !comma.yearWithoutDigit) {
@@ -336,8 +377,14 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
     // records alone (the DEM: tag, "v30 n2 p112-18" sources).
     return readable(tally.ericMarks > tally.psycLitMarks ? InputFormat::Eric : InputFormat::PsycLit);
   if (tally.brs >= least) return readable(InputFormat::BrsColleague);
-  if (tally.ovidNumber) return foreign("Ovid");
-  return {Detection::Unknown, InputFormat::CommaDelimited, false, ""};
+  return {Detection::Unknown, InputFormat::CommaDelimited, false, "", ""};
+}
+
+void nameDetected(const DetectedFormat& detected, char* text, size_t size) {
+  if (detected.database[0])
+    std::snprintf(text, size, "%s (%s)", detected.name, detected.database);
+  else
+    std::snprintf(text, size, "%s", detected.name);
 }
 
 void describeDetection(const DetectedFormat& detected, char* text, size_t size) {

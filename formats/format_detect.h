@@ -9,8 +9,8 @@
 constexpr size_t detectionWindow = 64 * 1024;
 
 enum class Detection : uint8_t {
-  Readable,  // one of the five input formats
-  Foreign,   // a known layout that Nuvoro does not read (RIS, Web of Science, ...)
+  Readable,  // one of the input formats
+  Foreign,   // a known layout that Nuvoro does not read (CSV with a header row, ...)
   Unknown,
 };
 
@@ -19,11 +19,17 @@ struct DetectedFormat {
   InputFormat format;       // the reader to use, when Readable
   bool blankLineSeparated;  // comma-delimited input: blank lines stand between references
   const char* name;         // for messages: "MEDLINE", "RIS"; "" when Unknown
+  // The database that wrote it, where the download tells: "Scopus",
+  // "Embase"; "" when it does not, or when the name says it already.
+  char database[80];
 };
 
+// "RIS (Scopus)", "MEDLINE": the name and the database.
+void nameDetected(const DetectedFormat& detected, char* text, size_t size);
+
 DetectedFormat detectFormat(const unsigned char* text, size_t length);
-// Why a download is not converted: "looks like RIS, which Nuvoro does not
-// read", or "not recognised". For a readable format, its name.
+// Why a download is not converted: "looks like CSV with a header row,
+// which Nuvoro does not read", or "not recognised". For a readable format, its name.
 void describeDetection(const DetectedFormat& detected, char* text, size_t size);
 
 // For a run asked to detect the format: looks at the opened inputStream's

@@ -9,6 +9,7 @@
 // What each format's unit gives its row.
 extern const ItemRules commaRules, brsRules, ericRules, medlineRules, psycLitRules;
 extern const ItemRules endnoteXmlRules;
+extern const ItemRules risRules, ovidRules, wosRules;
 
 constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::CommaDelimited, "Comma-delimited", "csv", readCommaDelimited, &commaRules, nullptr, true},
@@ -19,6 +20,9 @@ constexpr InputFormatInfo inputFormatTable[inputFormatCount] = {
     {InputFormat::EndnoteXml, "EndNote XML", "endnote-xml", readEndnoteXml, &endnoteXmlRules, nullptr, false},
     // Its elements become MEDLINE's tags: the same paper makes the same item.
     {InputFormat::PubmedXml, "PubMed XML", "pubmed-xml", readPubmedXml, &medlineRules, nullptr, false},
+    {InputFormat::Ris, "RIS", "ris", readRis, &risRules, nullptr, false},
+    {InputFormat::Ovid, "Ovid", "ovid", readOvid, &ovidRules, nullptr, false},
+    {InputFormat::WebOfScience, "Web of Science", "wos", readWebOfScience, &wosRules, nullptr, false},
 };
 
 constexpr OutputFormatInfo outputFormatTable[outputFormatCount] = {

@@ -24,8 +24,22 @@ void store(char* field, int limit, TextView view, CutKind kind) {
   appendCutting(field, length, limit, view, kind);
 }
 
-// "Smith, John Paul" is "Smith JP"; a name without a comma (a corporate
-// author) stands as it is.
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// "JA" in "Smith, JA" or "COWAN, JJ": initials already, each capital one.
+// A short capital word after a capital surname may be a given name ("IAN"):
+// there two letters at most are initials.
+bool isInitials(const char* word, const char* end, bool capitalSurname) {
+  size_t letters = 0;
+  for (const char* c = word; c < end && !isBlank(static_cast<unsigned char>(*c)); ++c) {
+    if (!isCapital(*c) && *c != '.' && *c != '-') return false;
+    letters += isCapital(*c);
+  }
+  return letters > 1 && letters <= (capitalSurname ? 2u : 3u);
+}
+
+// "Smith, John Paul" is "Smith JP", "Smith, JA" is "Smith JA"; a name
+// without a comma (a corporate author) stands as it is.
 int shortName(TextView name, char* out, int size) {
   const char* comma = static_cast<const char*>(std::memchr(name.text, ',', name.length));
   if (!comma) {
@@ -35,13 +49,22 @@ int shortName(TextView name, char* out, int size) {
   }
   int length = static_cast<int>(comma - name.text) < size - 1 ? static_cast<int>(comma - name.text) : size - 1;
   std::memcpy(out, name.text, static_cast<size_t>(length));
+  bool capitalSurname = true;
+  for (const char* c = name.text; c < comma; ++c) capitalSurname = capitalSurname && !(*c >= 'a' && *c <= 'z');
   bool first = true;
-  for (const char* c = comma + 1; c < name.text + name.length && length < size - 1; ++c) {
-    bool starts = c == comma + 1 || isBlank(static_cast<unsigned char>(c[-1])) || c[-1] == '-' || c[-1] == '.';
+  bool initials = false;  // within a word of initials
+  const char* end = name.text + name.length;
+  for (const char* c = comma + 1; c < end && length < size - 1; ++c) {
+    bool wordStart = c == comma + 1 || isBlank(static_cast<unsigned char>(c[-1]));
+    if (wordStart) initials = isInitials(c, end, capitalSurname);
+    bool starts = wordStart || c[-1] == '-' || c[-1] == '.' || (initials && isCapital(*c));
     if (!starts || isBlank(static_cast<unsigned char>(*c)) || *c == '-' || *c == '.') continue;
     if (first) out[length++] = ' ';
     first = false;
     out[length++] = static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+    // An initial beyond ASCII is the whole of its UTF-8 character.
+    while (c + 1 < name.text + name.length && (static_cast<unsigned char>(c[1]) & 0xC0) == 0x80 && length < size - 1)
+      out[length++] = *++c;
   }
   return length;
 }

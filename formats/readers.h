@@ -8,3 +8,8 @@ void readTaggedInput(Conversion& conversion);
 void readCommaDelimited(Conversion& conversion);
 void readEndnoteXml(Conversion& conversion);
 void readPubmedXml(Conversion& conversion);
+// Today's downloads: RIS of every database, Ovid's tagged display, Web of
+// Science plain text.
+void readRis(Conversion& conversion);
+void readOvid(Conversion& conversion);
+void readWebOfScience(Conversion& conversion);

@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/text_stream.h"
@@ -83,7 +84,15 @@ void readXml(XmlInput& input) {
     if (!block) break;
     size_t got = inputStream.readChunk(static_cast<char*>(block), blockSize);
     last = got == 0;
-    if (XML_ParseBuffer(input.parser, static_cast<int>(got), last) != XML_STATUS_OK) break;
+    if (XML_ParseBuffer(input.parser, static_cast<int>(got), last) != XML_STATUS_OK) {
+      // What closed before the fault is kept, and the run says it failed.
+      if (!input.stopped)
+        std::snprintf(input.conversion.readError, sizeof input.conversion.readError,
+                      "not well-formed XML at line %lu: %s",
+                      static_cast<unsigned long>(XML_GetCurrentLineNumber(input.parser)),
+                      XML_ErrorString(XML_GetErrorCode(input.parser)));
+      break;
+    }
   }
   // A reference the input ended in (a download cut short, say) is kept too.
   if (!input.stopped && input.line > 0) input.pending = true, input.pendingLine = input.line;

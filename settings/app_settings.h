@@ -7,7 +7,7 @@
 #include "platform/paths.h"
 
 // Detect is the user's choice only: a run looks at the start of the input
-// and reads it as one of the five before any reader sees it.
+// and reads it as one of the others before any reader sees it.
 enum class InputFormat : uint8_t {
   CommaDelimited = 0,
   BrsColleague = 1,
@@ -16,7 +16,10 @@ enum class InputFormat : uint8_t {
   PsycLit = 4,
   EndnoteXml = 5,
   PubmedXml = 6,
-  Detect = 7
+  Ris = 7,
+  Ovid = 8,
+  WebOfScience = 9,
+  Detect = 10
 };
 enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bibtex = 3, Table = 4 };
 

@@ -142,11 +142,27 @@ void refuseInput(const DetectedFormat& detected, bool outputCreated) {
   beep(uiBeep);
 }
 
+// The panel is 44 columns wide from column 5.
+constexpr size_t panelLineSize = 45;
+
+void showReconciliation(const RunResult& result) {
+  char line[panelLineSize];
+  std::snprintf(line, sizeof line, "%d %s, %d %s written", result.records, result.records == 1 ? "record" : "records",
+                result.count, result.count == 1 ? "reference" : "references");
+  putText(20, 5, line, panelAttr());
+  if (result.skipped == 0) return;
+  std::snprintf(line, sizeof line, "%d %s skipped: %s", result.skipped, result.skipped == 1 ? "record" : "records",
+                skipReason);
+  putText(19, 5, line, panelAttr());
+}
+
 // The results panel: the count, or the error line when a stream has failed.
 // An input that held something but gave no reference was most likely read
 // as the wrong type; the hint takes two rows, as the panel is narrower than it.
 // An output written beside the program takes those rows first: the user
 // must learn where the references went.
+// Today's formats show the records of the file beside the references
+// written, and the records skipped above them.
 void showResults(const RunResult& result, const char* detectedLine, bool outputMoved) {
   int count = result.count;
   int cut = result.cut;
@@ -159,15 +175,20 @@ void showResults(const RunResult& result, const char* detectedLine, bool outputM
   // What is still buffered must reach the file before the run may call it good.
   if (outputOpen) outputStream.flush();
   // An output deleted during the run holds the references nowhere.
-  bool failed = streamFailed(inputStream) || streamFailed(outputStream) || !outputStream.stillNamed();
+  bool failed = result.readError[0] != '\0' || streamFailed(inputStream) || streamFailed(outputStream) ||
+                !outputStream.stillNamed();
   inputStream.close();
   outputStream.close();
   if (outputOpen && streamFailed(outputStream)) failed = true;
   if (failed) {
     putText(20, 5, "Error(s) encountered by Nuvoro.", panelAttr());
   } else {
-    putText(20, 5, "References read in from Input file =", panelAttr());
-    writeNumber(20, 42, count, panelAttr());
+    if (result.countsRecords) {
+      showReconciliation(result);
+    } else {
+      putText(20, 5, "References read in from Input file =", panelAttr());
+      writeNumber(20, 42, count, panelAttr());
+    }
     if (cut > 0) {
       char line[48];
       std::snprintf(line, sizeof line, "Text was cut to fit in %d %s.", cut,
@@ -197,8 +218,12 @@ bool sayDetected(char* line, size_t size, bool outputCreated) {
     refuseInput(detected, outputCreated);
     return false;
   }
-  std::snprintf(line, size, "Detected: %s%s", detected.name,
-                detected.blankLineSeparated ? ", blank lines" : "");
+  char name[sizeof detected.database + 40];
+  nameDetected(detected, name, sizeof name);
+  // A long database name is cut at the panel's edge.
+  size_t room = size < panelLineSize ? size : panelLineSize;
+  if (std::snprintf(line, room, "Detected: %s%s", name, detected.blankLineSeparated ? ", blank lines" : "") < 0)
+    line[0] = '\0';
   putText(detectedRow, 5, line, panelAttr());
   return true;
 }
@@ -221,7 +246,9 @@ void runConversion() {
     if (chosen == InputFormat::Detect && inputStream.peek() >= 0)
       refused = !sayDetected(detectedLine, sizeof detectedLine, prepared == 0 || prepared == 4);
     // F5 appends after the header and byte-order mark already there.
-    if (!refused) result = convertInput({prepared == 5 && fileHasContent(appSettings.outputFileName), false});
+    if (!refused)
+      result = convertInput({prepared == 5 && fileHasContent(appSettings.outputFileName), false,
+                             appSettings.inputFileName});
     appSettings.inputFormat = chosen;
   }
   if (!refused)

@@ -55,18 +55,26 @@ printf 'TY  - JOUR\r\nTI  - One\r\nER  - \r\n' > in.ris
 printf 'PT J\nAU Smith, J\nTI One\nER\n\nEF\n' > in.wos
 printf 'Title,Authors,Year\n"One","Smith J",1990\n' > in.tab
 printf 'Dear colleague,\nthe list follows.\n' > in.txt
-for refused in "in.ris:looks like RIS, which Nuvoro does not read" \
-  "in.wos:looks like Web of Science, which Nuvoro does not read" \
-  "in.tab:looks like CSV with a header row, which Nuvoro does not read" \
+for refused in "in.tab:looks like CSV with a header row, which Nuvoro does not read" \
   "in.txt:not recognised (name its format with --from)"; do
   file=${refused%%:*}
   expect 3 "^nuvoro-convert: $file: ${refused#*:}\$" "$convert" --from auto --to csv "$file" new.csv
   [ -e new.csv ] && fail "a refused $file made an output"
   expect 3 "^nuvoro-convert: standard input: ${refused#*:}\$" "$convert" -f auto -t csv - - < "$file"
 done
-expect 3 "looks like RIS" "$convert" --from auto --to csv --replace in.ris out.csv
+expect 3 "looks like CSV" "$convert" --from auto --to csv --replace in.tab out.csv
 [ "$(wc -l < out.csv)" -eq 2 ] || fail "a refused input emptied the output under --replace"
 expect 1 "out.csv: file exists" "$convert" --from auto --to csv in.med out.csv
+
+# Today's downloads: the database detected, then the file's records beside
+# the references written, and the records skipped with the reason.
+printf 'TY  - JOUR\r\nTI  - One\r\nDB  - Scopus\r\nER  - \r\nTY  - JOUR\r\nAU  - Nobody, A\r\nER  - \r\n' > in.ris
+"$convert" --from auto --to csv in.ris - > /dev/null 2> err.txt || fail "in.ris: status $?"
+printf 'nuvoro-convert: input detected as RIS (Scopus)\nnuvoro-convert: in.ris: 2 records, 1 reference written\nnuvoro-convert: in.ris: 1 record skipped: no title, no identifier\n' |
+  cmp -s - err.txt || fail "in.ris said: $(cat err.txt)"
+expect 0 "^nuvoro-convert: standard input: 1 record, 1 reference written\$" "$convert" --from wos --to ris - /dev/null < in.wos
+"$convert" -q --from wos --to ris in.wos /dev/null 2> err.txt && [ ! -s err.txt ] || fail "--quiet said: $(cat err.txt)"
+
 expect 1 "nodir/x.csv: No such file" "$convert" --from auto --to csv in.med nodir/x.csv
 expect 0 "0 references converted" "$convert" --from auto --to csv - /dev/null < /dev/null
 

@@ -7,6 +7,7 @@ original.
 Usage: batch_detect_test.py PATH-TO-nuvoro-convert REALDATA
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -18,14 +19,39 @@ if not os.path.isdir(REALDATA):
     sys.exit(1)
 
 # The folder, the format --from auto must find there (None: refused), the
-# line it says. The ERIC and PsycLit folders hold MEDLINE-style dash tags.
+# line it says (for today's formats, by file: the database differs). The
+# ERIC folder holds MEDLINE-style dash tags, the PsycLit one Ovid's display.
+RIS_DATABASES = {
+    "asysd_wos_test.ris": "Web of Science",
+    "reflib_blue-light.ris": "NLM",
+    "revtools_restoration_scopus.ris": "Scopus",
+    "synthesisr_ASP_ris_example.ris": "Academic Search Premier via EBSCOhost",
+    "synthesisr_Ovid_ris_example.ris": "Ovid",
+    "synthesisr_Scopus_ris_example.ris": "Scopus",
+    "citesource_20221207_gambling-harms_crimjust_41.ris": "i3h via EBSCOhost",
+    "citesource_20221207_gambling-harms_lens_49.ris": "Lens",
+    "citesource_20221207_gambling-harms_psycinfo_124.ris": "psyh via EBSCOhost",
+    "citesource_20221207_gambling-harms_scopus_255.ris": "Scopus",
+}
 FOLDERS = [
     ("medline", "medline", "input detected as MEDLINE"),
     ("eric", "medline", "input detected as MEDLINE"),
-    ("psyclit", "medline", "input detected as MEDLINE"),
+    ("psyclit", "ovid", "input detected as Ovid (PsycINFO)"),
     ("silverplatter", "psyclit", "input detected as PsycLit"),
     ("comma", None, "looks like CSV with a header row, which Nuvoro does not read"),
+    ("ris", "ris", lambda name: "input detected as RIS" + (f" ({RIS_DATABASES[name]})" if name in RIS_DATABASES else "")),
+    ("ris/multi_database", "ris",
+     lambda name: "input detected as RIS" + (f" ({RIS_DATABASES[name]})" if name in RIS_DATABASES else "")),
+    ("wos", "wos", "input detected as Web of Science"),
 ]
+
+# How the records of today's downloads are counted here: TY lines, record
+# numbers, ER lines.
+RECORD_MARKS = {
+    "ris": re.compile(rb"^(\xef\xbb\xbf)?TY  - ", re.M),
+    "ovid": re.compile(rb"^ ?<\d+\.? ?>\r?$", re.M),
+    "wos": re.compile(rb"^ER\r?$", re.M),
+}
 
 failures = []
 
@@ -50,19 +76,31 @@ files = 0
 for folder, expected, said in FOLDERS:
     for name in sorted(os.listdir(os.path.join(REALDATA, folder))):
         path = os.path.join(REALDATA, folder, name)
+        if os.path.isdir(path):
+            continue
         files += 1
+        if callable(said):
+            said_here = said(name)
+        else:
+            said_here = said
+        if expected in RECORD_MARKS:
+            with open(path, "rb") as f:
+                records = len(RECORD_MARKS[expected].findall(f.read()))
+            status, _, err = run(["-f", "auto", "-t", "ris", path, "/dev/null"])
+            check(f"{folder}/{name} reconciled", status == 0 and err.endswith(
+                f"nuvoro-convert: {path}: {records} records, {records} references written\n"), repr(err))
         for to in ("csv", "medline"):
             label = f"{folder}/{name} to {to}"
             status, out, err = run(["-f", "auto", "-t", to, path, "-"])
             if expected is None:
                 check(label, status == 3 and out == b"", f"status {status}, {len(out)} bytes")
-                check(label, err == f"nuvoro-convert: {path}: {said}\n", repr(err))
+                check(label, err == f"nuvoro-convert: {path}: {said_here}\n", repr(err))
                 continue
             # Detection picks the reader; what the reader makes of the file
             # (Ovid's indented tags give it nothing) is the named run's.
             named_status, named, named_err = run(["-f", expected, "-t", to, path, "-"])
             check(label, status == named_status and out == named, f"status {status}, {err!r}")
-            check(label, err == f"nuvoro-convert: {said}\n" + named_err, repr(err))
+            check(label, err == f"nuvoro-convert: {said_here}\n" + named_err, repr(err))
             # Standard input is looked at without losing what was looked at.
             with open(path, "rb") as f:
                 status, piped, _ = run(["-f", "auto", "-t", to, "-", "-"], stdin=f.read())

@@ -149,6 +149,16 @@ for short, menu in [("csv", "Comma-delimited"), ("brs", "BRS/Colleague"), ("eric
         status, _, err = run(["-f", name, "-t", "medline", "in.med", "/dev/null"])
         check(f"--from {name}", status in (0, 3) and "unknown" not in err, f"status {status}, {err!r}")
 
+# An XML download that breaks off: what closed before is written, and the
+# run fails with where and why.
+with open("broken.xml", "w") as f:
+    f.write('<?xml version="1.0"?>\n<xml><records><record><titles><title>Kept</title></titles></record>\n'
+            '<record><titles><title>Half</record></records></xml>\n')
+status, out, err = run(["-f", "endnote-xml", "-t", "ris", "broken.xml", "-"])
+check("a broken XML download", status == 1 and b"TI  - Kept" in out
+      and err == "nuvoro-convert: read failed on broken.xml: not well-formed XML at line 3: mismatched tag\n",
+      f"status {status}, {out!r}, {err!r}")
+
 # Flags: blank lines, quiet, append and replace, each long and short.
 for flag in ("--blank-lines", "-b", "--blank"):
     status, out, _ = run(["-f", "csv", "-t", "csv", flag, "in.csv", "-"])

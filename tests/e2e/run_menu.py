@@ -11,7 +11,8 @@ import harness
 MAIN = "Press the first letter"
 
 # Hot letters of the format lists and nuvoro-convert's names for the formats.
-INPUT_FORMATS = {"csv": "c", "brs": "b", "eric": "e", "medline": "m", "psyclit": "p"}
+INPUT_FORMATS = {"csv": "c", "brs": "b", "eric": "e", "medline": "m", "psyclit": "p", "ris": "r", "ovid": "o",
+                 "wos": "w"}
 OUTPUT_FORMATS = {"csv": "c", "medline": "m", "ris": "r", "bibtex": "b", "table": "s"}
 # The Input list's last item, which is no format of its own.
 DETECT = {"auto": "d"}
@@ -55,7 +56,39 @@ FIXTURES = {
         '"Brown C","Spelling errors of adult learners","Adult Learn","1991","7","","101-12","","",'
         '"Spelling"\n'
         '"Green T; White K","Libraries and their users","Libr Q","1992","30(1)","","1-20","","",""\n'),
+    "ris": (
+        "TY  - JOUR\nTI  - Reading aloud to young children\nT2  - Journal of Reading Research\nVL  - 12\n"
+        "IS  - 3\nSP  - 45\nEP  - 49\nPY  - 1990\nAU  - Smith, John A.\nAU  - Jones, B.\nKW  - Reading\n"
+        "DB  - Scopus\nER  - \n\n"
+        "TY  - JOUR\nTI  - Spelling errors of adult learners\nT2  - Adult Learning\nVL  - 7\nSP  - 101\n"
+        "EP  - 112\nPY  - 1991\nAU  - Brown, C.\nDB  - Scopus\nER  - \n\n"
+        "TY  - JOUR\nTI  - Libraries and their users\nT2  - Library Quarterly\nVL  - 30\nIS  - 1\nSP  - 1\n"
+        "EP  - 20\nPY  - 1992\nAU  - Green, T.\nDB  - Scopus\nER  - \n"),
+    "ovid": (
+        "<1. >\nVN  - Ovid Technologies\nDB  - Embase\nTI  - Reading aloud to young children\nAU  - Smith J.A.\n"
+        "AU  - Jones B.\nSO  - Journal of Reading Research. 12(3) (pp 45-49), 1990.\nJN  - Journal of Reading Research\n"
+        "VO  - 12\nIP  - 3\nPG  - 45-49\nYR  - 1990\n\n"
+        "<2. >\nVN  - Ovid Technologies\nDB  - Embase\nTI  - Spelling errors of adult learners\nAU  - Brown C.\n"
+        "JN  - Adult Learning\nVO  - 7\nPG  - 101-112\nYR  - 1991\n\n"
+        "<3. >\nVN  - Ovid Technologies\nDB  - Embase\nTI  - Libraries and their users\nAU  - Green T.\n"
+        "JN  - Library Quarterly\nVO  - 30\nIP  - 1\nPG  - 1-20\nYR  - 1992\n"),
+    "wos": (
+        "FN Clarivate Analytics Web of Science\nVR 1.0\nPT J\nAU Smith, JA\n   Jones, B\nAF Smith, John A.\n"
+        "   Jones, Beth\nTI Reading aloud to young children\nSO JOURNAL OF READING RESEARCH\nPY 1990\nVL 12\nIS 3\n"
+        "BP 45\nEP 49\nER\n\nPT J\nAU Brown, C\nTI Spelling errors of adult learners\nSO ADULT LEARNING\n"
+        "PY 1991\nVL 7\nBP 101\nEP 112\nER\n\nPT J\nAU Green, T\nTI Libraries and their users\n"
+        "SO LIBRARY QUARTERLY\nPY 1992\nVL 30\nIS 1\nBP 1\nEP 20\nER\n\nEF\n"),
 }
+
+# The results line of a run of three references: today's formats show the
+# records of the file beside the references written.
+TODAYS_FORMATS = ("ris", "ovid", "wos")
+
+
+def three_references(input_format):
+    if input_format in TODAYS_FORMATS:
+        return "3 records, 3 references written"
+    return "References read in from Input file = 3"
 
 
 def medline_references(count):

@@ -1,5 +1,5 @@
 """Go through the menus gives the same bytes as nuvoro-convert with the same
-settings, for each of the five input formats and each output."""
+settings, for each input format and each output."""
 
 import run_menu
 
@@ -16,7 +16,7 @@ def main():
                     run_menu.choose_formats(s, input_format, output_format)
                     run_menu.go(s, blank_lines=False if input_format == "csv" else None)
                     line = run_menu.results(s)
-                    assert line == "References read in from Input file = 3", (input_format, output_format, line)
+                    assert line == run_menu.three_references(input_format), (input_format, output_format, line)
                     run_menu.back_to_menu(s)
                     expected = run_menu.convert(cwd, input_format, output_format, "in." + input_format,
                                                 "batch-" + output)

@@ -32,7 +32,12 @@ const Case cases[] = {
      Detection::Readable, InputFormat::Medline, false, "MEDLINE"},
     {"old MEDLINE without PMID, after a blank line", "\r\nUI  - 87123456\r\nAU  - Smith J\r\nTI  - T.\r\n",
      Detection::Readable, InputFormat::Medline, false, "MEDLINE"},
-    {"dash tags with one blank, Ovid style", " <1. >\n VN  - Ovid Technologies\n AU  - Smith, J\n TI  - T\n",
+    {"Ovid's tagged display, one blank before each line",
+     " <1. >\n VN  - Ovid Technologies\n AU  - Smith, J\n TI  - T\n", Detection::Readable, InputFormat::Ovid, false,
+     "Ovid"},
+    {"Ovid's tagged display, numbered, without its VN line", "<1. >\nAU - Smith, J\nTI - T\n", Detection::Readable,
+     InputFormat::Ovid, false, "Ovid"},
+    {"MEDLINE tags with one blank are no Ovid display", "AU - Smith J\nTI - T\nSO - J. 1990;1:2.\n",
      Detection::Readable, InputFormat::Medline, false, "MEDLINE"},
     {"CR line ends", "PMID- 1\rTI  - T\rAU  - A\r", Detection::Readable, InputFormat::Medline, false,
      "MEDLINE"},
@@ -65,17 +70,17 @@ const Case cases[] = {
     {"a title with a line break inside its quotes",
      "\"Smith J\",\"T\non\",\"J\",\"1990\",\"\",\"\",\"\",\"\",\"\",\"\"", Detection::Readable,
      InputFormat::CommaDelimited, false, "Comma-delimited"},
-    {"RIS", "TY  - JOUR\nAU  - Smith, J\nTI  - T\nER  - \n", Detection::Foreign, InputFormat::CommaDelimited,
-     false, "looks like RIS, which Nuvoro does not read"},
-    {"RIS after a blank line", "\n\nTY  - BOOK\nT1  - T\nER  -\n", Detection::Foreign,
-     InputFormat::CommaDelimited, false, "looks like RIS, which Nuvoro does not read"},
+    {"RIS", "TY  - JOUR\nAU  - Smith, J\nTI  - T\nER  - \n", Detection::Readable, InputFormat::Ris, false, "RIS"},
+    {"RIS after a blank line", "\n\nTY  - BOOK\nT1  - T\nER  -\n", Detection::Readable, InputFormat::Ris, false,
+     "RIS"},
+    {"Ovid's RIS, its counter first", "1.\nTY  - JOUR\nT1  - T\nER  -\n", Detection::Readable, InputFormat::Ris,
+     false, "RIS"},
     {"Web of Science", "FN Clarivate Analytics Web of Science\nVR 1.0\nPT J\nAU Smith, J\nTI T\nER\n\nEF\n",
-     Detection::Foreign, InputFormat::CommaDelimited, false,
-     "looks like Web of Science, which Nuvoro does not read"},
-    {"Web of Science without its header", "PT J\nAU Smith, J\nSO J\nER\n", Detection::Foreign,
-     InputFormat::CommaDelimited, false, "looks like Web of Science, which Nuvoro does not read"},
-    {"Ovid's labelled display", "<1>\nAccession Number\n  12345\nAuthors\n  Smith J.\nTitle\n  T.\n",
-     Detection::Foreign, InputFormat::CommaDelimited, false, "looks like Ovid, which Nuvoro does not read"},
+     Detection::Readable, InputFormat::WebOfScience, false, "Web of Science"},
+    {"Web of Science without its header", "PT J\nAU Smith, J\nSO J\nER\n", Detection::Readable,
+     InputFormat::WebOfScience, false, "Web of Science"},
+    {"Ovid's display with labels", "<1>\nAccession Number\n  12345\nAuthors\n  Smith J.\nTitle\n  T.\n",
+     Detection::Readable, InputFormat::Ovid, false, "Ovid"},
     {"a table with a header row", "Title,URL,Authors\n\"T\",\"/x/1\",\"Smith J\"\n", Detection::Foreign,
      InputFormat::CommaDelimited, false, "looks like CSV with a header row, which Nuvoro does not read"},
     {"a tab-delimited table with a header row", "TY\tAU\tyear\tTI\nJOUR\tSmith, J\t2019\tT, a title\n",
@@ -161,7 +166,7 @@ TEST(FormatDetection, RealDownloads) {
   } folders[] = {
       {"medline", Detection::Readable, "MEDLINE"},
       {"eric", Detection::Readable, "MEDLINE"},
-      {"psyclit", Detection::Readable, "MEDLINE"},
+      {"psyclit", Detection::Readable, "Ovid"},
       {"silverplatter", Detection::Readable, "PsycLit"},
       {"comma", Detection::Foreign, "looks like CSV with a header row, which Nuvoro does not read"},
   };
@@ -180,5 +185,71 @@ TEST(FormatDetection, RealDownloads) {
     }
   }
   EXPECT_GT(files, 20);
+}
+
+std::string named(const std::string& text) {
+  char name[160];
+  nameDetected(detect(text), name, sizeof name);
+  return name;
+}
+
+// The database that wrote a download, where its lines tell.
+TEST(FormatDetection, TheDatabaseNamed) {
+  struct Named {
+    const char* text;
+    const char* name;
+  } names[] = {
+      {"TY  - JOUR\nTI  - T\nDB  - Scopus\nER  - \n", "RIS (Scopus)"},
+      {"TY  - JOUR\nT1  - T\nDP  - EBSCOhost\nDB  - psyh\nER  - \n", "RIS (psyh via EBSCOhost)"},
+      {"TY  - JOUR\nTI  - T\nUR  - https://www.scopus.com/inward/record.uri?eid=1\nER  - \n", "RIS (Scopus)"},
+      {"TY  - JOUR\nTI  - T\nN1  - Times Cited in Web of Science Core Collection:  0\nER  - \n",
+       "RIS (Web of Science)"},
+      {"TY  - JOUR\nTI  - T\nUR  - https://lens.org/199-705\nER  - \n", "RIS (Lens)"},
+      {"1.\nTY  - JOUR\nT1  - T\nER  -\n\nLink to the Ovid Full Text or citation: http://x\n", "RIS (Ovid)"},
+      {"TY  - JOUR\nTI  - T\nER  - \n", "RIS"},
+      {"Database: Embase <1974 to 2020 March 06>\nSearch Strategy:\n1     exp restoration/ (12)\n\n1.\n"
+       "TY  - JOUR\nT1  - T\nC5  - 123\nER  -\n", "RIS (Embase via Ovid)"},
+      {"<1. >\nVN  - Ovid Technologies\nDB  - Embase\nTI  - T\n", "Ovid (Embase)"},
+      {"FN Clarivate Analytics Web of Science\nVR 1.0\nPT J\nTI T\nER\nEF\n", "Web of Science"},
+      {"PMID- 1\nTI  - T\n", "MEDLINE"},
+  };
+  for (const Named& n : names) EXPECT_EQ(named(n.text), n.name) << n.text;
+}
+
+// Every real download of today's formats, with the database it came from.
+TEST(FormatDetection, RealDownloadsOfTodaysFormats) {
+  std::filesystem::path root = NUVORO_REALDATA_DIR;
+  ASSERT_TRUE(std::filesystem::is_directory(root)) << root << ": no real downloads beside the checkout";
+  struct File {
+    const char* path;
+    const char* name;
+  } files[] = {
+      {"ris/asysd_wos_test.ris", "RIS (Web of Science)"},
+      {"ris/reflib_blue-light.ris", "RIS (NLM)"},
+      {"ris/revtools_restoration_scopus.ris", "RIS (Scopus)"},
+      {"ris/synthesisr_ASP_ris_example.ris", "RIS (Academic Search Premier via EBSCOhost)"},
+      {"ris/synthesisr_Ovid_ris_example.ris", "RIS (Ovid)"},
+      {"ris/synthesisr_Scopus_ris_example.ris", "RIS (Scopus)"},
+      {"ris/multi_database/citesource_20221207_gambling-harms_crimjust_41.ris", "RIS (i3h via EBSCOhost)"},
+      {"ris/multi_database/citesource_20221207_gambling-harms_lens_49.ris", "RIS (Lens)"},
+      {"ris/multi_database/citesource_20221207_gambling-harms_psycinfo_124.ris", "RIS (psyh via EBSCOhost)"},
+      // PubMed's RIS names no database.
+      {"ris/multi_database/citesource_20221207_gambling-harms_pubmed_176.ris", "RIS"},
+      {"ris/multi_database/citesource_20221207_gambling-harms_scopus_255.ris", "RIS (Scopus)"},
+      {"wos/metaknowledge_savedrecs.txt", "Web of Science"},
+      {"wos/revtools_restoration_WoS.ciw", "Web of Science"},
+      {"psyclit/zotero_OVIDTagged_case5.txt", "Ovid (PsycINFO)"},
+      {"psyclit/zotero_OVIDTagged_case6.txt", "Ovid (PsycINFO)"},
+  };
+  for (const File& f : files) {
+    SCOPED_TRACE(f.path);
+    std::ifstream file(root / f.path, std::ios::binary);
+    ASSERT_TRUE(file.good());
+    std::string text(detectionWindow, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+    EXPECT_EQ(detect(text).result, Detection::Readable);
+    EXPECT_EQ(named(text), f.name);
+  }
 }
 }  // namespace

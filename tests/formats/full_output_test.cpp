@@ -26,9 +26,9 @@ class FullOutput : public EngineTest {
     writeFile(out, *existing);
     request.appending = !existing->empty();
     EXPECT_TRUE(convertInto(download, out.c_str()));
-    std::string result = readFile(out);
+    std::string written = readFile(out);
     std::remove(out.c_str());
-    return result;
+    return written;
   }
 };
 

@@ -68,13 +68,18 @@ TEST_F(XmlReader, EndnoteToTheTenFields) {
 }
 
 // A download cut short inside a record: the finished one and the elements
-// of the cut one that closed are both delivered.
+// of the cut one that closed are both delivered, and the run says that the
+// input was not read to its end.
 TEST_F(XmlReader, ACutDownloadKeepsWhatItHolds) {
   std::string cut = endnoteFile(endnoteRecord);
   cut = cut.substr(0, cut.find("</records>")) + "<record><titles><title>Half</title><secondary-ti";
   std::string out = run(InputFormat::EndnoteXml, OutputFormat::Ris, cut);
   EXPECT_EQ(count, 2);
   EXPECT_NE(out.find("TI  - Half\r\n"), std::string::npos) << out;
+  EXPECT_TRUE(result.readFailed);
+  EXPECT_EQ(std::string(result.readError).rfind("not well-formed XML at line 1: ", 0), 0u) << result.readError;
+  run(InputFormat::EndnoteXml, OutputFormat::Ris, endnoteFile(endnoteRecord));
+  EXPECT_FALSE(result.readFailed) << result.readError;
 }
 
 // The same paper as PubMed XML and as its MEDLINE download: the same item

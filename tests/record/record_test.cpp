@@ -14,9 +14,10 @@ namespace {
 using Record = EngineTest;
 
 TEST(RecordTables, NameListsEndWithAnEmptyName) {
-  const char* const expectedInput[] = {"Comma-delimited", "BRS/Colleague", "ERIC",       "MEDLINE", "PsycLit",
-                                       "EndNote XML",     "PubMed XML",    "Detect automatically", ""};
-  for (int i = 0; i < 9; ++i) EXPECT_STREQ(inputFormatNames[i], expectedInput[i]);
+  const char* const expectedInput[] = {"Comma-delimited", "BRS/Colleague", "ERIC",           "MEDLINE",
+                                       "PsycLit",         "EndNote XML",   "PubMed XML",     "RIS",
+                                       "Ovid",            "Web of Science", "Detect automatically", ""};
+  for (int i = 0; i < 12; ++i) EXPECT_STREQ(inputFormatNames[i], expectedInput[i]);
   const char* const expectedOutput[] = {"Comma-delimited", "MEDLINE",           "RIS",
                                         "BibTeX",          "Spreadsheet table", ""};
   for (int i = 0; i < 6; ++i) EXPECT_STREQ(outputFormatNames[i], expectedOutput[i]);

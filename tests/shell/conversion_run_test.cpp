@@ -529,6 +529,39 @@ TEST_F(ConversionRun, DetectionSaysTheFormatAndWritesWhatTheNamedFormatWrites) {
   }
 }
 
+// Today's downloads: the database detected, the records of the file beside
+// the references written, and the records skipped, in the panel's width.
+TEST_F(ConversionRun, TodaysDownloadsShowTheirRecordsAndReferences) {
+  const struct {
+    const char* input;
+    const char* said;
+    const char* skipped;
+    const char* count;
+  } cases[] = {
+      {"TY  - JOUR\r\nTI  - One\r\nDB  - Scopus\r\nER  - \r\n\r\nTY  - JOUR\r\nAU  - Nobody, A\r\nER  - \r\n",
+       "Detected: RIS (Scopus)", "1 record skipped: no title, no identifier", "2 records, 1 reference written"},
+      {"FN Clarivate Analytics Web of Science\r\nVR 1.0\r\nPT J\r\nTI One\r\nER\r\nPT J\r\nTI Two\r\nER\r\nEF\r\n",
+       "Detected: Web of Science", "", "2 records, 2 references written"},
+      {"<1. >\r\nVN  - Ovid Technologies\r\nDB  - Ovid MEDLINE(R) and Epub Ahead of Print, In-Process, In-Data-"
+       "Review & Other Non-Indexed Citations\r\nTI  - One\r\n",
+       "Detected: Ovid (Ovid MEDLINE(R) and Epub Ahe", "", "1 record, 1 reference written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    dir.write("in.txt", c.input);
+    appSettings.inputFormat = InputFormat::Detect;
+    keyAfterRun('k');
+    runConversion();
+    EXPECT_TRUE(headlessScriptDone());
+    std::string said = headlessText(17, 2, 49);
+    EXPECT_EQ(said, "   " + std::string(c.said) + std::string(44 - std::strlen(c.said) + 1, ' '));
+    std::string skipped = headlessText(19, 5, 49);
+    EXPECT_EQ(skipped.substr(0, skipped.find_last_not_of(' ') + 1), c.skipped);
+    EXPECT_EQ(resultLine(), c.count);
+    std::filesystem::remove(dir.path("out.txt"));
+  }
+}
+
 // A layout Nuvoro does not read starts no run: the panel says what it looks
 // like, the output this run created goes again, an existing one is kept.
 TEST_F(ConversionRun, DetectionRefusesWhatNuvoroDoesNotRead) {
@@ -537,8 +570,6 @@ TEST_F(ConversionRun, DetectionRefusesWhatNuvoroDoesNotRead) {
     const char* first;
     const char* second;
   } cases[] = {
-      {"TY  - JOUR\r\nTI  - One\r\nER  - \r\n", "looks like RIS,", "which Nuvoro does not read"},
-      {"PT J\r\nAU Smith, J\r\nTI One\r\nER\r\n", "looks like Web of Science,", "which Nuvoro does not read"},
       {"Title,Authors\r\n\"One\",\"Smith J\"\r\n", "looks like CSV with a header row,",
        "which Nuvoro does not read"},
       {"Dear colleague,\r\nthe list follows.\r\n", "not recognised", ""},

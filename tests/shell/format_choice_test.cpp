@@ -50,6 +50,10 @@ TEST_F(FormatChoice, InputFormatsAndTheirSeparators) {
        InputFormat::PsycLit, "; ", "; "},
       {"Detect automatically asks nothing more", InputFormat::CommaDelimited, [] { headlessType("d"); },
        InputFormat::Detect, "; ", "; "},
+      {"RIS by its letter", InputFormat::Medline, [] { headlessType("r"); }, InputFormat::Ris, "; ", "; "},
+      {"Ovid by its letter", InputFormat::Medline, [] { headlessType("o"); }, InputFormat::Ovid, "; ", "; "},
+      {"Web of Science by its letter", InputFormat::Medline, [] { headlessType("w"); }, InputFormat::WebOfScience,
+       "; ", "; "},
       {"the list's last item by the arrow keys", InputFormat::Medline,
        [] {
          headlessKey(KeyPgDn);
@@ -130,7 +134,10 @@ TEST_F(FormatChoice, TheListAndTheSeparatorWindowsStandBesideThePullDown) {
   EXPECT_EQ(list.text(10, 18, 24), "PsycLit");
   EXPECT_EQ(list.text(11, 18, 28), "EndNote XML");
   EXPECT_EQ(list.text(12, 18, 27), "PubMed XML");
-  EXPECT_EQ(list.text(13, 18, 37), "Detect automatically");
+  EXPECT_EQ(list.text(13, 18, 20), "RIS");
+  EXPECT_EQ(list.text(14, 18, 21), "Ovid");
+  EXPECT_EQ(list.text(15, 18, 31), "Web of Science");
+  EXPECT_EQ(list.text(16, 18, 37), "Detect automatically");
   const Frame& author = frames[1];
   EXPECT_EQ(author.ch(7, 18), 218);
   EXPECT_EQ(author.ch(9, 54), 217);

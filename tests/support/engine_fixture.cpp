@@ -66,7 +66,8 @@ std::string EngineTest::convert(const std::string& input) {
   openStream(inputStream, inputPath.c_str(), OpenMode::ReadExisting);
   openStream(outputStream, outputPath.c_str(), OpenMode::WriteCreateOrEmpty);
   EXPECT_TRUE(streamGood(inputStream) && streamGood(outputStream));
-  count = convertInput(request).count;
+  result = convertInput(request);
+  count = result.count;
   inputStream.close();
   outputStream.close();
   EXPECT_TRUE(streamGood(outputStream));
@@ -77,7 +78,8 @@ bool EngineTest::convertInto(const std::string& input, const char* output) {
   writeFile(inputPath, input);
   openStream(inputStream, inputPath.c_str(), OpenMode::ReadExisting);
   openStream(outputStream, output, OpenMode::WriteAppend);
-  count = convertInput(request).count;
+  result = convertInput(request);
+  count = result.count;
   outputStream.flush();
   bool good = streamGood(outputStream);
   inputStream.close();

@@ -22,6 +22,7 @@ class EngineTest : public ::testing::Test {
   // What the writer of the output format makes of the record as it stands.
   std::string writeRecord();
   int count = 0;
+  RunResult result{};  // of the last run
   // How the runs of convert and convertInto are asked for.
   RunRequest request{};
 

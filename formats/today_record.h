@@ -1,0 +1,21 @@
+#pragma once
+// The end of a record of today's downloads, for the readers that count
+// them: a record with no title and no identifier is no reference and is
+// skipped; any other gets its database and goes to the run.
+#include "formats/conversion.h"
+
+struct RecordTags {
+  const char* const* titles;       // tags of a title, ending with null; eight at most
+  const char* const* identifiers;  // tags of an identifier (DOI, accession number...), the same
+};
+
+// The tag of the database entry the readers add to each record.
+constexpr char databaseTag[] = "DBNAME";
+
+// The next line of the input for today's readers, counted for the report
+// of cuts, up to a zero byte, its trailing blanks dropped; false at the end.
+bool nextTodayLine(const char*& line, size_t& length);
+
+// Counts the record and ends it: false when the run is to stop. database:
+// the name the download gives, "" for none (the input file's name then).
+bool endTodayRecord(Conversion& conversion, const RecordTags& tags, const char* database, bool atEnd);
