@@ -117,10 +117,6 @@ size_t yearAt(const char* text, size_t length) {
   return length;
 }
 
-void addTwoDigits(FullItem& item, int number) {
-  char digits[3] = {'-', static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
-  addPiece(item, digits, 3);
-}
 }  // namespace
 
 int monthOf(const char* text, size_t length) {
@@ -136,26 +132,6 @@ int monthOf(const char* text, size_t length) {
 void takeYear(FullItem& item, ItemField field, const char* text, size_t length) {
   size_t at = yearAt(text, length);
   if (at < length) addValue(item, field, text + at, 4);
-}
-
-void takeDate(FullItem& item, ItemField field, const char* text, size_t length) {
-  size_t at = yearAt(text, length);
-  if (at == length) return;
-  addValue(item, field, text + at, 4);
-  size_t start = derivedStart(item);
-  addPiece(item, text + at, 4);
-  size_t i = at + 4;
-  while (i < length && text[i] == ' ') ++i;
-  if (int month = monthOf(text + i, length - i)) {
-    addTwoDigits(item, month);
-    while (i < length && !isBlank(static_cast<unsigned char>(text[i])) && text[i] != '-') ++i;
-    while (i < length && text[i] == ' ') ++i;
-    size_t digits = 0;
-    while (i + digits < length && digits < 3 && isDigit(static_cast<unsigned char>(text[i + digits]))) ++digits;
-    int day = digits == 1 ? text[i] - '0' : digits == 2 ? (text[i] - '0') * 10 + text[i + 1] - '0' : 0;
-    if (day >= 1 && day <= 31) addTwoDigits(item, day);
-  }
-  addDerived(item, DateField, start);
 }
 
 void takeCompactDate(FullItem& item, ItemField field, const char* text, size_t length) {

@@ -69,9 +69,6 @@ void takeFirstWord(FullItem& item, ItemField field, const char* text, size_t len
 int monthOf(const char* text, size_t length);
 // "2019 Mar 12", "Spring 1987": the first four digits in a row.
 void takeYear(FullItem& item, ItemField field, const char* text, size_t length);
-// The same year, and the date as far as it goes into DateField: "1993 Oct 8"
-// is 1993-10-08, "2015 May" 2015-05, "2019 Jan-Feb" 2019-01.
-void takeDate(FullItem& item, ItemField field, const char* text, size_t length);
 // "20190312", "201903", "2019": 2019-03-12, 2019-03, 2019.
 void takeCompactDate(FullItem& item, ItemField field, const char* text, size_t length);
 // ISSNs and ISBNs as the number alone, once: "EISSN-2375-5636" is 2375-5636,

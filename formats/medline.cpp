@@ -1,6 +1,7 @@
 // MEDLINE: PubMed's tagged download ("AU  - Smith J", "PMID- 123").
 #include "formats/item_rules.h"
 #include "formats/tagged_format.h"
+#include "formats/today_rules.h"
 
 const TaggedFormat medlineFormat = {TaggedStyle::Medline, {"AU ", "TI ", "SO ", "MH ", ""}};
 
@@ -23,7 +24,7 @@ constexpr TagMapping mappings[] = {
     {"BTI", BookTitleField, takeAsIs},
     {"JT", JournalField, takeAsIs},
     {"TA", AbbreviationField, takeAsIs},
-    {"DP", YearField, takeDate},
+    {"DP", YearField, takeYearAndDate},
     {"DEP", ElectronicDateField, takeCompactDate},
     {"VI", VolumeField, takeAsIs},
     {"IP", IssueField, takeAsIs},

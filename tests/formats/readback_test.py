@@ -103,12 +103,17 @@ def expected(reference):
 
 
 def date_of(text):
-    """(year, month, day) of a DP text, as far as it goes: "1993 Oct 8" is ("1993", 10, 8)."""
-    match = re.match(r"(\d{4})(?: ([A-Za-z]{3})[a-z]*(?: (\d{1,2})(?!\d))?)?", text)
-    if not match:
-        return None
-    month = MONTHS.index(match[2].lower()) + 1 if match[2] and match[2].lower() in MONTHS else 0
-    return match[1], month, int(match[3]) if month and match[3] else 0
+    """(year, month, day) of a DP text, as far as it goes: "1993 Oct 8" is ("1993", 10, 8),
+    "Apr 2019" ("2019", 4, 0)."""
+    year, month, day = None, 0, 0
+    for word in re.split(r"[ ,-]", text):
+        if re.fullmatch(r"\d{4}", word) and not year:
+            year = word
+        elif re.fullmatch(r"\d{1,2}", word) and month and not day:
+            day = int(word)
+        elif len(word) >= 3 and not month and word[:3].lower() in MONTHS:
+            month = MONTHS.index(word[:3].lower()) + 1
+    return (year, month, day if 1 <= day <= 31 else 0) if year else None
 
 
 CONTENT = ("Original Title", "Investigators", "ORCID", "Grants", "Substances", "Conflict of Interest", "Copyright",
