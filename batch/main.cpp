@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "batch/messages.h"
 #include "batch/options.h"
@@ -10,17 +11,20 @@
 #include "formats/format_table.h"
 #include "platform/ending_signals.h"
 #include "platform/paths.h"
+#include "platform/quoted_name.h"
 #include "platform/text_stream.h"
 #include "record/cut_report.h"
 #include "settings/app_settings.h"
 
 namespace {
-// The names for messages, and the names the system resolves to the file
-// behind a standard stream.
-const char* inputName(const Options& options) { return isStandard(options.input) ? "standard input" : options.input; }
-const char* outputName(const Options& options) {
-  return isStandard(options.output) ? "standard output" : options.output;
+// The names for messages, quoted so that no name can drive the terminal, and
+// the names the system resolves to the file behind a standard stream.
+std::string nameInMessage(const char* name, const char* standardStream) {
+  return isStandard(name) ? standardStream : quotedName(name);
 }
+std::string inputName(const Options& options) { return nameInMessage(options.input, "standard input"); }
+std::string outputName(const Options& options) { return nameInMessage(options.output, "standard output"); }
+std::string reportName(const Options& options) { return nameInMessage(options.report, "standard output"); }
 const char* inputFile(const Options& options) { return isStandard(options.input) ? "/dev/stdin" : options.input; }
 const char* outputFile(const Options& options) { return isStandard(options.output) ? "/dev/stdout" : options.output; }
 
@@ -52,12 +56,12 @@ const char* openFailure(FileKind kind) { return kind == FileKind::Missing ? "can
 int openOutput(Batch& batch) {
   const Options& options = batch.options;
   FileKind kind = fileKind(outputFile(options));
-  if (kind == FileKind::Directory) return fileError("cannot write", outputName(options), "is a directory");
+  if (kind == FileKind::Directory) return fileError("cannot write", outputName(options).c_str(), "is a directory");
   // Writing into the file being read would destroy it (replace) or read
   // back its own output without end (append), whichever side is a standard
   // stream.
   if (kind == FileKind::Regular && sameFile(inputFile(options), outputFile(options)))
-    return fileError("cannot write", outputName(options), "input file is output file");
+    return fileError("cannot write", outputName(options).c_str(), "input file is output file");
   if (isStandard(options.output)) {
     outputStream.openStandard(true);
     return converted;
@@ -70,19 +74,19 @@ int openOutput(Batch& batch) {
     return converted;
   }
   if (rule == WriteRule::Exclusive && fileExists(options.output))
-    return fileError("cannot write", options.output, existsHint);
-  return fileError(openFailure(kind), options.output, outputStream.errorText());
+    return fileError("cannot write", outputName(options).c_str(), existsHint);
+  return fileError(openFailure(kind), outputName(options).c_str(), outputStream.errorText());
 }
 
-const char* reportName(const Options& options) {
-  if (!options.report) return nullptr;
-  return isStandard(options.report) ? "standard output" : options.report;
-}
-
-int runFailed(const Batch& batch, const char* what, const char* name, const char* reason) {
+// A failed run takes the files it made away again while they are empty.
+void removeMadeEmpty(const Batch& batch) {
   if (batch.outputCreated) removeEmptyFile(batch.options.output);
   if (batch.reportCreated) removeEmptyFile(batch.options.report);
-  return fileError(what, name, reason);
+}
+
+int runFailed(const Batch& batch, const char* what, const std::string& name, const char* reason) {
+  removeMadeEmpty(batch);
+  return fileError(what, name.c_str(), reason);
 }
 
 void writeCut(const CutEvent& event) {
@@ -93,7 +97,8 @@ void writeCut(const CutEvent& event) {
 
 // Opened by the rules of OUTPUT: an existing file only with --append or
 // --replace, and never the input or the output itself. The full-record
-// outputs cut nothing, so their report stays empty.
+// outputs cut nothing: their report lists only the control characters
+// dropped.
 int openReport(Batch& batch) {
   const Options& options = batch.options;
   if (!options.report) return converted;
@@ -101,17 +106,17 @@ int openReport(Batch& batch) {
     reportFile = stdout;
   } else {
     FileKind kind = fileKind(options.report);
-    if (kind == FileKind::Directory) return runFailed(batch, "cannot write", options.report, "is a directory");
+    if (kind == FileKind::Directory) return runFailed(batch, "cannot write", reportName(options), "is a directory");
     if (kind == FileKind::Regular &&
         (sameFile(inputFile(options), options.report) || sameFile(outputFile(options), options.report)))
-      return runFailed(batch, "cannot write", options.report, "the report would overwrite INPUT or OUTPUT");
+      return runFailed(batch, "cannot write", reportName(options), "the report would overwrite INPUT or OUTPUT");
     const char* const modes[] = {"wx", "a", "w"};
     reportFile = std::fopen(options.report, modes[static_cast<int>(writeRule(options, kind))]);
-    if (!reportFile && errno == EEXIST) return runFailed(batch, "cannot write", options.report, existsHint);
-    if (!reportFile) return runFailed(batch, openFailure(kind), options.report, std::strerror(errno));
+    if (!reportFile && errno == EEXIST) return runFailed(batch, "cannot write", reportName(options), existsHint);
+    if (!reportFile) return runFailed(batch, openFailure(kind), reportName(options), std::strerror(errno));
     batch.reportCreated = kind == FileKind::Missing;
   }
-  if (!fullRecordOutput()) setCutListener(writeCut);
+  setCutListener(writeCut);
   return converted;
 }
 
@@ -130,7 +135,7 @@ int detectOrRefuse(Batch& batch) {
   if (inputStream.peek() < 0) return goOn;
   batch.detected = detectInput();
   if (batch.detected.result == Detection::Readable) return goOn;
-  sayRefused(inputName(batch.options), batch.detected);
+  sayRefused(inputName(batch.options).c_str(), batch.detected);
   return nothingRecognised;
 }
 }  // namespace
@@ -146,7 +151,7 @@ int main(int argc, char** argv) {
     inputStream.openStandard(false);
   else
     openStream(inputStream, options.input, OpenMode::ReadExisting);
-  if (streamFailed(inputStream)) return fileError("cannot read", inputName(options), inputStream.errorText());
+  if (streamFailed(inputStream)) return fileError("cannot read", inputName(options).c_str(), inputStream.errorText());
   if (appSettings.inputFormat == InputFormat::Detect && (status = detectOrRefuse(batch)) != goOn) return status;
   if (int refused = openOutput(batch)) return refused;
   if (int refused = openReport(batch)) return refused;
@@ -164,7 +169,11 @@ int main(int argc, char** argv) {
   outputStream.close();
   if (streamFailed(outputStream))
     return runFailed(batch, "write failed on", outputName(options), outputStream.errorText());
-  if (deleted) return fileError("lost", outputName(options), "it was deleted during the run");
+  if (deleted) return fileError("lost", outputName(options).c_str(), "it was deleted during the run");
+  if (result.outOfMemory) {
+    removeMadeEmpty(batch);
+    return sayOutOfMemory(count + 1);
+  }
   // Stopped by a signal: what was finished is written, and the status says why.
   if (int signalNumber = result.signal) {
     sayStopped(signalNumber, count);
@@ -177,15 +186,15 @@ int main(int argc, char** argv) {
                      result.readError[0] ? result.readError : inputStream.errorText());
   if (int failed = closeReport(batch)) return failed;
   if (count == 0 && result.hadInput) {
-    sayNothingRecognised(inputName(options), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
+    sayNothingRecognised(inputName(options).c_str(), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
     return nothingRecognised;
   }
   if (options.quiet) return converted;
   sayEncoding(result);
   if (result.countsRecords)
-    sayReconciled(inputName(options), result);
+    sayReconciled(inputName(options).c_str(), result);
   else
     sayConverted(count);
-  sayCuts(result.cut, reportName(options));
+  sayCuts(result.cut, options.report ? reportName(options).c_str() : nullptr);
   return converted;
 }

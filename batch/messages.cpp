@@ -28,6 +28,11 @@ void sayStopped(int signalNumber, int count) {
                count == 1 ? "reference" : "references");
 }
 
+int sayOutOfMemory(int reference) {
+  std::fprintf(stderr, "%s: out of memory in reference %d\n", programName, reference);
+  return fileFailed;
+}
+
 void sayNothingRecognised(const char* inputName, const char* formatName) {
   std::fprintf(stderr, "%s: nothing in %s was recognised as %s\n", programName, inputName, formatName);
 }

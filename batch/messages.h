@@ -11,6 +11,9 @@ int fileError(const char* what, const char* name, const char* reason);
 void sayRefused(const char* inputName, const DetectedFormat& detected);
 void sayDetected(const DetectedFormat& detected);
 void sayStopped(int signalNumber, int count);
+// "nuvoro-convert: out of memory in reference N"; returns the exit status of
+// a file that could not be written whole.
+int sayOutOfMemory(int reference);
 void sayNothingRecognised(const char* inputName, const char* formatName);
 void sayConverted(int count);
 // Today's formats: "NAME: 286 records, 286 references written", and

@@ -9,6 +9,7 @@
 
 #include "engine/run.h"
 #include "formats/format_table.h"
+#include "platform/quoted_name.h"
 #include "platform/text_stream.h"
 #include "settings/app_settings.h"
 
@@ -236,7 +237,7 @@ int parseArguments(int argc, char** argv, Options& options) {
   // input's format detected where none is.
   options.input = optind < argc ? argv[optind++] : "-";
   options.output = optind < argc ? argv[optind++] : "-";
-  if (optind < argc) return usageError("too many file names: ", argv[optind]);
+  if (optind < argc) return usageError("too many file names: ", quotedName(argv[optind]).c_str());
   if (!options.haveTo) return usageError("--to is needed", "");
   if (!options.haveFrom) appSettings.inputFormat = InputFormat::Detect;
   if (options.bom && !fullRecordOutput())

@@ -33,16 +33,21 @@ void writeReference(Conversion& conversion) {
                             (holdsLineEnd(conversion.record.text) || holdsLineEnd(conversion.item.text));
   conversion.line.count = 0;
   output.write(conversion);
+  // What the writer has not written out in pieces already.
   outputStream.writeAsIs(conversion.line.data, conversion.line.count);
 }
 
 // The one place a finished reference goes: written, counted, its cuts
 // reported, the record emptied, the progress shown, and the stop asked.
 bool deliverReference(Conversion& conversion, bool atEnd) {
+  // A reference that lost text for want of memory is not written: the run
+  // ends there with the error.
+  if (conversionOutOfMemory(conversion)) return false;
   // A reference cut short by the end of the input is written all the same,
   // but not one cut short by a stop.
   if (!atEnd || !runStopped()) {
     writeReference(conversion);
+    if (conversionOutOfMemory(conversion)) return false;
     ++conversion.count;
     endReferenceCuts(conversion.count);
   }
@@ -79,16 +84,19 @@ RunResult convertInput(const RunRequest& request) {
     startCutReport(!output.full);
     clearReference();
     beginStoppableRun();
+    inputStream.setDropControls(true);
     inputFormatInfo(appSettings.inputFormat).read(conversion);
+    inputStream.setDropControls(false);
     endStoppableRun();
   }
+  result.outOfMemory = conversionOutOfMemory(conversion);
   conversionRelease(conversion);
   result.count = conversion.count;
   result.countsRecords = conversion.countsRecords;
   result.records = conversion.records;
   result.skipped = conversion.skipped;
-  // The full-record outputs cut nothing.
-  if (result.hadInput && !output.full) result.cut = referencesWithCuts();
+  // The full-record outputs cut nothing; they too drop control characters.
+  if (result.hadInput) result.cut = referencesWithCuts();
   std::memcpy(result.readError, conversion.readError, sizeof result.readError);
   result.readFailed = (inputStream.state() & HardMark) != 0 || result.readError[0] != '\0';
   result.signal = heldEndingSignal();

@@ -31,6 +31,10 @@ struct RunResult {
   bool countsRecords;
   int records;
   int skipped;
+  // Memory that a reference needed was not to be had: the run stopped
+  // before writing it (or while it was written: the output is incomplete).
+  // The references before it are written.
+  bool outOfMemory;
 };
 
 // Why the readers skip a record.

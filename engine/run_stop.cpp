@@ -20,7 +20,8 @@ void endStoppableRun() { inputStream.setReadHook(nullptr); }
 bool stopWanted() {
   if (!stopped && heldEndingSignal()) stopped = true;
   if (!stopped && stopQuestion && stopQuestion()) stopped = true;
-  return stopped;
+  // A signal during the question stops the run as one before it would.
+  return runStopped();
 }
 
 bool runStopped() { return stopped || heldEndingSignal(); }

@@ -24,9 +24,12 @@ size_t findSlot(const BibtexKeys& keys, const char* key, size_t length) {
 bool growSlots(BibtexKeys& keys) {
   size_t capacity = keys.slots.capacity ? keys.slots.capacity * 2 : 1024;
   KeySlot* slots = static_cast<KeySlot*>(std::calloc(capacity, sizeof(KeySlot)));
-  if (!slots) return false;
+  if (!slots) {
+    keys.slots.failed = true;
+    return false;
+  }
   FlatArray<KeySlot> old = keys.slots;
-  keys.slots = {slots, 0, capacity};
+  keys.slots = {slots, 0, capacity, false};
   for (size_t i = 0; i < old.capacity; ++i) {
     if (old.data[i].place == 0) continue;
     const char* key = keys.pool.data + old.data[i].place - 1;

@@ -22,7 +22,8 @@ struct BibtexKeys {
 };
 
 // Makes the base key in key unique in keys (a, b, c... after it) and
-// remembers it; without memory for the set the key stays as it is.
+// remembers it; without memory for the set the key stays as it is, and
+// the set is marked as failed (its pool or its slots).
 void makeBibtexKeyUnique(BibtexKeys& keys, ByteBuffer& key);
 // Forgets them all and frees their memory.
 void clearBibtexKeys(BibtexKeys& keys);

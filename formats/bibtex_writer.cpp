@@ -10,7 +10,9 @@ namespace {
 const char* const bibtexTypes[] = {"@article", "@book", "@incollection", "@misc", "@phdthesis", "@techreport"};
 
 // The characters TeX treats as special are escaped; every other byte,
-// UTF-8 included, stands as it is, copied in runs.
+// UTF-8 included, stands as it is, copied in runs. BibTeX's parsers count
+// an escaped brace as a brace too, so a brace of the text is written as a
+// command whose braces balance: a lone one cannot end or open a value.
 const char* texEscape(unsigned char c) {
   switch (c) {
     case '#':
@@ -24,9 +26,9 @@ const char* texEscape(unsigned char c) {
     case '_':
       return "\\_";
     case '{':
-      return "\\{";
+      return "\\textbraceleft{}";
     case '}':
-      return "\\}";
+      return "\\textbraceright{}";
     case '~':
       return "\\textasciitilde{}";
     case '^':
@@ -64,7 +66,6 @@ bool blockMaySpecial(const char* block) {
 }
 
 void appendEscaped(Conversion& c, TextView text) {
-  if (!reserveMore(c.line, text.length)) return;
   constexpr size_t block = texBlock;
   size_t run = 0;
   size_t i = 0;
@@ -174,15 +175,21 @@ void pagesField(Conversion& c) {
   closeField(c);
 }
 
+// A part of a key reads at most this many characters of its text, so that
+// a word of a gigabyte makes a key of a few bytes.
+constexpr size_t keyPartCharacters = 20;
+
 // Lower-case ASCII letters and digits of text, up to its first blank when
-// oneWord; nothing else goes into a key.
+// oneWord, and of its first keyPartCharacters characters (a UTF-8 character
+// counts once); nothing else goes into a key.
 void appendKeyPart(Conversion& c, TextView text, bool oneWord) {
   size_t i = 0;
   while (oneWord && i < text.length && !isDigit(static_cast<unsigned char>(text.text[i])) &&
          !((text.text[i] | 0x20) >= 'a' && (text.text[i] | 0x20) <= 'z'))
     ++i;
-  for (; i < text.length; ++i) {
+  for (size_t characters = 0; i < text.length; ++i) {
     unsigned char ch = static_cast<unsigned char>(text.text[i]);
+    if ((ch & 0xC0) != 0x80 && characters++ == keyPartCharacters) break;
     if (oneWord && (isBlank(ch) || ch == '-' || ch == ':' || ch == ',' || ch == '.')) break;
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<unsigned char>(ch | 0x20);
     if (isDigit(ch) || isLower(ch)) append(c.key, reinterpret_cast<const char*>(&ch), 1);

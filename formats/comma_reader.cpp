@@ -112,13 +112,24 @@ long blankLineEnds(char* text, int length) {
   return count;
 }
 
+// The text read into text (length characters, zero-terminated) without its
+// control characters, which are noted for the line the field starts on.
+// Returns the new length.
+int withoutControls(char* text, int length) {
+  if (length <= 0) return length;
+  size_t kept = dropControls(text, static_cast<size_t>(length));
+  noteControlsDropped(static_cast<size_t>(length) - kept);
+  text[kept] = '\0';
+  return static_cast<int>(kept);
+}
+
 // The rest of a field cut at 999 characters, up to its closing quote, for
 // the full record. Returns the line ends read.
 long keepRest(ByteBuffer& wholeField) {
   char rest[fieldCapacity];
   long lineEnds = 0;
   while (inputStream.peek() >= 0 && inputStream.peek() != '"') {
-    int length = inputStream.readUntil(rest, fieldCapacity, '"');
+    int length = withoutControls(rest, inputStream.readUntil(rest, fieldCapacity, '"'));
     lineEnds += blankLineEnds(rest, length);
     append(wholeField, rest, static_cast<size_t>(length));
   }
@@ -135,6 +146,7 @@ long readFieldText(ByteBuffer& wholeField, bool& whole, bool keepWhole) {
   wholeField.count = 0;
   int length = inputStream.readUntil(scratchLine, fieldCapacity, '"');
   if (length < 0) return 0;
+  length = withoutControls(scratchLine, length);
   long lineEnds = blankLineEnds(scratchLine, length);
   if (keepWhole) append(wholeField, scratchLine, static_cast<size_t>(length));
   if (length == fieldCapacity - 1 && inputStream.peek() >= 0 && inputStream.peek() != '"') {
@@ -200,6 +212,7 @@ void readCommaDelimited(Conversion& conversion) {
       if (!whole && isStored(field)) noteCutField(field + 1);
       storeField(field, scratchLine);
       if (feedFull) keepField(conversion.record, field, wholeField);
+      conversion.outOfMemory |= wholeField.failed;
     }
     current = -1;
     if (field < 10) ++field;

@@ -1,5 +1,7 @@
 #include "formats/conversion.h"
 
+#include "platform/text_stream.h"
+
 void conversionStart(Conversion& conversion, bool fullOutput) {
   fullRecordClear(conversion.record);
   itemStart(conversion.item, conversion.record);
@@ -13,6 +15,12 @@ void conversionStart(Conversion& conversion, bool fullOutput) {
   conversion.countsRecords = false;
   conversion.records = 0;
   conversion.skipped = 0;
+}
+
+bool conversionOutOfMemory(const Conversion& c) {
+  return c.outOfMemory || c.record.text.failed || c.record.entries.failed || c.item.text.failed ||
+         c.item.values.failed || c.item.sorted.failed || c.line.failed || c.key.failed || c.keys.pool.failed ||
+         c.keys.slots.failed || inputStream.lineLost();
 }
 
 void conversionRelease(Conversion& conversion) {

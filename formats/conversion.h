@@ -39,8 +39,14 @@ struct Conversion {
   int records;
   int skipped;
   const char* sourceName;
+  // A reader found no memory for what it needs (the tagged reader's line):
+  // the run ends there as when a buffer of the conversion fails.
+  bool outOfMemory;
 };
 
 // Empties everything for a new run; memory is kept.
 void conversionStart(Conversion& conversion, bool fullOutput);
 void conversionRelease(Conversion& conversion);
+// Some memory the reference under way needed was not to be had: by a
+// reader, in a buffer of the conversion, or in the input stream's line.
+bool conversionOutOfMemory(const Conversion& conversion);

@@ -50,8 +50,8 @@ struct PubmedReader {
   char kind[32] = "";    // IdType, EIdType, IssnType of the element at hand
   char label[128] = "";  // the label of the abstract's part at hand
   ByteBuffer parts;
-  uint32_t partStart[partCount] = {};  // by element - firstPart
-  uint32_t partLength[partCount] = {};
+  size_t partStart[partCount] = {};  // by element - firstPart
+  size_t partLength[partCount] = {};
   ByteBuffer value;  // a value made of several elements: a heading, the abstract, a grant, a name
 };
 
@@ -320,8 +320,8 @@ size_t closeElement(XmlInput& input, int element, const char*, char* text, size_
   int parent = xmlAncestor(input, 1);
   if (element >= firstPart && element < firstPart + partCount && parent == holderOf(element)) {
     bool kept = append(reader.parts, squeezed.text, squeezed.length);
-    reader.partStart[element - firstPart] = static_cast<uint32_t>(reader.parts.count - (kept ? squeezed.length : 0));
-    reader.partLength[element - firstPart] = kept ? static_cast<uint32_t>(squeezed.length) : 0;
+    reader.partStart[element - firstPart] = reader.parts.count - (kept ? squeezed.length : 0);
+    reader.partLength[element - firstPart] = kept ? squeezed.length : 0;
     return 0;
   }
   for (const Leaf& leaf : leaves)

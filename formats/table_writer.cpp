@@ -48,19 +48,38 @@ void cell(Conversion& c, TextView text) {
 
 void firstCell(Conversion& c, ItemField field) { cell(c, firstValue(c.item, field)); }
 
-// All values of the field in one cell, joined with separator, after the
-// PubMed address when withPubmed; the cell is quoted when any of them
-// needs it.
-void joinedCell(Conversion& c, ItemField field, const char* separator = "; ", bool withPubmed = false) {
-  bool quoted = false;
+bool anyNeedsQuotes(const Conversion& c, ItemField field) {
   for (size_t i = 0; i < valueCount(c.item, field); ++i)
-    quoted = quoted || needsQuotes(valueText(c.item, itemValue(c.item, field, i)));
+    if (needsQuotes(valueText(c.item, itemValue(c.item, field, i)))) return true;
+  return false;
+}
+
+// All values of the field in one cell, joined with separator; the cell is
+// quoted when any of them needs it.
+void joinedCell(Conversion& c, ItemField field, const char* separator = "; ") {
+  bool quoted = anyNeedsQuotes(c, field);
   openCell(c, quoted);
-  bool pubmed = withPubmed && valueCount(c.item, PmidField);
-  if (pubmed) appendPubmedUrl(c);
   for (size_t i = 0; i < valueCount(c.item, field); ++i) {
-    if (i > 0 || pubmed) appendText(c, separator);
+    if (i > 0) appendText(c, separator);
     appendPart(c, valueText(c.item, itemValue(c.item, field, i)), quoted);
+  }
+  closeCell(c, quoted);
+}
+
+// The PubMed address of the PMID, then the item's links: quoted, its quotes
+// doubled, when the PMID (as its own cell is) or a link needs it.
+void urlCell(Conversion& c) {
+  TextView pmid = firstValue(c.item, PmidField);
+  bool quoted = needsQuotes(pmid) || anyNeedsQuotes(c, UrlField);
+  openCell(c, quoted);
+  if (pmid.length > 0) {
+    appendText(c, pubmedAddress);
+    appendPart(c, pmid, quoted);
+    appendText(c, "/");
+  }
+  for (size_t i = 0; i < valueCount(c.item, UrlField); ++i) {
+    if (i > 0 || pmid.length > 0) appendText(c, "; ");
+    appendPart(c, valueText(c.item, itemValue(c.item, UrlField, i)), quoted);
   }
   closeCell(c, quoted);
 }
@@ -103,7 +122,7 @@ void writeTableRow(Conversion& c) {
   joinedCell(c, MeshField);
   joinedCell(c, AbstractField, " ");
   joinedCell(c, AffiliationField);
-  joinedCell(c, UrlField, "; ", true);
+  urlCell(c);
   firstCell(c, DateField);
   firstCell(c, ElectronicDateField);
   firstCell(c, ArticleNumberField);

@@ -159,10 +159,9 @@ struct WholeLine {
   size_t length;
 };
 
-// Reads one line; -1 at the end. Returns the length of the line as the
-// handlers see it: at most 999 characters and, like every text here, up to
-// its first zero byte (for the blank-line test as for the handlers), less
-// its trailing spaces and tabs. It is copied out only for a handler.
+// Reads one line, its control characters dropped; -1 at the end. Returns the length of the line as the handlers see it: at most 999
+// characters, less its trailing spaces and tabs. It is copied out only for
+// a handler.
 int readTaggedLine(WholeLine& whole) {
   if (!inputStream.nextLine(whole.text, whole.length)) return -1;
   ++cutReportLine;
@@ -293,7 +292,10 @@ void endSource(PendingSource& source) {
 
 void readTaggedInput(Conversion& conversion) {
   char* line = new (std::nothrow) char[2 * lineBufferSize];
-  if (!line) return;
+  if (!line) {
+    conversion.outOfMemory = true;
+    return;
+  }
   PendingSource source = {line + lineBufferSize, false, 0};
   const bool feedFull = conversion.fullOutput;
   const TagKeys tags(taggedFormat().tags);
@@ -325,6 +327,7 @@ void readTaggedInput(Conversion& conversion) {
     }
     // Noted only now: the line may be the first of the next reference.
     if (whole.length > static_cast<size_t>(lineLimit)) noteCut(CutKind::Line, lineLimit);
+    noteControlsDropped(inputStream.takeDroppedControls());
     const char* text = whole.text;
     bool copied = false;
     if (taggedStyle() == TaggedStyle::Brs) {

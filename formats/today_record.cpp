@@ -32,6 +32,7 @@ bool holdsTag(const FullRecord& record, const char* const* tags) {
 bool nextTodayLine(const char*& line, size_t& length) {
   if (!inputStream.nextLine(line, length)) return false;
   ++cutReportLine;
+  noteControlsDropped(inputStream.takeDroppedControls());
   length = inputStream.textLength(line, length);
   while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
   return true;
@@ -43,6 +44,7 @@ bool endTodayRecord(Conversion& conversion, const RecordTags& tags, const char* 
   if (!holdsTag(record, tags.titles) && !holdsTag(record, tags.identifiers)) {
     ++conversion.skipped;
     fullRecordClear(record);
+    clearReferenceCuts();  // what was dropped from a record not written is no one's
     return true;
   }
   const char* name = database[0] ? database : conversion.sourceName ? conversion.sourceName : "";

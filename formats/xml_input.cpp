@@ -38,7 +38,7 @@ int elementOf(const XmlInput& input, const char* name) {
 void XMLCALL onOpen(void* data, const XML_Char* name, const XML_Char** attributes) {
   XmlInput& input = inputOf(data);
   if (input.stopped) return;
-  XmlOpenElement element{elementOf(input, name), static_cast<uint32_t>(input.text.count)};
+  XmlOpenElement element{elementOf(input, name), input.text.count};
   if (!push(input.open, element)) return;
   input.events.open(input, element.element, name, attributes);
 }

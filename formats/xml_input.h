@@ -30,7 +30,7 @@ struct XmlEvents {
 
 struct XmlOpenElement {
   int element;
-  uint32_t text;  // offset of its character data in text
+  size_t text;  // offset of its character data in text
 };
 
 constexpr size_t xmlNameSlots = 512;

@@ -11,6 +11,7 @@
 
 #include "settings/app_settings.h"
 #include "engine/run.h"
+#include "fuzz/fuzz_settings.h"
 #include "record/record.h"
 #include "platform/text_stream.h"
 
@@ -20,12 +21,6 @@
 
 namespace {
 constexpr size_t headerSize = 9;
-
-void takeSeparator(char* separator, const uint8_t* bytes) {
-  separator[0] = static_cast<char>(bytes[0]);
-  separator[1] = bytes[0] ? static_cast<char>(bytes[1]) : '\0';
-  separator[2] = '\0';
-}
 
 // Every field still ends inside its buffer.
 void checkTerminated(const char* field, size_t size) {

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Runs every fuzz target for SECONDS seconds (default 60) with clang's
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer: each input
-# format's reader into both writers, the terminal's key and mouse decoder,
-# and the help-file reader. Exits non-zero when any target finds a problem;
+# format's reader into both specified writers, each full output (RIS,
+# BibTeX, the table) from any input format, format detection, the input
+# stream's decoding, the terminal's key and mouse decoder, and the
+# help-file reader. Exits non-zero when any target finds a problem;
 # its log and the input that did it stay in $FUZZ_DIR (default
 # /tmp/nuvoro-fuzz), as do the corpora, which later runs go on from. The
 # build is build-fuzz in the checkout.
@@ -13,7 +15,7 @@ root=$(cd "$here/.." && pwd)
 work=${FUZZ_DIR:-/tmp/nuvoro-fuzz}
 # The build stays beside the checkout it comes from: one cache per source tree.
 build=$root/build-fuzz
-targets="csv brs eric medline psyclit decoder help"
+targets="csv brs eric medline psyclit ris bibtex table detect decoding decoder help"
 mkdir -p "$work/findings" || exit 1
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -33,7 +35,9 @@ status=0
 for name in $targets; do
   corpus=$work/corpus_$name
   mkdir -p "$corpus"
-  [ -d "$here/seeds/$name" ] && cp "$here/seeds/$name"/* "$corpus"/
+  # The full outputs start from one set of downloads, a header byte each.
+  case $name in ris|bibtex|table) seeds=$here/seeds/full ;; *) seeds=$here/seeds/$name ;; esac
+  [ -d "$seeds" ] && cp "$seeds"/* "$corpus"/
   echo "fuzz: $name for $seconds s"
   if ! "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
       -artifact_prefix="$work/findings/$name-" "$corpus" > "$work/$name.log" 2>&1; then

@@ -79,3 +79,37 @@ inline const char* findBytes(const char* from, const char* end, const char* need
   }
   return nullptr;
 }
+
+// A control character of a download's text: C0 but TAB and the line ends
+// (a zero byte among them). Text fields never keep one.
+inline bool isDroppedControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+// True when [from, end) holds such a character: sixteen bytes a step with SSE2.
+inline bool holdsControl(const unsigned char* from, const unsigned char* end) {
+  const unsigned char* p = from;
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi8(0x1F);
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; end - p >= 16; p += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, below), block);
+    __m128i kept = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, lf)),
+                                _mm_cmpeq_epi8(block, cr));
+    if (_mm_movemask_epi8(_mm_andnot_si128(kept, control))) return true;
+  }
+#endif
+  for (; p < end; ++p)
+    if (isDroppedControl(*p)) return true;
+  return false;
+}
+
+// Takes those characters out of the length bytes of text, in place; the
+// new length is returned, length less what went.
+inline size_t dropControls(char* text, size_t length) {
+  size_t kept = 0;
+  for (size_t i = 0; i < length; ++i)
+    if (!isDroppedControl(static_cast<unsigned char>(text[i]))) text[kept++] = text[i];
+  return kept;
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/ending_signals.h"
 #include "platform/program.h"
 #include "platform/video.h"
 
@@ -45,14 +46,19 @@ bool consoleKeyWaiting() {
 
 void consoleWaitInput() { consoleWaitInputFor(-1); }
 
+bool consoleInputEnded() { return heldEndingSignal() != 0; }
+
 void consoleWaitInputFor(int timeoutMs) {
-  if (queueCount > 0) return;
+  if (queueCount > 0 || consoleInputEnded()) return;
   backendPresent(true);
   backendPump(timeoutMs);
 }
 
 int consoleReadKey() {
-  while (queueCount == 0) consoleWaitInput();
+  while (queueCount == 0) {
+    if (consoleInputEnded()) return 27;  // Esc: the question goes unanswered
+    consoleWaitInput();
+  }
   unsigned char byte = queue[queueHead];
   queueHead = (queueHead + 1) % queueSize;
   --queueCount;

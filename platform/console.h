@@ -4,6 +4,7 @@
 // the UI reads it through these calls only.
 
 // Reads one byte without echo, waiting for it; the screen is sent first.
+// Once no key can come any more (see consoleInputEnded) it gives Esc.
 int consoleReadKey();
 // Reads one byte and echoes it at the cursor, which moves one column on.
 int consoleReadKeyEcho();
@@ -15,6 +16,10 @@ bool consoleKeyWaiting();
 void consoleWaitInput();
 // The same for at most timeoutMs milliseconds.
 void consoleWaitInputFor(int timeoutMs);
+// No key is to be waited for any more: an ending signal (or the terminal's
+// hang-up) was noted while a run holds them. The waits for a key give up,
+// so that the run can end and the program with it.
+bool consoleInputEnded();
 // Sounds the bell (the BEL character).
 void consoleBell();
 // DOS standard output, for the start-up and fatal messages: before the

@@ -17,6 +17,7 @@ void moveToProgramDir(char* name, int size) {
 bool openWithRetry(TextStream& stream, char* name, OpenMode mode) {
   openStream(stream, name, mode);
   if (streamGood(stream)) return true;
+  if (stream.openCancelled()) return false;
   moveToProgramDir(name);
   openStream(stream, name, mode);
   return streamGood(stream);

@@ -8,5 +8,6 @@
 // that would not fit stays as it was.
 void moveToProgramDir(char* name, int size = pathSize);
 // Opens; when that fails, moves the name into the program's directory and
-// opens once more. True when the last attempt succeeded.
+// opens once more, unless the user cancelled the wait for a FIFO. True when
+// the last attempt succeeded.
 bool openWithRetry(TextStream& stream, char* name, OpenMode mode);

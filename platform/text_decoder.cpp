@@ -55,6 +55,44 @@ void closeDecoder(TextDecoder* decoder) {
   delete decoder;
 }
 
+size_t utf8CharacterLength(const unsigned char* text, size_t length) {
+  unsigned char c = text[0];
+  size_t need = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (need == 0 || need > length) return 0;
+  for (size_t i = 1; i < need; ++i)
+    if ((text[i] & 0xC0) != 0x80) return 0;
+  bool overlong = (c == 0xE0 && text[1] < 0xA0) || (c == 0xF0 && text[1] < 0x90);
+  bool surrogate = c == 0xED && text[1] >= 0xA0;
+  bool tooLarge = c == 0xF4 && text[1] >= 0x90;
+  return overlong || surrogate || tooLarge ? 0 : need;
+}
+
+namespace {
+// What the converter wrote, each sequence that is no UTF-8 (a lead byte and
+// the continuation bytes after it) made one U+FFFD where that fits in its
+// place, dropped where it does not; returns the new length.
+size_t keepValidUtf8(unsigned char* text, size_t length) {
+  size_t kept = 0;
+  for (size_t i = 0; i < length;) {
+    size_t valid = utf8CharacterLength(text + i, length - i);
+    if (valid > 0) {
+      std::memmove(text + kept, text + i, valid);
+      kept += valid;
+      i += valid;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < length && (text[end] & 0xC0) == 0x80) ++end;
+    if (end - i >= sizeof replacement) {
+      std::memcpy(text + kept, replacement, sizeof replacement);
+      kept += sizeof replacement;
+    }
+    i = end;
+  }
+  return kept;
+}
+}  // namespace
+
 bool encodingNamed(const char* name, TextEncoding& encoding) {
   if (!name || !*name) {
     encoding = TextEncoding::Bytes;
@@ -101,7 +139,7 @@ size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool in
   }
   std::memmove(decoder->raw, in, inLeft);
   decoder->held = inLeft;
-  return room - putLeft;
+  return keepValidUtf8(out, room - putLeft);
 }
 
 size_t replacedCount(const TextDecoder* decoder) { return decoder ? decoder->replaced : 0; }

@@ -11,6 +11,11 @@ enum class TextEncoding : uint8_t { Bytes, Utf8, Latin1, Cp1252, Cp437, Utf16Le,
 // False for any other name, or when the system cannot convert from it.
 bool encodingNamed(const char* name, TextEncoding& encoding);
 
+// The length of the valid UTF-8 character that starts text (length bytes
+// there), 1 to 4; 0 when none does: an overlong form, a surrogate, a code
+// past U+10FFFF, a stray or a cut sequence.
+size_t utf8CharacterLength(const unsigned char* text, size_t length);
+
 struct TextDecoder;
 // Null when the conversion cannot be made (no memory, no such encoding).
 TextDecoder* openDecoder(TextEncoding encoding);
@@ -21,7 +26,8 @@ void decoderFilled(TextDecoder* decoder, size_t count);
 // Converts what the decoder holds into out, at most room bytes, and returns
 // the number written. A character cut at the end of what was put in waits
 // for its rest, unless the input has ended. Bytes that stand for no
-// character become U+FFFD, the replacement character.
+// character become U+FFFD, the replacement character; so does what the
+// system passes on as UTF-8 and is none (its old five- and six-byte forms).
 size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool inputEnded);
 // How many U+FFFD the decoder has put in so far.
 size_t replacedCount(const TextDecoder* decoder);

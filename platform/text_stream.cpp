@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -201,7 +202,7 @@ void TextStream::close() {
 // error can be answered once the screen has been handed back.
 TextStream::~TextStream() {
   closeDecoder(decoder);
-  delete[] sideLine;
+  std::free(sideLine);
   if (!isOpen()) return;
   if (writing && writeEnd > 0 && ::write(descriptor, buffer, writeEnd) < 0) writeEnd = 0;
   if (!standard) ::close(descriptor);
@@ -215,6 +216,8 @@ bool TextStream::stillNamed() const {
 }
 
 const char* TextStream::errorText() const { return lastError ? std::strerror(lastError) : ""; }
+
+bool TextStream::openCancelled() const { return !isOpen() && lastError == ECANCELED; }
 
 // While a pipe or a device keeps the reader waiting, the screen still shows
 // the work so far: a frame the send interval held back goes out when due.
@@ -243,7 +246,8 @@ void TextStream::resetReading() {
   closeDecoder(decoder);
   decoder = nullptr;
   readPos = readEnd = 0;
-  endSeen = sourceEnded = started = crLineEnds = crBeforeChunk = false;
+  endSeen = sourceEnded = started = crLineEnds = crBeforeChunk = lostLine = false;
+  droppedControls = 0;
 }
 
 bool TextStream::setInputEncoding(const char* name) {

@@ -97,7 +97,8 @@ class TextStream {
   int readLine(char* line, int capacity);
   // The next line in place, of any length: text points at its first
   // character, length counts its characters without the line end, every CR
-  // dropped; a zero byte is a character like any other. Valid until the
+  // dropped; a zero byte is a character like any other, unless control
+  // characters are dropped (setDropControls). Valid until the
   // next read. Only a line that straddles two buffer loads is copied, into
   // a side buffer that grows as needed. False, with text empty, when the
   // end of the file came with nothing read (failed-operation mark).
@@ -113,6 +114,7 @@ class TextStream {
         text = reinterpret_cast<const char*>(start);
         length = static_cast<size_t>(stop - start);
         readPos = static_cast<size_t>(stop - buffer) + ending;
+        if (zeroInLine && droppingControls) length = dropLineControls(const_cast<unsigned char*>(start), length);
         return true;
       }
     }
@@ -160,8 +162,25 @@ class TextStream {
   // directory it was in) while open, when what was written is nowhere.
   bool stillNamed() const;
 
+  // From the next line on, nextLine takes the control characters of text
+  // (isDroppedControl: C0 but TAB, a zero byte among them) out of the lines
+  // it gives; takeDroppedControls tells how many went since it was last asked.
+  void setDropControls(bool on) { droppingControls = on; }
+  size_t takeDroppedControls() {
+    size_t dropped = droppedControls;
+    droppedControls = 0;
+    return dropped;
+  }
+
+  // Since the stream was opened, a line was longer than the memory to hold
+  // it: a piece of it is missing.
+  bool lineLost() const { return lostLine; }
+
   // The system's reason for the last failure, for messages ("" when none).
   const char* errorText() const;
+  // The last open failed because the user ended its wait for a FIFO's other
+  // end: the file is there, and no other place is to be tried for it.
+  bool openCancelled() const;
 
   ~TextStream();
 
@@ -189,8 +208,10 @@ class TextStream {
   // returns its new length.
   size_t dropLineCrs(unsigned char* cr, unsigned char* end);
   // Appends a piece of a line that straddles buffer loads to the side
-  // buffer; a piece that finds no memory is dropped.
+  // buffer; a piece that finds no memory is dropped, and lineLost tells.
   void keepPiece(const unsigned char* piece, size_t length, size_t& kept);
+  // Drops the control characters of a line given by nextLine; its new length.
+  size_t dropLineControls(unsigned char* line, size_t length);
   // Writes the buffer out; a refused write leaves its rest in the buffer.
   bool writeOut();
   void setFailure(int error);
@@ -209,7 +230,10 @@ class TextStream {
   TextDecoder* decoder = nullptr;
   bool guessEncoding = false;
   bool guessedWindows1252 = false;
-  bool zeroInBuffer = false;  // what was read holds a zero byte: lines are cut there
+  bool zeroInBuffer = false;  // what was read holds a control character (a zero byte: lines are cut there)
+  bool droppingControls = false;
+  bool lostLine = false;
+  size_t droppedControls = 0;
   bool zeroInLine = false;    // the last line from nextLine may hold one
   unsigned char* sideLine = nullptr;
   size_t sideSize = 0;

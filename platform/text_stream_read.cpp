@@ -1,8 +1,8 @@
 #include "platform/text_stream.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 // The reading side of the stream: the buffer loads (byte-order marks, the
 // decoder, Ctrl+Z, CR line ends) and what the readers take from them:
@@ -132,7 +132,7 @@ bool TextStream::start() {
   }
   crLineEnds = !std::memchr(buffer, '\n', readEnd) && std::memchr(buffer, '\r', readEnd);
   if (crLineEnds) markCrLineEnds(readPos);
-  zeroInBuffer = std::memchr(buffer + readPos, '\0', readEnd - readPos) != nullptr;
+  zeroInBuffer = holdsControl(buffer + readPos, buffer + readEnd);
   return readEnd > readPos;
 }
 
@@ -145,7 +145,7 @@ bool TextStream::refill() {
   }
   readPos = readEnd = 0;
   fetch();
-  zeroInBuffer = std::memchr(buffer, '\0', readEnd) != nullptr;
+  zeroInBuffer = holdsControl(buffer, buffer + readEnd);
   return readEnd > 0;
 }
 
@@ -158,7 +158,7 @@ const unsigned char* TextStream::lookAhead(size_t& length) {
   }
   while (readable() && readEnd < sizeof buffer && fetch()) {
   }
-  zeroInBuffer = std::memchr(buffer, '\0', readEnd) != nullptr;
+  zeroInBuffer = holdsControl(buffer, buffer + readEnd);
   length = readEnd;
   return buffer;
 }
@@ -204,10 +204,12 @@ void TextStream::keepPiece(const unsigned char* piece, size_t length, size_t& ke
   if (kept + length > sideSize) {
     size_t size = sideSize ? sideSize : streamBufferSize;
     while (size < kept + length) size *= 2;
-    auto* grown = new (std::nothrow) unsigned char[size];
-    if (!grown) return;
-    if (kept > 0) std::memcpy(grown, sideLine, kept);
-    delete[] sideLine;
+    // Grown in place where it can be: a line of a gigabyte is not held twice.
+    auto* grown = static_cast<unsigned char*>(std::realloc(sideLine, size));
+    if (!grown) {
+      lostLine = true;
+      return;
+    }
     sideLine = grown;
     sideSize = size;
   }
@@ -248,12 +250,14 @@ bool TextStream::nextLineSlow(const char*& text, size_t& length) {
     if (lineEnd && !straddles) {
       text = reinterpret_cast<const char*>(start);
       length = pieceLength;
+      if (zeroInLine && droppingControls) length = dropLineControls(start, length);
       return true;
     }
     keepPiece(start, pieceLength, kept);
     straddles = true;
     if (lineEnd) break;
   }
+  if (zeroInLine && droppingControls) kept = dropLineControls(sideLine, kept);
   text = sideLine ? reinterpret_cast<const char*>(sideLine) : "";
   length = kept;
   // A line that the end of the file cuts short is still a line, unless
@@ -264,6 +268,12 @@ bool TextStream::nextLineSlow(const char*& text, size_t& length) {
     return false;
   }
   return true;
+}
+
+size_t TextStream::dropLineControls(unsigned char* line, size_t length) {
+  size_t kept = dropControls(reinterpret_cast<char*>(line), length);
+  droppedControls += length - kept;
+  return kept;
 }
 
 int TextStream::keepLine(const char* text, size_t length, char* line, int capacity) const {

@@ -5,7 +5,7 @@
 long cutReportLine = 0;
 
 namespace {
-constexpr int kindCount = static_cast<int>(CutKind::Field) + 1;
+constexpr int kindCount = static_cast<int>(CutKind::Controls) + 1;
 constexpr int fieldCount = 10;
 constexpr int authorsLimit = 500;
 
@@ -19,14 +19,14 @@ int eventCount = 0;
 uint32_t seen = 0;  // a bit for each kind, then for each field
 
 void note(uint32_t bit, CutKind kind, int limit, int field) {
-  if ((seen & bit) || !counting) return;
+  if ((seen & bit) || (!counting && kind != CutKind::Controls)) return;
   seen |= bit;
-  events[eventCount++] = {0, cutReportLine, kind, limit, field, 0};
+  events[eventCount++] = {0, cutReportLine, kind, limit, field, 0, 0};
 }
 
-CutEvent* authorsEvent() {
+CutEvent* eventOf(CutKind kind) {
   for (int i = 0; i < eventCount; ++i)
-    if (events[i].kind == CutKind::Authors) return &events[i];
+    if (events[i].kind == kind) return &events[i];
   return nullptr;
 }
 
@@ -35,7 +35,7 @@ const char* const kindWords[kindCount] = {
     "source cut at %d characters",   "keywords full at %d characters",
     "volume cut at %d characters",   "pages cut at %d characters",
     "line cut at %d characters",     "source and its continuation lines cut at %d characters",
-    "field %d cut at %d characters",
+    "field %d cut at %d characters", "%ld control character%s dropped",
 };
 }  // namespace
 
@@ -56,7 +56,13 @@ void noteCutField(int field) { note(1u << (kindCount + field - 1), CutKind::Fiel
 
 void noteAuthorLeftOut() {
   noteCut(CutKind::Authors, authorsLimit);
-  if (CutEvent* event = authorsEvent()) ++event->authorsLeftOut;
+  if (CutEvent* event = eventOf(CutKind::Authors)) ++event->authorsLeftOut;
+}
+
+void noteControlsDropped(size_t count) {
+  if (count == 0) return;
+  noteCut(CutKind::Controls, 0);
+  if (CutEvent* event = eventOf(CutKind::Controls)) event->dropped += static_cast<long>(count);
 }
 
 void clearReferenceCuts() {
@@ -82,6 +88,8 @@ void describeCut(const CutEvent& event, char* text, size_t size) {
   size_t room = size - static_cast<size_t>(length);
   if (event.kind == CutKind::Field)
     length = std::snprintf(rest, room, words, event.field, event.limit);
+  else if (event.kind == CutKind::Controls)
+    length = std::snprintf(rest, room, words, event.dropped, event.dropped == 1 ? "" : "s");
   else
     length = std::snprintf(rest, room, words, event.limit);
   if (event.authorsLeftOut == 0 || length < 0 || static_cast<size_t>(length) >= room) return;

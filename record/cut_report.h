@@ -1,7 +1,8 @@
 #pragma once
 // What a run cut to fit the specified record: the references in which a
-// field was cut at its limit, and each cut with the reference's number and
-// the input line where it was made. The handlers note a cut where they
+// field was cut at its limit (or control characters were dropped from the
+// text), and each cut with the reference's number and the input line where
+// it was made. The handlers note a cut where they
 // already know they made one, so a reference that fits costs nothing.
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@ enum class CutKind : uint8_t {
   Line,          // a tagged line cut at 999
   JoinedSource,  // a source and its continuation lines cut at 999
   Field,         // a comma-delimited field cut at 999, its rest skipped
+  Controls,      // control characters dropped from the text (any output)
 };
 
 struct CutEvent {
@@ -25,6 +27,7 @@ struct CutEvent {
   int limit;           // in characters
   int field;           // for Field: the comma-delimited field, from 1
   int authorsLeftOut;  // for Authors: MEDLINE author lines left out whole
+  long dropped;        // for Controls: how many in the reference
 };
 
 // Called as each reference is written, once for each kind of cut made in
@@ -48,6 +51,9 @@ void startCutReport(bool countCuts);
 void noteCut(CutKind kind, int limit);
 void noteCutField(int field);
 void noteAuthorLeftOut();
+// count control characters were dropped from the line being handled. Noted
+// for every output: the full ones drop them too.
+void noteControlsDropped(size_t count);
 // The reference under way is emptied without being written.
 void clearReferenceCuts();
 // The reference numbered reference has been written: its cuts go out.

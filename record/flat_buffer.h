@@ -1,8 +1,9 @@
 #pragma once
 // Growable buffers of the full record. They grow to the largest reference
 // seen and are only emptied after that, so memory stays flat over a run and
-// no line costs an allocation. A failed growth drops what was to be added,
-// as every feature does without memory.
+// no line costs an allocation. A failed growth drops what was to be added
+// and marks the buffer: the run that owns it ends there with an error, and
+// nothing it lost is passed over in silence.
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +13,7 @@ struct FlatArray {
   T* data = nullptr;
   size_t count = 0;
   size_t capacity = 0;
+  bool failed = false;  // a growth found no memory
 };
 
 template <class T>
@@ -20,7 +22,10 @@ bool reserveMore(FlatArray<T>& array, size_t more) {
   size_t capacity = array.capacity ? array.capacity : 256;
   while (capacity < array.count + more) capacity *= 2;
   void* grown = std::realloc(array.data, capacity * sizeof(T));
-  if (!grown) return false;
+  if (!grown) {
+    array.failed = true;
+    return false;
+  }
   array.data = static_cast<T*>(grown);
   array.capacity = capacity;
   return true;
@@ -28,6 +33,8 @@ bool reserveMore(FlatArray<T>& array, size_t more) {
 
 template <class T>
 bool append(FlatArray<T>& array, const T* items, size_t count) {
+  // Nothing to add: a buffer never grown has no data to copy into.
+  if (count == 0) return true;
   if (!reserveMore(array, count)) return false;
   std::memcpy(array.data + array.count, items, count * sizeof(T));
   array.count += count;

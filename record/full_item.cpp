@@ -154,7 +154,7 @@ void addValue(FullItem& item, ItemField field, const char* text, size_t length, 
   bool derived = !(record.data && text >= record.data && text < record.data + record.count);
   size_t offset = derived ? item.text.count : static_cast<size_t>(text - record.data);
   if (derived && !append(item.text, text, length)) return;
-  pushValue(item, ItemValue{field, corporate, derived, static_cast<uint32_t>(offset), static_cast<uint32_t>(length)});
+  pushValue(item, ItemValue{field, corporate, derived, offset, length});
 }
 
 void addIdentifier(FullItem& item, ItemField field, const char* text, size_t length) {
@@ -182,7 +182,7 @@ void addDerived(FullItem& item, ItemField field, size_t start) {
     return;
   }
   item.text.count = end;
-  pushValue(item, ItemValue{field, false, true, static_cast<uint32_t>(first), static_cast<uint32_t>(end - first)});
+  pushValue(item, ItemValue{field, false, true, first, end - first});
 }
 
 void addPages(FullItem& item, ItemField field, const char* text, size_t length) {

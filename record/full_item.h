@@ -63,8 +63,8 @@ struct ItemValue {
   uint8_t field;
   bool corporate;  // a corporate author: BibTeX keeps it from being split into names
   bool derived;    // the text is in the item's text, not in the record's
-  uint32_t offset;
-  uint32_t length;
+  size_t offset;  // a reference may be larger than 4 GiB
+  size_t length;
 };
 
 struct TextView {

@@ -18,8 +18,8 @@ void fullRecordEntry(FullRecord& record, const char* tag, size_t tagLength, cons
   while (tagEnd < tagLength && tagEnd < fullTagSize && tag[tagEnd] != '\0') ++tagEnd;
   FullEntry entry{};
   if (tagEnd < fullTagSize) std::memcpy(entry.tag, tag, tagEnd);
-  entry.offset = static_cast<uint32_t>(record.text.count);
-  entry.length = static_cast<uint32_t>(length);
+  entry.offset = record.text.count;
+  entry.length = length;
   if (reserveMore(record.entries, 1) && append(record.text, text, length)) push(record.entries, entry);
 }
 
@@ -34,7 +34,7 @@ void fullRecordContinuation(FullRecord& record, const char* line, size_t length)
   if (!reserveMore(record.text, length - start + 1)) return;
   if (last.length > 0) record.text.data[record.text.count++] = ' ';
   append(record.text, line + start, length - start);
-  last.length = static_cast<uint32_t>(record.text.count - last.offset);
+  last.length = record.text.count - last.offset;
 }
 
 void fullRecordRelease(FullRecord& record) {

@@ -14,8 +14,8 @@ constexpr size_t fullTagSize = 8;  // tags of up to 7 characters; longer ones ar
 // length bytes at offset in the record's text.
 struct FullEntry {
   char tag[fullTagSize];
-  uint32_t offset;
-  uint32_t length;
+  size_t offset;  // a reference may be larger than 4 GiB
+  size_t length;
 };
 
 struct FullRecord {

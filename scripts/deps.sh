@@ -24,8 +24,10 @@ if [ "${1:-}" = "--tests" ]; then
   [ -e /usr/share/bash-completion/bash_completion ] || need+=(bash-completion)
   # The full-record outputs are read back by a reader we did not write.
   have_cmd ris2xml || need+=(bibutils)
+  # BibTeX's own readers, for a BibTeX output whose every value balances.
   have_cmd biber || need+=(biber)
-  [ -e /usr/lib/python3/dist-packages/pybtex ] || need+=(python3-pybtex)
+  have_cmd bibtex || need+=(texlive-binaries)
+  /usr/bin/python3 -c 'import pybtex' 2>/dev/null || need+=(python3-pybtex)
 fi
 
 [ ${#need[@]} -eq 0 ] && exit 0

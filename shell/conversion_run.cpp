@@ -93,12 +93,15 @@ int openConversionFiles() {
   }
   openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
   while (streamFailed(inputStream)) {
-    moveToProgramDir(appSettings.inputFileName);
-    openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
-    if (streamGood(inputStream)) break;
-    if (fileNotFound("The Input file you specified can't be found.  You may:", appSettings.inputFileName,
-                     inputLabels) == 8)
-      return -1;
+    // A wait that the user cancelled is no missing file: nothing is retried.
+    if (!inputStream.openCancelled()) {
+      moveToProgramDir(appSettings.inputFileName);
+      openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
+      if (streamGood(inputStream)) break;
+    }
+    const char* message = inputStream.openCancelled() ? "Opening the Input file was cancelled.  You may:"
+                                                      : "The Input file you specified can't be found.  You may:";
+    if (fileNotFound(message, appSettings.inputFileName, inputLabels) == 8) return -1;
     openStream(inputStream, appSettings.inputFileName, OpenMode::ReadExisting);
   }
   row = cursorRow();
@@ -175,8 +178,9 @@ void showResults(const RunResult& result, const char* detectedLine, bool outputM
   // What is still buffered must reach the file before the run may call it good.
   if (outputOpen) outputStream.flush();
   // An output deleted during the run holds the references nowhere.
+  // So does a run that ran out of memory: the references after it are missing.
   bool failed = result.readError[0] != '\0' || streamFailed(inputStream) || streamFailed(outputStream) ||
-                !outputStream.stillNamed();
+                !outputStream.stillNamed() || result.outOfMemory;
   inputStream.close();
   outputStream.close();
   if (outputOpen && streamFailed(outputStream)) failed = true;

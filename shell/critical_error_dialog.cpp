@@ -75,6 +75,12 @@ int criticalErrorDialog(const char* message, int kind) {
     // Plain console bytes: an extended key arrives as 0 and its scan code,
     // each echoed and tested like a typed character.
     int code = consoleReadKey();
+    // With no answer to come (an ending signal during a run), the operation
+    // fails as under Continue, and the run ends with the error line.
+    if (consoleInputEnded()) {
+      answer = CriticalIgnore;
+      break;
+    }
     putCharRun(14, 45, code, yellow, 1);
     switch (code) {
       case 'C':

@@ -63,7 +63,9 @@ int fileNotFound(const char* message, char* fileName, const char* const labels[1
   while (result < 0) {
     int key = getKey();
     int functionKey = functionKeyNumber(key);
-    if (key > 0) {
+    if (consoleInputEnded()) {  // no answer can come: left as with Ctrl+C
+      result = 0;
+    } else if (key > 0) {
       beep(uiBeep);
       if (key == 3) result = 0;
     } else if (functionKey >= 1 && functionKey <= 9) {
@@ -96,11 +98,13 @@ const char* const outputLabels[10] = {"",
                                       ""};
 
 // Opens an existing output with F5 or F6. When it cannot be opened where it
-// is, the same name in the program's directory is tried, but an existing
-// file there is not touched: it gets the dialog of its own first.
+// is (and its wait was not cancelled), the same name in the program's
+// directory is tried, but an existing file there is not touched: it gets the
+// dialog of its own first.
 bool openExisting(TextStream& stream, char* fileName, OpenMode mode) {
   openStream(stream, fileName, mode);
   if (streamGood(stream)) return true;
+  if (stream.openCancelled()) return false;
   moveToProgramDir(fileName);
   if (fileExists(fileName)) return false;
   openStream(stream, fileName, mode);
@@ -121,7 +125,8 @@ bool outputMovedBesideProgram() { return movedBesideProgram; }
 namespace {
 // After a retry beside the program has failed too, the name shown may be one
 // that does not exist: the dialog then says what went wrong instead.
-const char* outputMessage(const char* fileName) {
+const char* outputMessage(const TextStream& stream, const char* fileName) {
+  if (stream.openCancelled()) return "Opening this file was cancelled.  Please choose one of these options:";
   return fileExists(fileName) ? "This file already exists.  Please choose one of these options:"
                               : "This file can't be written.  Please choose one of these options:";
 }
@@ -155,7 +160,7 @@ int checkOutputFile(TextStream& stream, char* fileName, OpenMode baseMode) {
     int choice = isInput
                      ? fileNotFound("This is the Input file.  Please choose one of these options:", fileName,
                                     inputAsOutputLabels, appendAndReplaceKeys)
-                     : fileNotFound(outputMessage(fileName), fileName, outputLabels);
+                     : fileNotFound(outputMessage(stream, fileName), fileName, outputLabels);
     if (choice == 0 || choice == 3) {  // Ctrl+C: abandoned like F3; no file is touched
       stream.close();
       return -1;

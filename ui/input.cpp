@@ -65,6 +65,7 @@ int waitKeyOrClick(ClickTranslator translate, void* context) {
       if (key) return key;
     }
     if (consoleKeyWaiting()) return getKey();
+    if (consoleInputEnded()) return KeyEsc;
     waitForEvent();
   }
 }

@@ -15,6 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/console.h"
+#include "platform/ending_signals.h"
 #include "platform/mouse_driver.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/terminal/input_decoder.h"
@@ -317,9 +318,14 @@ void backendPump(int timeoutMs) {
       int escapeWait = left > 0 ? static_cast<int>(left) : 0;
       if (wait < 0 || escapeWait < wait) wait = escapeWait;
     }
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeDescriptor(), POLLIN, 0}};
-    int ready = poll(fds, 2, wait);
-    if (ready < 0 && errno != EINTR) return;
+    // A held ending signal wakes the wait too: no key is to be waited for then.
+    pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0}, {wakeDescriptor(), POLLIN, 0}, {endingSignalDescriptor(), POLLIN, 0}};
+    int ready = poll(fds, 3, wait);
+    if (ready < 0 && errno != EINTR) {
+      terminalLost();  // nothing to wait on: no key can come
+      return;
+    }
+    if (heldEndingSignal()) return;
     if (ready > 0 && (fds[1].revents & POLLIN)) drainWakePipe();
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
       if (readArrived()) continue;

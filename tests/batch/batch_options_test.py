@@ -99,6 +99,15 @@ for spelling in (["--report", "r.txt"], ["--report=r.txt"], ["--repo", "r.txt"])
     report = open("r.txt").read() if os.path.exists("r.txt") else None
     check(" ".join(args), status == 0 and report == CUT_REPORT, f"status {status}, {report!r}, {err!r}")
 
+# A control character is dropped from the text of every output, and listed.
+with open("control.med", "wb") as f:
+    f.write(b"TI  - One\r\nAU  - Sm\x00ith J\r\n")
+for to in ("csv", "ris", "table"):
+    status, report, err = run(["-f", "medline", "-t", to, "--replace", "--report", "-", "control.med", "ctl.out"])
+    out = open("ctl.out", "rb").read() if os.path.exists("ctl.out") else b""
+    check(f"control character to {to}", status == 0 and b"Smith" in out and b"\x00" not in out
+          and report == b"reference 1, line 2: 1 control character dropped\n", f"{status} {report!r} {out!r} {err!r}")
+
 # What is said on standard error about cuts, after the count; --quiet says
 # nothing on success, the cuts included (the report still lists them).
 CUT_LINES = [
@@ -206,6 +215,25 @@ for flags, boms, headers, rows in (([], 0, 1, 4), (["--bom"], 1, 1, 4)):
     got = open("empty.csv", "rb").read()
     check(f"table {flags} appended to an empty file", status == 0 and got.startswith(BOM * boms + HEADER)
           and got.count(b"\r\n") == 3, repr(got[:80]))
+
+# Every message that names a file quotes it as coreutils' cat does: no
+# escape sequence in a name reaches the terminal.
+for name in ("\x1b]0;PWNED\x07\x1b[31mmissing", "tab\there", "it's", "sp ace", "plain"):
+    shown = subprocess.run(["cat", "--", name], capture_output=True).stderr.decode()
+    shown = shown[len("cat: "):shown.rindex(": ")]
+    status, _, err = run(["-f", "medline", "-t", "csv", "--", name, "x"])
+    check(f"missing {name!r}", status == 1 and err == f"nuvoro-convert: cannot read {shown}: No such file or directory\n",
+          repr(err))
+    check(f"missing {name!r}: no escape reaches the terminal", "\x1b" not in err, repr(err))
+    status, _, err = run(["-f", "medline", "-t", "csv", "in.med", "x", name])
+    check(f"too many {name!r}", status == 2 and err.startswith(f"nuvoro-convert: too many file names: {shown}\n"),
+          repr(err))
+    os.mkdir(name)  # an output or a report that is a directory
+    for args in (["in.med", name], ["--report", name, "in.med", "/dev/null"]):
+        status, _, err = run(["-f", "medline", "-t", "csv", *args])
+        check(f"{args} a directory", status == 1 and err == f"nuvoro-convert: cannot write {shown}: is a directory\n",
+              repr(err))
+    os.rmdir(name)
 
 # "--" ends the options: a file named like an option is then read.
 status, out, err = run(["-f", "medline", "-t", "csv", "--", "-dash.med", "-"])

@@ -47,6 +47,21 @@ def fifo_run(s, cwd, feed):
     return feeder
 
 
+def gone_within(pid, seconds):
+    """True once the process has ended (a zombie counts: it runs no more)
+    within that many seconds."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                if f.read().rsplit(")", 1)[1].split()[0] == "Z":
+                    return True
+        except FileNotFoundError:
+            return True
+        time.sleep(0.05)
+    return False
+
+
 def stop_with_esc(s):
     """Esc during the run, confirmed; the result line."""
     s.key("Escape")
@@ -67,7 +82,10 @@ class HeldRuns(unittest.TestCase):
             # F8 typed during the wait would leave the dialog below at once.
             s.key("F8")
             s.key("Escape")
-            s.wait_for("The Input file you specified can't be found.")
+            # A cancelled open is no missing file, and nothing is tried beside the program.
+            screen = s.wait_for("Opening the Input file was cancelled.")
+            self.assertIsNone(screen.find("can't be found"), screen)
+            self.assertEqual(screen.text(6, 3, 14), "File: pipe.med", screen)
             time.sleep(0.3)
             self.assertIsNotNone(s.screen().find("File Problem Detected"))
             s.key("F8")
@@ -75,7 +93,7 @@ class HeldRuns(unittest.TestCase):
             run_menu.back_to_menu(s)
             run_menu.quit(s)
 
-    def test_esc_ends_the_waits_for_a_fifo_reader_and_a_fifo_help_file(self):
+    def test_esc_ends_the_waits_for_a_fifo_reader_and_a_fifo_help_file_retrying_only_the_help(self):
         with run_menu.work_dir() as cwd:
             # A copy of the program of its own: what fails by its name goes beside it.
             program = own_program(cwd)
@@ -99,9 +117,16 @@ class HeldRuns(unittest.TestCase):
                 s.key("F6")
                 s.wait_gone("This file already exists.")
                 s.key("Escape")
+                # The cancelled output goes nowhere else: the dialog says so, and F4 names another.
+                screen = s.wait_for("Opening this file was cancelled.")
+                self.assertEqual(screen.text(6, 3, 14), "File: out.fifo", screen)
+                s.key("F4")
+                s.wait_for("Please enter new file name below:")
+                s.type("out.txt")
+                s.key("Enter")
                 self.assertEqual(run_menu.results(s), "References read in from Input file = 3")
-                self.assertEqual(s.screen().text(23, 5, 17), "Output written to")
-                self.assertEqual(run_menu.read(cwd, "bin/out.fifo").count(b"TI  - "), 3)
+                self.assertFalse(os.path.exists(os.path.join(cwd, "bin", "out.fifo")))
+                self.assertEqual(run_menu.read(cwd, "out.txt").count(b"TI  - "), 3)
                 run_menu.back_to_menu(s)
                 run_menu.quit(s)
 
@@ -115,6 +140,27 @@ class HeldRuns(unittest.TestCase):
                 self.assertEqual(run_menu.read(cwd, "out.txt"), b"")
                 run_menu.back_to_menu(s)
                 run_menu.quit(s)
+
+    def test_the_stop_question_ends_with_a_signal_or_a_hang_up(self):
+        for how in ("SIGTERM", "tmux server killed"):
+            with self.subTest(how=how), run_menu.work_dir() as cwd, run_menu.start(cwd) as s:
+                run_menu.name_files(s, "/dev/zero", "out.txt")
+                run_menu.choose_formats(s, "medline", "csv")
+                run_menu.go(s)
+                s.key("Escape")
+                s.wait_for("Terminate input? (y/n) n")
+                if how == "SIGTERM":
+                    s.signal(signal.SIGTERM)
+                else:
+                    s.close()
+                gone = gone_within(s.pid, 1.0)
+                if not gone:
+                    os.kill(s.pid, signal.SIGKILL)  # a failed check leaves nothing spinning
+                self.assertTrue(gone, how)
+                if how == "SIGTERM":
+                    self.assertEqual(s.wait_exit(), 128 + signal.SIGTERM)
+                    self.assertEqual(harness.terminal_restored(s), [])
+                self.assertEqual(run_menu.read(cwd, "out.txt"), b"")
 
     def test_esc_stops_a_run_whose_fifo_writer_has_stalled(self):
         with run_menu.work_dir() as cwd, run_menu.start(cwd) as s:

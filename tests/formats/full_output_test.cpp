@@ -347,6 +347,23 @@ TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
     }
 }
 
+// The address built of the PMID is quoted as the PMID's own cell is.
+TEST_F(FullOutput, TableAddressQuotedAsItsPmid) {
+  const struct {
+    const char* pmid;
+    const char* cells;  // the PMID's cell ... the address's
+  } cases[] = {
+      {"123", "123,,,,,,,,,https://pubmed.ncbi.nlm.nih.gov/123/"},
+      {"1\"2", "\"1\"\"2\",,,,,,,,,\"https://pubmed.ncbi.nlm.nih.gov/1\"\"2/\""},
+      {"1,2", "\"1,2\",,,,,,,,,\"https://pubmed.ncbi.nlm.nih.gov/1,2/\""},
+  };
+  for (const auto& c : cases) {
+    std::string row = convertFull(InputFormat::Medline, OutputFormat::Table, std::string("PMID- ") + c.pmid + "\nTI  - T\n");
+    std::string cells = row.substr(row.find(",T,") + 10);  // after the empty Journal to DOI cells
+    EXPECT_EQ(cells, std::string(c.cells) + "\r\n") << c.pmid;
+  }
+}
+
 // What single tags make of the item, seen in the RIS lines between TY and ER.
 TEST_F(FullOutput, TagsToItemFields) {
   struct Case {
@@ -457,7 +474,7 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
     const char* written;
   } cases[] = {
       {"a#b$c%d&e_f", "a\\#b\\$c\\%d\\&e\\_f"},
-      {"{x} ~y^ \\z", "\\{x\\} \\textasciitilde{}y\\textasciicircum{} \\textbackslash{}z"},
+      {"{x} ~y^ \\z", "\\textbraceleft{}x\\textbraceright{} \\textasciitilde{}y\\textasciicircum{} \\textbackslash{}z"},
       {"Caf\xC3\xA9 \"quoted\"", "Caf\xC3\xA9 \"quoted\""},
   };
   for (const Case& c : cases) {
@@ -472,7 +489,7 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
     const char* written;
   } bytes[] = {{'#', "\\#"},     {'$', "\\$"},     {'%', "\\%"},       {'&', "\\&"},
                {'\\', "\\textbackslash{}"}, {'_', "\\_"},       {'^', "\\textasciicircum{}"},
-               {'{', "\\{"},     {'}', "\\}"},     {'~', "\\textasciitilde{}"},
+               {'{', "\\textbraceleft{}"}, {'}', "\\textbraceright{}"}, {'~', "\\textasciitilde{}"},
                {'"', "\""},      {'\'', "'"},      {'[', "["},         {']', "]"},
                {'`', "`"},       {'|', "|"},       {'\x7F', "\x7F"},   {'\xA3', "\xA3"},
                {'\xDE', "\xDE"}, {'\xA4', "\xA4"}, {'\xFE', "\xFE"},   {'\xC3', "\xC3"}};
@@ -486,7 +503,7 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
     }
   std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex,
                                    "FAU - O'Brien_Smith, A&B\nCN  - R&D {Group}\nTI  - T\n");
-  EXPECT_EQ(bibtexFieldOf(output, "author"), "O'Brien\\_Smith, A\\&B and {R\\&D \\{Group\\}}");
+  EXPECT_EQ(bibtexFieldOf(output, "author"), "O'Brien\\_Smith, A\\&B and {R\\&D \\textbraceleft{}Group\\textbraceright{}}");
 }
 
 // The fields of the item that BibTeX has names for, one case each.
@@ -593,6 +610,14 @@ TEST_F(FullOutput, BibtexKeysUniqueInTheFile) {
   ASSERT_EQ(keys.size(), 28u);
   EXPECT_EQ(keys[26], "doe2000samez");
   EXPECT_EQ(keys[27], "doe2000sameaa");
+  // The title's word gives at most 20 characters, a UTF-8 character counted
+  // once: a word of a megabyte makes a short key.
+  std::string u18;
+  for (int i = 0; i < 18; ++i) u18 += "\xC3\xBC";
+  std::string longWords = "AU  - Doe J\nDP  - 2000\nTI  - " + std::string(1 << 20, 'w') + "\n\n" +
+                          "AU  - Doe J\nDP  - 2000\nTI  - x" + u18 + "abc\n\n";
+  EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, longWords)),
+            (std::vector<std::string>{"doe2000" + std::string(20, 'w'), "doe2000xa"}));
   // A new run starts a new file: its keys begin again.
   EXPECT_EQ(bibtexKeys(convertFull(InputFormat::Medline, OutputFormat::Bibtex, many)).front(), "doe2000same");
   // Keys held before the set regrows are still found after it.

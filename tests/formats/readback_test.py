@@ -137,8 +137,9 @@ def mods_records(xml_text):
 
 
 def tex_escaped(text):
-    specials = {"~": "\\textasciitilde{}", "^": "\\textasciicircum{}", "\\": "\\textbackslash{}"}
-    return "".join(specials.get(c, "\\" + c if c in "#$%&_{}" else c) for c in text)
+    specials = {"~": "\\textasciitilde{}", "^": "\\textasciicircum{}", "\\": "\\textbackslash{}",
+                "{": "\\textbraceleft{}", "}": "\\textbraceright{}"}
+    return "".join(specials.get(c, "\\" + c if c in "#$%&_" else c) for c in text)
 
 
 def bibtex_name(name):

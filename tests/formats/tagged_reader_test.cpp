@@ -92,16 +92,18 @@ TEST_F(TaggedReader, BlankLinesSeparateReferences) {
             "\"\",\"Three merged with three\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
 }
 
-TEST_F(TaggedReader, ALineEndsAtItsFirstZeroByte) {
+TEST_F(TaggedReader, AZeroByteIsDroppedAndTheLineGoesOn) {
   use(InputFormat::Medline, OutputFormat::CommaDelimited);
-  // Blanks before a zero byte make a blank line, which ends the reference.
+  // Blanks before a zero byte make no blank line: what follows joins the text.
   for (const char* gap : {"   ", "\t", ""}) {
-    std::string in = std::string("TI  - A\n") + gap + std::string(1, '\0') + "x\nTI  - B\n";
+    std::string in = std::string("TI  - A\n") + gap + std::string(1, '\0') + "x\nTI  - B\n\nTI  - C\n";
     SCOPED_TRACE(std::string("gap of ") + std::to_string(std::strlen(gap)));
-    EXPECT_EQ(convert(in), "\"\",\"A\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
-                           "\"\",\"B\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    std::string out = convert(in);
+    EXPECT_EQ(out.find('\0'), std::string::npos);
     EXPECT_EQ(count, 2);
   }
+  EXPECT_EQ(convert(std::string("TI  - A\0B\x1B[31m\nAU  - Sm\0ith J\n", 30)),
+            "\"Smith J\",\"AB[31m\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
 }
 
 TEST_F(TaggedReader, ALastLineWithoutLineEndIsStillRead) {

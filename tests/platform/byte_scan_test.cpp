@@ -71,3 +71,26 @@ TEST(ByteScan, FindsAWholeNeedle) {
   }
 }
 }  // namespace
+
+namespace {
+// A control character of the text is seen at every place of a buffer longer
+// than two vector steps, and only it goes: TAB and the line ends stay.
+TEST(ByteScan, FindsAndDropsControlCharacters) {
+  const struct {
+    char c;
+    bool dropped;
+  } bytes[] = {{'\0', true}, {'\x01', true}, {'\x1B', true}, {'\x1F', true}, {'\x0B', true},
+               {'\t', false}, {'\n', false}, {'\r', false}, {' ', false},   {'\x7F', false},
+               {'\x80', false}, {'\xFF', false}};
+  for (const auto& b : bytes)
+    for (size_t at = 0; at < 41; ++at) {
+      std::string text(41, 'a');
+      text[at] = b.c;
+      const auto* start = reinterpret_cast<const unsigned char*>(text.data());
+      EXPECT_EQ(holdsControl(start, start + text.size()), b.dropped) << int{b.c} << " at " << at;
+      size_t kept = dropControls(text.data(), text.size());
+      EXPECT_EQ(kept, b.dropped ? 40u : 41u) << int{b.c} << " at " << at;
+      EXPECT_EQ(text.substr(0, kept), b.dropped ? std::string(40, 'a') : text) << int{b.c} << " at " << at;
+    }
+}
+}  // namespace

@@ -96,6 +96,9 @@ TEST_F(InputText, EncodingsArriveAsUtf8) {
        "utf-8",
        "a\xEF\xBF\xBD"
        "b\xEF\xBF\xBD"},
+      // The system's converter passes the old five- and six-byte forms on.
+      {"utf-8 replaces the old long forms", "a\xFC\xBC\xBC\xBC\xBC\xBC" "b\xF8\x88\x80\x80\x80" "c", "utf-8",
+       "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c"},
       {"a UTF-8 byte-order mark is skipped", "\xEF\xBB\xBFPMID- 1\n", nullptr, "PMID- 1\n"},
       {"also before a named encoding", "\xEF\xBB\xBF\xE9", "latin1", "\xC3\xA9"},
       {"but only at the very start", "a\xEF\xBB\xBF", nullptr, "a\xEF\xBB\xBF"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -136,7 +137,7 @@ TEST_F(CutReport, CommaDelimitedFieldsCrossingTheirLimits) {
       // A line end inside a field counts: the next field starts on line 3.
       {line({"a\nb", std::string(501, 't')}), {"reference 2, line 3: title cut at 500 characters"}},
       {line({std::string("a\0b\nc", 5), std::string(501, 't')}),
-       {"reference 2, line 3: title cut at 500 characters"}},
+       {"reference 2, line 2: 1 control character dropped", "reference 2, line 3: title cut at 500 characters"}},
       // So do those in the skipped rest of a long field, and those before an opening quote.
       {line({"", "", std::string(1000, 's') + "\n\n" + std::string(1000, 's'), "", "", "",
              std::string(26, 'p')}),
@@ -186,11 +187,13 @@ TEST(CutReportWords, EveryKind) {
     CutEvent event;
     const char* words;
   } cases[] = {
-      {{17, 402, CutKind::Authors, 500, 0, 4},
+      {{17, 402, CutKind::Authors, 500, 0, 4, 0},
        "reference 17, line 402: authors full at 500 characters; 4 authors left out"},
-      {{1, 9, CutKind::Authors, 500, 0, 0}, "reference 1, line 9: authors full at 500 characters"},
-      {{3, 5, CutKind::Field, 999, 2, 0}, "reference 3, line 5: field 2 cut at 999 characters"},
-      {{3, 5, CutKind::Pages, 25, 0, 0}, "reference 3, line 5: pages cut at 25 characters"},
+      {{1, 9, CutKind::Authors, 500, 0, 0, 0}, "reference 1, line 9: authors full at 500 characters"},
+      {{3, 5, CutKind::Field, 999, 2, 0, 0}, "reference 3, line 5: field 2 cut at 999 characters"},
+      {{3, 5, CutKind::Pages, 25, 0, 0, 0}, "reference 3, line 5: pages cut at 25 characters"},
+      {{1, 2, CutKind::Controls, 0, 0, 0, 1}, "reference 1, line 2: 1 control character dropped"},
+      {{4, 7, CutKind::Controls, 0, 0, 0, 3}, "reference 4, line 7: 3 control characters dropped"},
   };
   for (const Wording& c : cases) {
     char text[120];
@@ -200,5 +203,47 @@ TEST(CutReportWords, EveryKind) {
   char small[12];
   describeCut(cases[0].event, small, sizeof small);
   EXPECT_STREQ(small, "reference 1");
+}
+}  // namespace
+
+namespace {
+// A zero byte and an escape in every text field of each input format: each
+// output gets the text without them, and the report counts them, TAB kept.
+TEST_F(CutReport, ControlCharactersAreDroppedFromEveryFieldOfEveryFormat) {
+  const std::string z("\0", 1);
+  const std::string e = "\x1B";
+  const struct {
+    InputFormat format;
+    const char* first;  // the reference before, and a blank line
+    std::string reference;
+    long controls;
+    long line;
+  } inputs[] = {
+      {InputFormat::Medline, "TI  - A\n\n",
+       "TI  - T" + z + "i\tt" + e + "le\nAU  - Sm" + z + "ith J\nSO  - J" + e + " 1990;12:1-2.\nMH  - K" + z + "w\n", 5, 3},
+      {InputFormat::Eric, "TI: A\n\n", "TI: T" + z + "i\tt" + e + "le\nAU: Sm" + z + "ith,-J\nJN: J" + e + "; v12 p1-2 1990\nDE: K" + z + "w\n", 5, 3},
+      {InputFormat::PsycLit, "TI: A\n\n",
+       "TI: T" + z + "i\tt" + e + "le\nAU: Sm" + z + "ith,-J\nJN: J" + e + ", 1990, v12:1-2\nDE: K" + z + "w\n", 5, 3},
+      {InputFormat::BrsColleague, "TI  A.\n\n",
+       "TI  T" + z + "i\tt" + e + "le.\nAU  Sm" + z + "ith-J.\nSO  J" + e + ". 1990; 12: 1-2.\nMJ  K" + z + "W.\n", 5, 3},
+      {InputFormat::CommaDelimited, "\"A\"\n",
+       "\"Sm" + z + "ith J\",\"T" + z + "i\tt" + e + "le\",\"J" + e + "\",\"1990\",\"12\",\"\",\"1-2\",\"\",\"\",\"K" + z + "w\"\n", 5, 2},
+  };
+  const OutputFormat outputs[] = {OutputFormat::CommaDelimited, OutputFormat::Medline, OutputFormat::Ris,
+                                  OutputFormat::Bibtex, OutputFormat::Table};
+  for (const auto& in : inputs)
+    for (OutputFormat output : outputs) {
+      std::string where = std::to_string(static_cast<int>(in.format)) + " to " + std::to_string(static_cast<int>(output));
+      use(in.format, output);
+      heard.clear();
+      std::string out = convert(in.first + in.reference);
+      EXPECT_EQ(count, 2) << where;
+      for (unsigned char c : out) EXPECT_FALSE(c < 0x20 && c != '\t' && c != '\r' && c != '\n') << where << ": " << int{c};
+      EXPECT_NE(out.find("Ti\tt"), std::string::npos) << where << "\n" << out;
+      EXPECT_NE(out.find("mith"), std::string::npos) << where << "\n" << out;
+      std::string line = "reference 2, line " + std::to_string(in.line) + ": " + std::to_string(in.controls) +
+                         " control characters dropped";
+      EXPECT_EQ(heard, std::vector<std::string>{line}) << where;
+    }
 }
 }  // namespace
