@@ -360,7 +360,7 @@ TEST_F(FullOutput, TableAddressQuotedAsItsPmid) {
   for (const auto& c : cases) {
     std::string row = convertFull(InputFormat::Medline, OutputFormat::Table, std::string("PMID- ") + c.pmid + "\nTI  - T\n");
     std::string cells = row.substr(row.find(",T,") + 10);  // after the empty Journal to DOI cells
-    EXPECT_EQ(cells, std::string(c.cells) + "\r\n") << c.pmid;
+    EXPECT_EQ(cells.substr(0, std::strlen(c.cells) + 1), std::string(c.cells) + ",") << c.pmid;
   }
 }
 

@@ -147,7 +147,7 @@ def bibtex_name(name):
     with no lower-case particle in braces, so that no reader takes a von part of it."""
     surname, _, given = name.partition(",")
     if " " in surname and not surname[0].islower():
-        return tex_escaped(f"{{{surname}}},{given}").replace("\\{", "{", 1).replace("\\}", "}", 1)
+        return f"{{{tex_escaped(surname)}}},{tex_escaped(given)}"
     return tex_escaped(name)
 
 
