@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
                      result.readError[0] ? result.readError : inputStream.errorText());
   if (int failed = closeReport(batch)) return failed;
   if (count == 0 && result.hadInput) {
-    sayNothingRecognised(inputName(options).c_str(), inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
+    sayNothingRecognised(inputName(options).c_str(), inputFormatName(appSettings.inputFormat));
     return nothingRecognised;
   }
   if (options.quiet) return converted;

@@ -43,7 +43,8 @@ bool findInput(const char* name, InputFormat& value) {
     return true;
   }
   for (const InputFormatInfo& format : inputFormatTable)
-    if (sameWord(format.option, name) || sameWord(format.name, name)) {
+    if (sameWord(format.option, name) || sameWord(format.name, name) ||
+        (format.label && sameWord(format.label, name))) {
       value = format.format;
       return true;
     }

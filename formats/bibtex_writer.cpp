@@ -196,10 +196,15 @@ void appendKeyPart(Conversion& c, TextView text, bool oneWord) {
   }
 }
 
-// The first author's surname, the year and the first word of the title:
-// "lawrenson2019genome".
+// The download's own key, else the first author's surname, the year and
+// the first word of the title: "lawrenson2019genome".
 void makeKey(Conversion& c) {
   c.key.count = 0;
+  TextView own = firstValue(c.item, KeyField);
+  if (own.length > 0) {
+    append(c.key, own.text, own.length);
+    return makeBibtexKeyUnique(c.keys, c.key);
+  }
   TextView author = firstValue(c.item, AuthorField);
   const char* comma = static_cast<const char*>(std::memchr(author.text, ',', author.length));
   if (comma) author.length = static_cast<size_t>(comma - author.text);
@@ -247,5 +252,6 @@ void writeBibtexReference(Conversion& c) {
   joinedField(c, "keywords", {MeshField, KeywordField}, "; ");
   joinedField(c, "language", {LanguageField}, " and ");
   joinedField(c, "pubtype", {PublicationTypeField}, "; ");
+  joinedField(c, "note", {NoteField}, "; ");
   appendText(c, "}\r\n\r\n");
 }

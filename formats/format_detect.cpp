@@ -5,6 +5,7 @@
 
 #include "record/char_class.h"
 #include "formats/format_table.h"
+#include "formats/table_columns.h"
 #include "formats/line_tags.h"
 #include "platform/byte_scan.h"
 #include "platform/text_stream.h"
@@ -121,6 +122,18 @@ bool isOvidNumber(const Line& line) {
   return at(line, i) == '>';
 }
 
+// A BibTeX entry's first line: "@article{key,", "@STRING (", blanks allowed.
+bool isBibtexEntry(const Line& line) {
+  size_t i = 0;
+  while (at(line, i) == ' ' || at(line, i) == '\t') ++i;
+  if (at(line, i) != '@') return false;
+  size_t letters = ++i;
+  while (isUpper(static_cast<unsigned char>(at(line, i) & ~0x20))) ++i;
+  if (i == letters) return false;
+  while (at(line, i) == ' ' || at(line, i) == '\t') ++i;
+  return at(line, i) == '{' || at(line, i) == '(';
+}
+
 struct Tally {
   int lines = 0;  // lines that are not blank
   int dash = 0;
@@ -134,6 +147,7 @@ struct Tally {
   bool wosEnd = false;     // "ER", the end of a record
   bool wosHeader = false;  // "FN ..." and "VR 1.0" at the top
   bool ovidNumber = false;
+  int bibtexEntries = 0;
   bool ovidVersion = false;  // "VN  - Ovid Technologies"
   bool ovidLabel = false;    // "Authors", a label of Ovid's display with labels
   char ovidDatabase[databaseTextSize] = "";
@@ -182,6 +196,7 @@ void tallyLine(const Line& line, Tally& tally) {
     tally.wosEnd = true;
   } else {
     tally.ovidNumber |= isOvidNumber(line);
+    tally.bibtexEntries += isBibtexEntry(line);
   }
 }
 
@@ -259,8 +274,14 @@ size_t csvRecordFields(const unsigned char* text, size_t length, size_t& p, char
       letters |= !isDigit(text[p]) && text[p] != ' ';
       ++p;
     }
+    bool atLineEnd = p >= length || text[p] == '\n' || text[p] == '\r';
+    // Web of Science ends each line with one tab more: no column of its own.
+    if (p == start && atLineEnd && fields > 1) {
+      --fields;
+      break;
+    }
     if (p == start || !letters) named = false;
-    if (p >= length || text[p] != delimiter) break;
+    if (atLineEnd) break;
     ++p;
   }
   while (p < length && (text[p] == '\r' || text[p] == '\n')) ++p;
@@ -304,15 +325,12 @@ bool isXml(const unsigned char* text, size_t length) {
 }
 
 DetectedFormat readable(InputFormat format) {
-  return {Detection::Readable, format, false, inputFormatNames[static_cast<int>(format)], ""};
+  return {Detection::Readable, format, false, inputFormatInfo(format).name, ""};
 }
 DetectedFormat readableOf(InputFormat format, const char* database) {
   DetectedFormat detected = readable(format);
   std::snprintf(detected.database, sizeof detected.database, "%s", database);
   return detected;
-}
-DetectedFormat foreign(const char* name) {
-  return {Detection::Foreign, InputFormat::CommaDelimited, false, name, ""};
 }
 }  // namespace
 
@@ -358,6 +376,8 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
   // before the MEDLINE test, which its dash tags would pass.
   if (tally.ovidVersion || (tally.ovidNumber && (tally.dash > 0 || tally.ovidLabel)))
     return readableOf(InputFormat::Ovid, tally.ovidDatabase);
+  // Entries, and no more than a stray line of a tagged format.
+  if (tally.bibtexEntries > 0 && tally.dash + tally.colon + tally.brs < 2) return readable(InputFormat::Bibtex);
   if (firstFound && !isTagLine(firstLine)) {
     CommaStart comma = readCommaStart(text, length, firstAt);
     if (comma.tenFields && !comma.yearWithoutDigit) {
@@ -365,7 +385,14 @@ DetectedFormat detectFormat(const unsigned char* text, size_t length) {
       detected.blankLineSeparated = comma.blankLines;
       return detected;
     }
-    if (comma.tenFields || isHeaderTable(text, length, firstAt)) return foreign("CSV with a header row");
+    if (comma.tenFields || isHeaderTable(text, length, firstAt)) {
+      // The database that wrote it, told from its column names.
+      const char* header = reinterpret_cast<const char*>(firstLine.text);
+      const TableDatabase& database = tableDatabase(header, firstLine.length, tableDelimiter(header, firstLine.length));
+      DetectedFormat detected = readableOf(InputFormat::Table, database.detected);
+      detected.name = "table";  // "table (Scopus)": the menus' name is the output's too
+      return detected;
+    }
   }
   // A format needs two of its tag lines, or one where the window holds a
   // single line (one long abstract, say).

@@ -24,6 +24,9 @@ struct InputFormatInfo {
   // databases). A reader of today's formats fills the full record alone,
   // always, and the specified outputs get its item in the ten fields.
   bool fillsRecord;
+  // Its label in the menus' Input list where the name's hot letter (its
+  // first capital) is taken by another format; null: the name.
+  const char* label = nullptr;
 };
 
 struct OutputFormatInfo {
@@ -55,6 +58,11 @@ inline const OutputFormatInfo& outputFormatInfo(OutputFormat format) {
 // Input list ends with "Detect automatically"; both end with "".
 extern const std::array<const char*, inputFormatCount + 2> inputFormatNames;
 extern const std::array<const char*, outputFormatCount + 1> outputFormatNames;
+
+// A format's name in messages and on the main screen (Detect's too).
+inline const char* inputFormatName(InputFormat format) {
+  return format == InputFormat::Detect ? inputFormatNames[inputFormatCount] : inputFormatInfo(format).name;
+}
 
 // The name of --from auto in the batch converter.
 constexpr char detectOption[] = "auto";

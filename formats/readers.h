@@ -13,3 +13,6 @@ void readPubmedXml(Conversion& conversion);
 void readRis(Conversion& conversion);
 void readOvid(Conversion& conversion);
 void readWebOfScience(Conversion& conversion);
+// A table with a header row (CSV or TSV) and BibTeX.
+void readTable(Conversion& conversion);
+void readBibtex(Conversion& conversion);

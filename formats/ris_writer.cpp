@@ -101,6 +101,7 @@ void writeRisReference(Conversion& c) {
   risEach(c, "AD", AffiliationField);
   risFirst(c, "PB", PublisherField);
   risFirst(c, "CY", PlaceField);
+  risEach(c, "N1", NoteField);
   risNotes(c, "", OrcidField);
   risNotes(c, "Grant: ", GrantField);
   risNotes(c, "Substance: ", SubstanceField);

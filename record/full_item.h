@@ -43,6 +43,8 @@ enum ItemField : uint8_t {
   ArticleNumberField,  // an article number or electronic location that is no page ("e1234", "bcr2014206944")
   DatabaseField,       // the database the record came from, as detection names it
   UrlField,            // a link to the record or its full text
+  NoteField,           // what the download holds that no field takes: "Cited by: 12"
+  KeyField,            // the download's own citation key (BibTeX's)
   OriginalTitleField,  // the title in the language it was published in (TT)
   InvestigatorField,   // investigators, "Surname, Given", as the authors
   ShortInvestigatorField,

@@ -19,7 +19,9 @@ enum class InputFormat : uint8_t {
   Ris = 7,
   Ovid = 8,
   WebOfScience = 9,
-  Detect = 10
+  Table = 10,
+  Bibtex = 11,
+  Detect = 12
 };
 enum class OutputFormat : uint8_t { CommaDelimited = 0, Medline = 1, Ris = 2, Bibtex = 3, Table = 4 };
 

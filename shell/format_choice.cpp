@@ -14,7 +14,12 @@ namespace {
 // The format list opens under the pull-down's item; a negative result is no
 // choice and keeps the current format.
 int pickFormat(const char* const* names, const char* first, const char* second, int current) {
-  showCommandInstructions(first, second);
+  // A list that reaches the instructions' first row would hide it: they
+  // stand below the list's frame then.
+  int count = 0;
+  while (names[count][0] != '\0') ++count;
+  int listBottom = cursorRow() + count + 2;
+  showCommandInstructions(first, second, listBottom >= 19 ? listBottom + 1 : 19);
   int chosen = chooseOption(names);
   return chosen >= 0 ? chosen : current;
 }

@@ -30,7 +30,7 @@ void showFileNames() {
 void showFormatNames() {
   putCharRun(9, 20, ' ', panelAttr(), 20);
   putCharRun(12, 20, ' ', panelAttr(), 20);
-  putText(9, 20, inputFormatNames[static_cast<int>(appSettings.inputFormat)], panelAttr());
+  putText(9, 20, inputFormatName(appSettings.inputFormat), panelAttr());
   putText(12, 20, outputFormatNames[static_cast<int>(appSettings.outputFormat)], panelAttr());
 }
 
@@ -43,10 +43,10 @@ void showClock() {
 
 void clearCommandPanel() { scrollWindowUp(18, 3, 24, 49, 0, panelAttr()); }
 
-void showCommandInstructions(const char* first, const char* second) {
+void showCommandInstructions(const char* first, const char* second, int row) {
   clearCommandPanel();
-  putText(19, 5, first, panelAttr());
-  putText(20, 7, second, panelAttr());
+  putText(row, 5, first, panelAttr());
+  putText(row + 1, 7, second, panelAttr());
 }
 
 void formatMemoryLine(char* line, int size, const char* label, unsigned long kb, int width) {

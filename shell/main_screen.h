@@ -20,7 +20,7 @@ void showClock();
 // write their instructions.
 void clearCommandPanel();
 // The two instruction lines of a format or option command, at (19, 5) and
-// (20, 7), after clearing the panel.
-void showCommandInstructions(const char* first, const char* second);
+// (20, 7), or from a lower row on, after clearing the panel.
+void showCommandInstructions(const char* first, const char* second, int row = 19);
 // "<label>N kb", the figure in MB or GB when it would not fit in width.
 void formatMemoryLine(char* line, int size, const char* label, unsigned long kb, int width);

@@ -53,16 +53,15 @@ expect 0 "0 references converted" "$convert" --from medline --to csv - /dev/null
 # under --replace. The file problems of an output still come first.
 printf 'TY  - JOUR\r\nTI  - One\r\nER  - \r\n' > in.ris
 printf 'PT J\nAU Smith, J\nTI One\nER\n\nEF\n' > in.wos
-printf 'Title,Authors,Year\n"One","Smith J",1990\n' > in.tab
 printf 'Dear colleague,\nthe list follows.\n' > in.txt
-for refused in "in.tab:looks like CSV with a header row, which Nuvoro does not read" \
+for refused in \
   "in.txt:not recognised (name its format with --from)"; do
   file=${refused%%:*}
   expect 3 "^nuvoro-convert: $file: ${refused#*:}\$" "$convert" --from auto --to csv "$file" new.csv
   [ -e new.csv ] && fail "a refused $file made an output"
   expect 3 "^nuvoro-convert: standard input: ${refused#*:}\$" "$convert" -f auto -t csv - - < "$file"
 done
-expect 3 "looks like CSV" "$convert" --from auto --to csv --replace in.tab out.csv
+expect 3 "not recognised" "$convert" --from auto --to csv --replace in.txt out.csv
 [ "$(wc -l < out.csv)" -eq 2 ] || fail "a refused input emptied the output under --replace"
 expect 1 "out.csv: file exists" "$convert" --from auto --to csv in.med out.csv
 
@@ -77,6 +76,11 @@ expect 0 "^nuvoro-convert: standard input: 1 record, 1 reference written\$" "$co
 
 expect 1 "nodir/x.csv: No such file" "$convert" --from auto --to csv in.med nodir/x.csv
 expect 0 "0 references converted" "$convert" --from auto --to csv - /dev/null < /dev/null
+printf 'Title,Authors,Year\n"One","Smith J",1990\n' > in.tab
+"$convert" --from auto --to ris in.tab in.ris.out 2> err.txt || fail "a header-row table was refused"
+[ "$(cat err.txt)" = "$(printf 'nuvoro-convert: input detected as table\nnuvoro-convert: 1 reference converted')" ] ||
+  fail "a header-row table: $(cat err.txt)"
+grep -q "^TI  - One" in.ris.out || fail "a header-row table's title: $(cat in.ris.out)"
 
 # A standard stream that is the named file, either way round, or both
 # standard streams on one file: refused before anything is written. The

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """nuvoro-convert on real downloads: --from auto picks the format that each
-folder holds (or refuses the tables), converting to the bytes of the named
+folder holds, converting to the bytes of the named
 format; UTF-16 copies and Latin-1 input give the references of the UTF-8
 original.
 
@@ -18,9 +18,9 @@ if not os.path.isdir(REALDATA):
     print(f"FAIL: no real downloads at {REALDATA}")
     sys.exit(1)
 
-# The folder, the format --from auto must find there (None: refused), the
-# line it says (for today's formats, by file: the database differs). The
-# ERIC folder holds MEDLINE-style dash tags, the PsycLit one Ovid's display.
+# The folder, the format --from auto must find there, the line it says (for
+# today's formats, by file: the database differs). The ERIC folder holds
+# MEDLINE-style dash tags, the PsycLit one Ovid's display.
 RIS_DATABASES = {
     "asysd_wos_test.ris": "Web of Science",
     "reflib_blue-light.ris": "NLM",
@@ -33,12 +33,19 @@ RIS_DATABASES = {
     "citesource_20221207_gambling-harms_psycinfo_124.ris": "psyh via EBSCOhost",
     "citesource_20221207_gambling-harms_scopus_255.ris": "Scopus",
 }
+# A table is named with the database whose columns it has, if any.
+TABLE_DATABASES = {
+    "bibliometrix_scopus_sample.csv": " (Scopus)",
+    "colrev_pubmed-chatbot.csv": " (PubMed)",
+    "p1mortho_pubmed_result_58.csv": " (PubMed summary)",
+}
 FOLDERS = [
     ("medline", "medline", "input detected as MEDLINE"),
     ("eric", "medline", "input detected as MEDLINE"),
     ("psyclit", "ovid", "input detected as Ovid (PsycINFO)"),
     ("silverplatter", "psyclit", "input detected as PsycLit"),
-    ("comma", None, "looks like CSV with a header row, which Nuvoro does not read"),
+    ("bibtex", "bibtex", "input detected as BibTeX"),
+    ("comma", "table", lambda name: "input detected as table" + TABLE_DATABASES.get(name, "")),
     ("ris", "ris", lambda name: "input detected as RIS" + (f" ({RIS_DATABASES[name]})" if name in RIS_DATABASES else "")),
     ("ris/multi_database", "ris",
      lambda name: "input detected as RIS" + (f" ({RIS_DATABASES[name]})" if name in RIS_DATABASES else "")),
@@ -92,10 +99,6 @@ for folder, expected, said in FOLDERS:
         for to in ("csv", "medline"):
             label = f"{folder}/{name} to {to}"
             status, out, err = run(["-f", "auto", "-t", to, path, "-"])
-            if expected is None:
-                check(label, status == 3 and out == b"", f"status {status}, {len(out)} bytes")
-                check(label, err == f"nuvoro-convert: {path}: {said_here}\n", repr(err))
-                continue
             # Detection picks the reader; what the reader makes of the file
             # (Ovid's indented tags give it nothing) is the named run's.
             named_status, named, named_err = run(["-f", expected, "-t", to, path, "-"])

@@ -12,7 +12,7 @@ MAIN = "Press the first letter"
 
 # Hot letters of the format lists and nuvoro-convert's names for the formats.
 INPUT_FORMATS = {"csv": "c", "brs": "b", "eric": "e", "medline": "m", "psyclit": "p", "ris": "r", "ovid": "o",
-                 "wos": "w"}
+                 "wos": "w", "table": "s"}
 OUTPUT_FORMATS = {"csv": "c", "medline": "m", "ris": "r", "bibtex": "b", "table": "s"}
 # The Input list's last item, which is no format of its own.
 DETECT = {"auto": "d"}
@@ -78,6 +78,11 @@ FIXTURES = {
         "BP 45\nEP 49\nER\n\nPT J\nAU Brown, C\nTI Spelling errors of adult learners\nSO ADULT LEARNING\n"
         "PY 1991\nVL 7\nBP 101\nEP 112\nER\n\nPT J\nAU Green, T\nTI Libraries and their users\n"
         "SO LIBRARY QUARTERLY\nPY 1992\nVL 30\nIS 1\nBP 1\nEP 20\nER\n\nEF\n"),
+    "table": (
+        "Authors,Title,Journal,Year,Volume,Pages,Cited by\n"
+        '"Smith, John; Jones, Beth","Reading aloud to young children",J Read Res,1990,12,45-9,4\n'
+        'Brown C,"Spelling errors of adult learners, a survey",Adult Learn,1991,7,101-12,\n'
+        '"Green, Tom",Libraries and their users,Libr Q,1992,30,1-20,1\n'),
 }
 
 # The results line of a run of three references: today's formats show the

@@ -1,7 +1,7 @@
 """Detect automatically, through the menus of the real program: a PubMed
 download is converted as the batch converter's --from auto converts it, the
 choice said in the lower-left panel and the main screen keeping the item; a
-table with a header row is refused in the panel and no output is made."""
+letter that is no download is refused in the panel and no output is made."""
 
 import os
 import subprocess
@@ -9,13 +9,13 @@ import subprocess
 import harness
 import run_menu
 
-TABLE = 'Title,Authors,Year\n"Reading aloud to young children.","Smith, John",1990\n'
+PROSE = "Dear colleague,\nthe list follows.\n"
 
 
 def main():
     with run_menu.work_dir() as cwd:
         run_menu.write(cwd, "pubmed.txt", run_menu.FIXTURES["medline"])
-        run_menu.write(cwd, "export.csv", TABLE)
+        run_menu.write(cwd, "letter.txt", PROSE)
         with run_menu.start(cwd) as s:
             run_menu.name_files(s, "pubmed.txt", "out.csv")
             run_menu.choose_formats(s, "auto", "csv")
@@ -36,12 +36,12 @@ def main():
             got = run_menu.read(cwd, "out.csv")
             assert got and got == batch.stdout, (got, batch.stdout)
 
-            run_menu.name_files(s, "export.csv", "refused.csv")
+            run_menu.name_files(s, "letter.txt", "refused.csv")
             run_menu.go(s)
             screen = s.wait_for("Input file not converted:")
             harness.check(screen.find("Input file not converted:") == (18, 5), "the refusal's place", screen)
-            harness.check(screen.text(19, 5, 33) == "looks like CSV with a header row,"
-                          and screen.text(20, 5, 26) == "which Nuvoro does not read", "the reason", screen)
+            harness.check(screen.text(19, 5, 14) == "not recognised" and screen.text(20, 5, 26).strip() == "",
+                          "the reason", screen)
             harness.check(screen.find("Conversion Results:") is None, "no results of a run", screen)
             s.wait_for("Press any key to continue.")
             run_menu.back_to_menu(s)

@@ -1,5 +1,6 @@
 """Go through the menus gives the same bytes as nuvoro-convert with the same
-settings, for each input format and each output."""
+settings, for each input format but the XML ones and BibTeX (which have tests
+of their own) and each output."""
 
 import run_menu
 

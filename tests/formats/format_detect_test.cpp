@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,16 +82,30 @@ const Case cases[] = {
      InputFormat::WebOfScience, false, "Web of Science"},
     {"Ovid's display with labels", "<1>\nAccession Number\n  12345\nAuthors\n  Smith J.\nTitle\n  T.\n",
      Detection::Readable, InputFormat::Ovid, false, "Ovid"},
-    {"a table with a header row", "Title,URL,Authors\n\"T\",\"/x/1\",\"Smith J\"\n", Detection::Foreign,
-     InputFormat::CommaDelimited, false, "looks like CSV with a header row, which Nuvoro does not read"},
-    {"a tab-delimited table with a header row", "TY\tAU\tyear\tTI\nJOUR\tSmith, J\t2019\tT, a title\n",
-     Detection::Foreign, InputFormat::CommaDelimited, false,
-     "looks like CSV with a header row, which Nuvoro does not read"},
+    {"a table with a header row", "Title,URL,Authors\n\"T\",\"/x/1\",\"Smith J\"\n", Detection::Readable,
+     InputFormat::Table, false, "table"},
+    {"a tab-delimited table with RIS tags as its names", "TY\tAU\tyear\tTI\nJOUR\tSmith, J\t2019\tT, a title\n",
+     Detection::Readable, InputFormat::Table, false, "table"},
     {"a quoted header row of ten columns",
      "\"Authors\",\"Title\",\"Source\",\"Year\",\"Volume\",\"Issue\",\"Pages\",\"A\",\"B\",\"Keywords\"\n"
      "\"Smith J\",\"T\",\"J\",\"1990\",\"1\",\"\",\"2\",\"\",\"\",\"K\"\n",
-     Detection::Foreign, InputFormat::CommaDelimited, false,
-     "looks like CSV with a header row, which Nuvoro does not read"},
+     Detection::Readable, InputFormat::Table, false, "table"},
+    {"Scopus by its EID and source title", "\"Authors\",\"Title\",\"Source title\",\"EID\"\n\"A B.\",\"T\",\"J\",\"2-s\"\n",
+     Detection::Readable, InputFormat::Table, false, "table"},
+    {"PubMed by its PMID and citation", "PMID,Title,Authors,Citation\n1,T,Lim SM,\"J. 2020;1:2.\"\n",
+     Detection::Readable, InputFormat::Table, false, "table"},
+    {"Web of Science's tab-delimited export", "PT\tAU\tTI\tUT\t\nJ\tSmith, J\tT\tWOS:1\t\n",
+     Detection::Readable, InputFormat::Table, false, "table"},
+    {"Lens by its Lens ID", "Lens ID,Title,Author/s\n000-111,T,Smith J\n", Detection::Readable,
+     InputFormat::Table, false, "table"},
+    {"Embase by its Emtree terms", "Title,Author Names,Emtree Medical Index Terms\nT,\"Liu J., Li Y.\",pain\n",
+     Detection::Readable, InputFormat::Table, false, "table"},
+    {"BibTeX", "% written by hand\n\n@Article{smith1990,\n  author = {Smith, J},\n}\n", Detection::Readable,
+     InputFormat::Bibtex, false, "BibTeX"},
+    {"BibTeX with parentheses and a macro first", "@string (jt = \"J Test\")\n@book(b, title = jt)\n",
+     Detection::Readable, InputFormat::Bibtex, false, "BibTeX"},
+    {"an address in prose is no entry", "Write to me\nat me@example.org{home}\n", Detection::Unknown,
+     InputFormat::CommaDelimited, false, "not recognised"},
     {"plain prose", "Dear colleague\nplease find the list below.\n", Detection::Unknown,
      InputFormat::CommaDelimited, false, "not recognised"},
     {"empty", "", Detection::Unknown, InputFormat::CommaDelimited, false, "not recognised"},
@@ -168,7 +183,8 @@ TEST(FormatDetection, RealDownloads) {
       {"eric", Detection::Readable, "MEDLINE"},
       {"psyclit", Detection::Readable, "Ovid"},
       {"silverplatter", Detection::Readable, "PsycLit"},
-      {"comma", Detection::Foreign, "looks like CSV with a header row, which Nuvoro does not read"},
+      {"comma", Detection::Readable, "table"},
+      {"bibtex", Detection::Readable, "BibTeX"},
   };
   int files = 0;
   for (const Folder& folder : folders) {
@@ -180,7 +196,8 @@ TEST(FormatDetection, RealDownloads) {
       text.resize(static_cast<size_t>(file.gcount()));
       DetectedFormat detected = detect(text);
       EXPECT_EQ(detected.result, folder.result);
-      EXPECT_EQ(message(detected), folder.message);
+      // A table is named with the database whose columns it has, if any.
+      EXPECT_EQ(message(detected).substr(0, std::strlen(folder.message)), folder.message);
       ++files;
     }
   }
@@ -212,6 +229,12 @@ TEST(FormatDetection, TheDatabaseNamed) {
       {"<1. >\nVN  - Ovid Technologies\nDB  - Embase\nTI  - T\n", "Ovid (Embase)"},
       {"FN Clarivate Analytics Web of Science\nVR 1.0\nPT J\nTI T\nER\nEF\n", "Web of Science"},
       {"PMID- 1\nTI  - T\n", "MEDLINE"},
+      {"\"Authors\",\"Title\",\"Source title\",\"EID\"\n\"A B.\",\"T\",\"J\",\"2-s\"\n", "table (Scopus)"},
+      {"PMID,Title,Authors,Citation\n1,T,Lim SM,\"J. 2020;1:2.\"\n", "table (PubMed)"},
+      {"PT\tAU\tTI\tUT\t\nJ\tSmith, J\tT\tWOS:1\t\n", "table (Web of Science)"},
+      {"Lens ID,Title,Author/s\n000-111,T,Smith J\n", "table (Lens)"},
+      {"Title,Author Names,Emtree Medical Index Terms\nT,\"Liu J., Li Y.\",pain\n", "table (Embase)"},
+      {"title,author\nT,\"Smith, J\"\n", "table"},
   };
   for (const Named& n : names) EXPECT_EQ(named(n.text), n.name) << n.text;
 }
@@ -240,6 +263,12 @@ TEST(FormatDetection, RealDownloadsOfTodaysFormats) {
       {"wos/revtools_restoration_WoS.ciw", "Web of Science"},
       {"psyclit/zotero_OVIDTagged_case5.txt", "Ovid (PsycINFO)"},
       {"psyclit/zotero_OVIDTagged_case6.txt", "Ovid (PsycINFO)"},
+      {"comma/bibliometrix_scopus_sample.csv", "table (Scopus)"},
+      {"comma/colrev_pubmed-chatbot.csv", "table (PubMed)"},
+      {"comma/p1mortho_pubmed_result_58.csv", "table (PubMed summary)"},
+      {"comma/synthesisr_eviatlas.csv", "table"},
+      {"comma/synthesisr_eviatlas.tsv", "table"},
+      {"bibtex/synthesisr_Scopus_bib_example.bib", "BibTeX"},
   };
   for (const File& f : files) {
     SCOPED_TRACE(f.path);

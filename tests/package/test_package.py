@@ -144,7 +144,7 @@ def check_help_from_elsewhere(root, work):
 # What the completion offers for the words typed so far (the last is being completed).
 COMPLETIONS = [
     (["--fr"], ["--from="]),
-    (["-f", ""], ["csv", "brs", "eric", "medline", "psyclit", "auto"]),
+    (["-f", ""], ["csv", "brs", "eric", "medline", "psyclit", "endnote-xml", "pubmed-xml", "table", "bibtex", "auto"]),
     (["--from=m"], ["medline"]),
     (["-t", ""], ["csv", "medline", "ris", "bibtex", "table"]),
     (["--to", "b"], ["bibtex"]),

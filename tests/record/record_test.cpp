@@ -14,10 +14,12 @@ namespace {
 using Record = EngineTest;
 
 TEST(RecordTables, NameListsEndWithAnEmptyName) {
-  const char* const expectedInput[] = {"Comma-delimited", "BRS/Colleague", "ERIC",           "MEDLINE",
-                                       "PsycLit",         "EndNote XML",   "PubMed XML",     "RIS",
-                                       "Ovid",            "Web of Science", "Detect automatically", ""};
-  for (int i = 0; i < 12; ++i) EXPECT_STREQ(inputFormatNames[i], expectedInput[i]);
+  // Each new format with a hot letter of its own: X, N and L.
+  const char* const expectedInput[] = {"Comma-delimited", "BRS/Colleague",  "ERIC",              "MEDLINE",
+                                       "PsycLit",         "XML from EndNote", "NLM PubMed XML",  "RIS",
+                                       "Ovid",            "Web of Science", "Spreadsheet table", "LaTeX BibTeX",
+                                       "Detect automatically", ""};
+  for (int i = 0; i < 14; ++i) EXPECT_STREQ(inputFormatNames[i], expectedInput[i]);
   const char* const expectedOutput[] = {"Comma-delimited", "MEDLINE",           "RIS",
                                         "BibTeX",          "Spreadsheet table", ""};
   for (int i = 0; i < 6; ++i) EXPECT_STREQ(outputFormatNames[i], expectedOutput[i]);

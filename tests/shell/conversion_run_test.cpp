@@ -500,6 +500,10 @@ TEST_F(ConversionRun, DetectionSaysTheFormatAndWritesWhatTheNamedFormatWrites) {
        "References read in from Input file = 2"},
       {commaInput, InputFormat::CommaDelimited, 'n', "Detected: Comma-delimited",
        "References read in from Input file = 1"},
+      {"Title,Authors\r\n\"One\",\"Smith J\"\r\n\"Two\",\"Doe J\"\r\n", InputFormat::Table, 0,
+       "Detected: table", "References read in from Input file = 2"},
+      {"@article{one, title = {One}}\r\n", InputFormat::Bibtex, 0, "Detected: BibTeX",
+       "References read in from Input file = 1"},
       {"", InputFormat::Detect, 0, "", "References read in from Input file = 0"},
   };
   for (const auto& c : cases) {
@@ -570,8 +574,6 @@ TEST_F(ConversionRun, DetectionRefusesWhatNuvoroDoesNotRead) {
     const char* first;
     const char* second;
   } cases[] = {
-      {"Title,Authors\r\n\"One\",\"Smith J\"\r\n", "looks like CSV with a header row,",
-       "which Nuvoro does not read"},
       {"Dear colleague,\r\nthe list follows.\r\n", "not recognised", ""},
   };
   appSettings.inputFormat = InputFormat::Detect;

@@ -48,6 +48,8 @@ TEST_F(FormatChoice, InputFormatsAndTheirSeparators) {
        "; ", "; "},
       {"PsycLit asks nothing more", InputFormat::CommaDelimited, [] { headlessType("p"); },
        InputFormat::PsycLit, "; ", "; "},
+      {"a table asks nothing more", InputFormat::Medline, [] { headlessType("s"); }, InputFormat::Table, "; ",
+       "; "},
       {"Detect automatically asks nothing more", InputFormat::CommaDelimited, [] { headlessType("d"); },
        InputFormat::Detect, "; ", "; "},
       {"RIS by its letter", InputFormat::Medline, [] { headlessType("r"); }, InputFormat::Ris, "; ", "; "},
@@ -89,6 +91,10 @@ TEST_F(FormatChoice, InputFormatsAndTheirSeparators) {
        InputFormat::CommaDelimited, "; ", "\t"},
       {"Esc in the list keeps another format", InputFormat::Eric, [] { headlessKey(KeyEsc); },
        InputFormat::Eric, "; ", "; "},
+      // Today's formats whose names begin with an old format's letter have labels of their own.
+      {"x chooses EndNote XML", InputFormat::Medline, [] { headlessType("x"); }, InputFormat::EndnoteXml, "; ", "; "},
+      {"n chooses PubMed XML", InputFormat::Medline, [] { headlessType("n"); }, InputFormat::PubmedXml, "; ", "; "},
+      {"l chooses BibTeX", InputFormat::Medline, [] { headlessType("l"); }, InputFormat::Bibtex, "; ", "; "},
       {"an empty separator is stored", InputFormat::Medline,
        [] {
          headlessType("c");
@@ -109,7 +115,7 @@ TEST_F(FormatChoice, InputFormatsAndTheirSeparators) {
     EXPECT_STREQ(appSettings.inKeywordSep, c.keywordSep) << c.name;
     EXPECT_STREQ(appSettings.outAuthorSep, "; ") << c.name;
     EXPECT_EQ(menuNav, 1);
-    std::string shown = inputFormatNames[static_cast<int>(c.after)];
+    std::string shown = inputFormatName(c.after);
     shown.resize(20, ' ');
     EXPECT_EQ(headlessText(9, 20, 39), shown) << c.name;
     EXPECT_EQ(headlessText(19, 3, 49), std::string(47, ' ')) << c.name;
@@ -127,17 +133,21 @@ TEST_F(FormatChoice, TheListAndTheSeparatorWindowsStandBesideThePullDown) {
   chooseInputFormat();
   ASSERT_EQ(frames.size(), 3u);
   const Frame& list = frames[0];
-  EXPECT_EQ(list.text(19, 5, 42), "Choose the format type that your Input");
-  EXPECT_EQ(list.text(20, 7, 25), "file currently has.");
-  EXPECT_EQ(list.attr(19, 5), 0x30);
+  // The Input list reaches row 19: its instructions stand below its frame.
+  EXPECT_EQ(list.ch(19, 16), 192);
+  EXPECT_EQ(list.text(20, 5, 42), "Choose the format type that your Input");
+  EXPECT_EQ(list.text(21, 7, 25), "file currently has.");
+  EXPECT_EQ(list.attr(20, 5), 0x30);
   EXPECT_EQ(list.text(6, 18, 32), "Comma-delimited");
   EXPECT_EQ(list.text(10, 18, 24), "PsycLit");
-  EXPECT_EQ(list.text(11, 18, 28), "EndNote XML");
-  EXPECT_EQ(list.text(12, 18, 27), "PubMed XML");
+  EXPECT_EQ(list.text(11, 18, 33), "XML from EndNote");
+  EXPECT_EQ(list.text(12, 18, 31), "NLM PubMed XML");
   EXPECT_EQ(list.text(13, 18, 20), "RIS");
   EXPECT_EQ(list.text(14, 18, 21), "Ovid");
   EXPECT_EQ(list.text(15, 18, 31), "Web of Science");
-  EXPECT_EQ(list.text(16, 18, 37), "Detect automatically");
+  EXPECT_EQ(list.text(16, 18, 34), "Spreadsheet table");
+  EXPECT_EQ(list.text(17, 18, 29), "LaTeX BibTeX");
+  EXPECT_EQ(list.text(18, 18, 37), "Detect automatically");
   const Frame& author = frames[1];
   EXPECT_EQ(author.ch(7, 18), 218);
   EXPECT_EQ(author.ch(9, 54), 217);
