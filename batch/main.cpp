@@ -198,6 +198,7 @@ int finishOutput(const Batch& batch, const RunResult& result) {
 int convertOne(Batch& batch) {
   const Options& options = batch.options;
   int status;
+  guessInputEncoding();
   if (isStandard(options.input))
     inputStream.openStandard(false);
   else
@@ -226,9 +227,11 @@ int convertOne(Batch& batch) {
     sayNothingRecognised(inputName(options).c_str(), inputFormatName(appSettings.inputFormat));
     return nothingRecognised;
   }
-  if (!options.quiet && result.countsRecords)
+  if (options.quiet) return converted;
+  sayEncoding(result);
+  if (result.countsRecords)
     sayReconciled(inputName(options).c_str(), result);
-  else if (!options.quiet)
+  else
     sayConverted(count);
   sayCuts(result.cut, options.report ? reportName(options).c_str() : nullptr);
   return converted;
@@ -279,11 +282,13 @@ void writeRemoval(void* context, const DedupeRemoval& removal, const RunInput& r
 int convertList(Batch& batch) {
   const Options& options = batch.options;
   int status;
+  guessInputEncoding();
   for (int i = 0; i < options.againstCount; ++i)
     if ((status = prepareInput(batch, options.against[i], true)) != goOn) return status;
-  for (int i = 0; i < (options.listed ? options.inputCount : 1); ++i)
-    if ((status = prepareInput(batch, options.listed ? options.inputs[i] : options.input, false)) != goOn)
-      return status;
+  // No names after -o, or the two-name form: the one input.
+  bool named = options.listed && options.inputCount > 0;
+  for (int i = 0; i < (named ? options.inputCount : 1); ++i)
+    if ((status = prepareInput(batch, named ? options.inputs[i] : options.input, false)) != goOn) return status;
   if (int refused = openOutput(batch)) return refused;
   if (int refused = openReport(batch)) return refused;
   if (options.duplicates) {
@@ -318,10 +323,10 @@ int convertList(Batch& batch) {
   for (size_t i = 0; i < batch.inputs.count; ++i) records += batch.inputs.data[i].count;
   if (records == 0 && result.hadInput) {
     const RunInput& first = batch.inputs.data[options.againstCount];
-    sayNothingRecognised(batch.shownNames[options.againstCount].c_str(),
-                         inputFormatNames[static_cast<int>(first.format)]);
+    sayNothingRecognised(batch.shownNames[options.againstCount].c_str(), inputFormatName(first.format));
     return nothingRecognised;
   }
+  if (!options.quiet) sayEncoding(result);
   if (!options.quiet) sayCounts(batch.inputs.data, batch.shownNames.data(), request.inputCount, result, options.dedupe);
   if (result.dedupeShort) sayDedupeShort();
   sayCuts(result.cut, options.report ? reportName(options).c_str() : nullptr);

@@ -41,6 +41,15 @@ void sayConverted(int count) {
   std::fprintf(stderr, "%s: %d %s converted\n", programName, count, count == 1 ? "reference" : "references");
 }
 
+void sayEncoding(const RunResult& result) {
+  if (result.readAsWindows1252)
+    std::fprintf(stderr, "%s: input is not UTF-8: read as Windows-1252; --input-encoding chooses another\n",
+                 programName);
+  if (result.replaced > 0)
+    std::fprintf(stderr, "%s: %zu %s no UTF-8 character, written as U+FFFD\n", programName, result.replaced,
+                 result.replaced == 1 ? "sequence of the input was" : "sequences of the input were");
+}
+
 void sayReconciled(const char* inputName, const RunResult& result) {
   std::fprintf(stderr, "%s: %s: %d %s, %d %s written\n", programName, inputName, result.records,
                result.records == 1 ? "record" : "records", result.count, result.count == 1 ? "reference" : "references");

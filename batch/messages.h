@@ -24,6 +24,8 @@ void sayReconciled(const char* inputName, const RunResult& result);
 // After the count: a reference with text cut is never passed over in
 // silence. reportName: where they are listed, null when nowhere.
 void sayCuts(int cut, const char* reportName);
+// How the input's text was taken, when it was not plain UTF-8.
+void sayEncoding(const RunResult& result);
 // Standard input or a FIFO among several inputs is read once into a
 // temporary file, since duplicates are found in a first reading.
 void sayReadOnce(const char* inputName);

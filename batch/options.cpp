@@ -36,8 +36,12 @@ bool sameWord(const char* a, const char* b) {
 }
 
 // A format is named by its short name or by the menus' name, in any case;
-// auto is the input's Detect.
+// auto is the input's Detect, and a PubMed download is MEDLINE.
 bool findInput(const char* name, InputFormat& value) {
+  if (sameWord(name, "pubmed")) {
+    value = InputFormat::Medline;
+    return true;
+  }
   for (const InputFormatInfo& format : inputFormatTable)
     if (sameWord(format.option, name) || sameWord(format.name, name) ||
         (format.label && sameWord(format.label, name))) {
@@ -162,7 +166,7 @@ struct OptionRow {
 };
 
 const OptionRow optionRows[] = {
-    {"from", 'f', "FORMAT", setFrom, "the input's format (see FORMATS)"},
+    {"from", 'f', "FORMAT", setFrom, "the input's format (see FORMATS; auto when not given)"},
     {"to", 't', "FORMAT", setTo, "the output's format (see FORMATS)"},
     {"blank-lines", 'b', nullptr, setBlankLines, "comma-delimited references are separated by blank lines"},
     {"in-author-sep", 0, "S", setInAuthorSep, "the input's author separator"},
@@ -179,7 +183,7 @@ const OptionRow optionRows[] = {
     {"append", 'a', nullptr, setAppend, "write after the content of an existing OUTPUT"},
     {"replace", 'r', nullptr, setReplace, "empty an existing OUTPUT first"},
     {"bom", 0, nullptr, setBom, "write a UTF-8 byte-order mark first (ris, bibtex, table)"},
-    {"quiet", 'q', nullptr, setQuiet, "leave out the lines that say what was done"},
+    {"quiet", 'q', nullptr, setQuiet, "print nothing on success (the report still lists cuts)"},
     {"help", 'h', nullptr, showHelp, "show this help and exit"},
     {"version", 'V', nullptr, showVersion, "show the version and exit"},
 };
@@ -188,10 +192,13 @@ constexpr int rowCount = static_cast<int>(std::size(optionRows));
 constexpr int longOnly = 256;
 
 int showHelp(Options&, const char*) {
-  std::printf("Usage: %s [OPTION]... --from FORMAT --to FORMAT INPUT OUTPUT\n", programName);
-  std::printf("  or:  %s [OPTION]... --from FORMAT --to FORMAT -o OUTPUT INPUT...\n", programName);
+  std::printf("Usage: %s [OPTION]... --to FORMAT [INPUT [OUTPUT]]\n", programName);
+  std::printf("  or:  %s [OPTION]... --to FORMAT -o OUTPUT [INPUT]...\n", programName);
   std::puts(
-      "Converts a literature-database download; \"-\" is standard input or output.\n"
+      "Converts a literature-database download (MEDLINE and PubMed .nbib, ERIC,\n"
+      "PsycLit, BRS/Colleague, comma-delimited) into comma-delimited, MEDLINE,\n"
+      "RIS, BibTeX or a spreadsheet table. Without --from the input's format is\n"
+      "detected; without INPUT or OUTPUT, or as \"-\", standard input and output.\n"
       "An existing regular OUTPUT is only written with --append or --replace;\n"
       "a device or FIFO is written as it is.\n");
   for (const OptionRow& row : optionRows) {
@@ -202,13 +209,16 @@ int showHelp(Options&, const char*) {
     std::printf("  %-28s%s\n", names, row.help);
   }
   std::puts(
-      "\nA separator is up to two characters, \"; \" when not given.\n"
+      "\nA separator is up to two characters, \"; \" when not given. For ris, bibtex and\n"
+      "table an input whose first 64 KiB are not UTF-8 is read as cp1252 unless\n"
+      "--input-encoding names its encoding.\n"
       "\nFORMATS (any case; the menus' names are taken too)");
   InputFormat asInput;
   OutputFormat asOutput;
   for (const InputFormatInfo& format : inputFormatTable)
     std::printf("  %-11s %s%s\n", format.option, format.name,
                 findOutput(format.option, asOutput) ? " (input and output)" : "");
+  std::printf("  %-11s MEDLINE (a PubMed download, .nbib)\n", "pubmed");
   std::printf("  %-11s %s\n", detectOption, inputFormatNames[inputFormatCount]);
   for (const OutputFormatInfo& format : outputFormatTable)
     if (!findInput(format.option, asInput)) std::printf("  %-11s %s (output only)\n", format.option, format.name);
@@ -259,17 +269,20 @@ int parseArguments(int argc, char** argv, Options& options) {
     if (status != goOn) return status;
   }
   if (options.listed) {
+    // -o OUTPUT: every file name is an input, standard input when none is.
     options.inputs = argv + optind;
     options.inputCount = argc - optind;
-    if (options.inputCount == 0) return usageError("-o OUTPUT needs at least one INPUT", "");
-    options.input = options.inputs[0];
+    options.input = options.inputCount > 0 ? options.inputs[0] : "-";
     optind = argc;
+  } else {
+    // A filter: standard input and output where no file is named, the
+    // input's format detected where none is.
+    options.input = optind < argc ? argv[optind++] : "-";
+    options.output = optind < argc ? argv[optind++] : "-";
   }
-  if (optind < argc) options.input = argv[optind++];
-  if (optind < argc) options.output = argv[optind++];
   if (optind < argc) return usageError("too many file names: ", quotedName(argv[optind]).c_str());
-  if (!options.haveFrom || !options.haveTo) return usageError("--from and --to are both needed", "");
-  if (!options.output) return usageError("INPUT and OUTPUT are both needed", "");
+  if (!options.haveTo) return usageError("--to is needed", "");
+  if (!options.haveFrom) appSettings.inputFormat = InputFormat::Detect;
   if (options.bom && !fullRecordOutput())
     return usageError("--bom is for the ris, bibtex and table outputs", "");
   if (options.report && isStandard(options.report) && isStandard(options.output))

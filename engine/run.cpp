@@ -268,6 +268,10 @@ bool readInputs(RunState& run) {
       readInput(run);
     }
     input.skipped = conversion.skipped - skippedBefore;
+    if (!run.collecting) {
+      run.result.readAsWindows1252 |= inputStream.readAsWindows1252();
+      run.result.replaced += inputStream.replacedSequences();
+    }
     input.readFailed = (!streamGood(inputStream) && (inputStream.state() & (BadMark | HardMark)) != 0) ||
                        conversion.readError[0] != '\0';
     if (input.readFailed && !run.result.readFailed)
@@ -312,6 +316,8 @@ void setProgressHook(void (*show)(int count)) { progressHook = show; }
 
 bool fullRecordOutput() { return outputFormatInfo(appSettings.outputFormat).full; }
 
+void guessInputEncoding() { inputStream.setEncodingGuess(fullRecordOutput()); }
+
 DetectedFormat detectInput() { return useDetectedFormat(); }
 
 RunResult convertInput(const RunRequest& request) {
@@ -354,5 +360,9 @@ RunResult convertInput(const RunRequest& request) {
     result.readFailed = (inputStream.state() & HardMark) != 0 || result.readError[0] != '\0';
   }
   result.signal = heldEndingSignal();
+  if (request.inputCount == 0) {
+    result.readAsWindows1252 = inputStream.readAsWindows1252();
+    result.replaced = inputStream.replacedSequences();
+  }
   return result;
 }

@@ -56,6 +56,10 @@ struct RunResult {
   int removed;      // duplicates left out
   int matched;      // records of the earlier sets left out
   bool dedupeShort; // memory ran out: duplicates may remain, kept records unfilled
+  // A full output's input that was not UTF-8, read as Windows-1252; the
+  // sequences of a UTF-8 input that stood for no character (U+FFFD now).
+  bool readAsWindows1252;
+  size_t replaced;
   // The reader counts the records of the input (today's formats), and
   // those it skipped as no reference: "286 records, 286 references written".
   bool countsRecords;
@@ -85,3 +89,6 @@ RunResult convertInput(const RunRequest& request);
 
 // The output is written from the full record (RIS, BibTeX, the table).
 bool fullRecordOutput();
+// Before the input is opened: a full output, UTF-8 by definition, takes an
+// input in no named encoding as UTF-8, or as Windows-1252 when it is none.
+void guessInputEncoding();

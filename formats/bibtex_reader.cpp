@@ -143,8 +143,8 @@ struct BibtexState {
   Source source;
   ByteBuffer type, name, word, value, text, pool;
   FlatArray<Macro> macros;
-  // The entry's date as far as its year and month tell it: "2019-03".
-  char date[8];
+  // The entry's date as far as its year, month and day tell it: "2019-03-08".
+  char date[11];
   bool dated;  // the entry has a date field of its own
 };
 
@@ -230,12 +230,20 @@ void noteDate(BibtexState& state) {
     state.date[5] = static_cast<char>('0' + month / 10);
     state.date[6] = static_cast<char>('0' + month % 10);
   }
+  const ByteBuffer& day = state.value;
+  bool digits = day.count >= 1 && day.count <= 2 && isDigit(static_cast<unsigned char>(day.data[0])) &&
+                isDigit(static_cast<unsigned char>(day.data[day.count - 1]));
+  if (fieldIs(state.name, "day") && state.date[4] && digits) {
+    state.date[7] = '-';
+    state.date[8] = day.count == 2 ? day.data[0] : '0';
+    state.date[9] = day.data[day.count - 1];
+  }
 }
 
 // The date of the year and month fields, where the entry has none of its own.
 void keepDate(BibtexState& state, FullRecord& record) {
   if (state.dated || state.date[0] == '\0') return;
-  size_t length = state.date[4] ? 7 : 4;
+  size_t length = state.date[7] ? 10 : state.date[4] ? 7 : 4;
   fullRecordEntry(record, "date", 4, state.date, length);
 }
 
@@ -249,6 +257,8 @@ void keepField(BibtexState& state, FullRecord& record) {
   // Names keep their braces and commas until they are taken apart.
   if (fieldIs(state.name, "author") || fieldIs(state.name, "editor"))
     return fullRecordEntry(record, tag, std::strlen(tag), state.value.data, state.value.count);
+  // A month and a day read into the date are no notes.
+  if ((fieldIs(state.name, "month") && state.date[4]) || (fieldIs(state.name, "day") && state.date[7])) return;
   state.text.count = 0;
   if (!isMapped(tag)) {
     append(state.text, state.name.data, state.name.count);
@@ -427,6 +437,10 @@ constexpr TagMapping mappings[] = {
     {"booktit", BookTitleField, takeAsIs},
     {"journal", JournalField, takeAsIs},
     {"abbrev_", AbbreviationField, takeAsIs},
+    {"shortjo", AbbreviationField, takeAsIs},
+    {"origtit", OriginalTitleField, takeAsIs},
+    {"pubtype", PublicationTypeField, takeHeadings},
+    {"databas", DatabaseField, takeAsIs},
     {"year", YearField, takeYear},
     {"date", DateField, takeAsIs},
     {"volume", VolumeField, takeAsIs},

@@ -7,7 +7,7 @@
 
 namespace {
 // The entry type by the item's type, in ItemType order.
-const char* const bibtexTypes[] = {"@article", "@book", "@incollection", "@misc"};
+const char* const bibtexTypes[] = {"@article", "@book", "@incollection", "@misc", "@phdthesis", "@techreport"};
 
 // The characters TeX treats as special are escaped; every other byte,
 // UTF-8 included, stands as it is, copied in runs. BibTeX's parsers count
@@ -116,19 +116,50 @@ void joinedField(Conversion& c, const char* name, std::initializer_list<ItemFiel
   if (!first) closeField(c);
 }
 
+// The length of a surname of several words that begins with no lower-case
+// particle ("Machado de Carvalho, Marcelo R"), which BibTeX would take
+// apart into a von part and a last name; 0 for any other name.
+size_t compoundSurname(TextView name) {
+  const char* comma = static_cast<const char*>(std::memchr(name.text, ',', name.length));
+  if (!comma || comma == name.text || isLower(static_cast<unsigned char>(name.text[0]))) return 0;
+  size_t length = static_cast<size_t>(comma - name.text);
+  return std::memchr(name.text, ' ', length) ? length : 0;
+}
+
 // Names joined with " and "; a corporate author in braces, so that it is
-// not taken apart into a surname and given names.
+// not taken apart into a surname and given names, and so a compound
+// surname.
 void namesField(Conversion& c, const char* name, ItemField field) {
   if (valueCount(c.item, field) == 0) return;
   openField(c, name);
   for (size_t i = 0; i < valueCount(c.item, field); ++i) {
     const ItemValue& value = itemValue(c.item, field, i);
+    TextView text = valueText(c.item, value);
+    size_t surname = value.corporate ? text.length : compoundSurname(text);
     if (i > 0) appendText(c, " and ");
-    if (value.corporate) appendText(c, "{");
-    appendEscaped(c, valueText(c.item, value));
-    if (value.corporate) appendText(c, "}");
+    if (surname) appendText(c, "{");
+    appendEscaped(c, {text.text, surname});
+    if (surname) appendText(c, "}");
+    appendEscaped(c, {text.text + surname, text.length - surname});
   }
   closeField(c);
+}
+
+// The month of an ISO date as BibTeX's own macro, unbraced ("month = oct"),
+// and its day.
+void dateFields(Conversion& c) {
+  static const char* const months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+  TextView date = firstValue(c.item, DateField);
+  if (date.length < 7) return;
+  int month = (date.text[5] - '0') * 10 + date.text[6] - '0';
+  if (month < 1 || month > 12) return;
+  appendText(c, "  month = ");
+  appendText(c, months[month - 1]);
+  appendText(c, ",\r\n");
+  if (date.length < 10) return;
+  size_t zero = date.text[8] == '0' ? 1 : 0;
+  bibtexField(c, "day", {date.text + 8 + zero, 2 - zero});
 }
 
 void pagesField(Conversion& c) {
@@ -193,27 +224,34 @@ void writeBibtexReference(Conversion& c) {
   appendText(c, ",\r\n");
   namesField(c, "author", AuthorField);
   namesField(c, "editor", EditorField);
-  firstField(c, "title", TitleField);
+  joinedField(c, "title", {TitleField}, " ");
+  firstField(c, "origtitle", OriginalTitleField);
   if (c.item.type == ItemType::Chapter)
     firstField(c, "booktitle", BookTitleField);
   else
     firstField(c, "journal", JournalField);
+  firstField(c, "shortjournal", AbbreviationField);
   firstField(c, "year", YearField);
+  dateFields(c);
   firstField(c, "volume", VolumeField);
   firstField(c, "number", IssueField);
   pagesField(c);
+  firstField(c, "eid", ArticleNumberField);
   firstField(c, "edition", EditionField);
-  firstField(c, "publisher", PublisherField);
+  firstField(c, c.item.type == ItemType::Report ? "institution" : "publisher", PublisherField);
   firstField(c, "address", PlaceField);
   firstField(c, "doi", DoiField);
   firstField(c, "pmid", PmidField);
   firstField(c, "pmcid", PmcidField);
-  firstField(c, "issn", IssnField);
+  joinedField(c, "issn", {IssnField}, ", ");
   firstField(c, "isbn", IsbnField);
+  firstField(c, "url", UrlField);
+  firstField(c, "database", DatabaseField);
   joinedField(c, "abstract", {AbstractField}, " ");
   // MeSH headings hold commas: the keywords are joined with semicolons.
   joinedField(c, "keywords", {MeshField, KeywordField}, "; ");
-  firstField(c, "language", LanguageField);
+  joinedField(c, "language", {LanguageField}, " and ");
+  joinedField(c, "pubtype", {PublicationTypeField}, "; ");
   joinedField(c, "note", {NoteField}, "; ");
   firstField(c, "sourcefile", SourceFileField);
   firstField(c, "sourcerecord", SourcePositionField);

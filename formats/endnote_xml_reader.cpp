@@ -145,17 +145,6 @@ TextView entryText(const FullRecord& record, const char* tag) {
   return {"", 0};
 }
 
-// The number of the month a word names ("Mar", "March"), 0 for none.
-int monthOf(const char* word, size_t length) {
-  static constexpr char months[] = "janfebmaraprmayjunjulaugsepoctnovdec";
-  if (length < 3) return 0;
-  char start[3];
-  for (size_t i = 0; i < 3; ++i) start[i] = static_cast<char>(word[i] | 0x20);
-  for (int m = 0; m < 12; ++m)
-    if (std::memcmp(months + 3 * m, start, 3) == 0) return m + 1;
-  return 0;
-}
-
 // The date as far as the record gives it, "2018-03-27", "2018-03" or
 // "2018": the year, then the month and day of a publication date such as
 // "Mar 27" ("Nov-Dec" or "Fall" name no one month).

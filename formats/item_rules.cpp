@@ -40,6 +40,8 @@ void takeCorporate(FullItem& item, ItemField field, const char* text, size_t len
 }
 
 void takeInitials(FullItem& item, ItemField field, const char* text, size_t length) {
+  // An ERIC record's author line holds the full name: "van Groen, Maaike M.".
+  if (std::memchr(text, ',', length)) return addValue(item, field, text, length);
   size_t blank = length;
   while (blank > 0 && text[blank - 1] != ' ') --blank;
   if (blank <= 1) return addValue(item, field, text, length);
@@ -57,19 +59,96 @@ void takeDoi(FullItem& item, ItemField field, const char* text, size_t length) {
     addIdentifier(item, field, text, length - markLength);
 }
 
+void takeDoiOrLink(FullItem& item, ItemField field, const char* text, size_t length) {
+  if (length > 8 && std::memcmp(text, "http", 4) == 0 && (text[4] == ':' || (text[4] == 's' && text[5] == ':'))) {
+    constexpr char resolver[] = "doi.org/";
+    const char* end = text + length;
+    if (const char* at = findBytes(text, end, resolver, sizeof resolver - 1))
+      addIdentifier(item, field, at + sizeof resolver - 1, static_cast<size_t>(end - at) - (sizeof resolver - 1));
+    return addIdentifier(item, UrlField, text, length);
+  }
+  takeDoi(item, field, text, length);
+}
+
 void takeFirstWord(FullItem& item, ItemField field, const char* text, size_t length) {
   size_t end = 0;
   while (end < length && !isBlank(static_cast<unsigned char>(text[end]))) ++end;
   addIdentifier(item, field, text, end);
 }
 
-void takeYear(FullItem& item, ItemField field, const char* text, size_t length) {
+namespace {
+// "ISSN - EISSN-2375-5636": a four-letter tag with a blank before its
+// hyphen leaves the hyphen before the text, and ERIC names the number's
+// kind before it ("ISBN 978-3-86680-192-9" in PubMed's).
+void skipNumberMarks(const char*& text, size_t& length, const char* const* kinds) {
+  while (length > 0 && (isBlank(static_cast<unsigned char>(*text)) || *text == '-')) ++text, --length;
+  for (; *kinds; ++kinds) {
+    size_t kindLength = std::strlen(*kinds);
+    if (length >= kindLength && std::memcmp(text, *kinds, kindLength) == 0) {
+      text += kindLength;
+      length -= kindLength;
+      return;
+    }
+  }
+}
+}  // namespace
+
+void takeIssn(FullItem& item, ItemField field, const char* text, size_t length) {
+  static const char* const kinds[] = {"EISSN-", "ISSN-", "ISSN ", nullptr};
+  skipNumberMarks(text, length, kinds);
+  takeFirstWord(item, field, text, length);
+}
+
+void takeIsbn(FullItem& item, ItemField field, const char* text, size_t length) {
+  static const char* const kinds[] = {"ISBN-", "ISBN ", nullptr};
+  skipNumberMarks(text, length, kinds);
+  char number[32];
+  size_t count = 0;
+  for (size_t i = 0; i < length && count < sizeof number && !isBlank(static_cast<unsigned char>(text[i])); ++i)
+    if (text[i] != '-') number[count++] = text[i];
+  addIdentifier(item, field, number, count);
+}
+
+namespace {
+// Where the first four digits in a row begin; length when there are none.
+size_t yearAt(const char* text, size_t length) {
   for (size_t i = 0; i + 4 <= length; ++i) {
     size_t digits = 0;
     while (digits < 4 && isDigit(static_cast<unsigned char>(text[i + digits]))) ++digits;
-    if (digits == 4) return addValue(item, field, text + i, 4);
+    if (digits == 4) return i;
     i += digits;
   }
+  return length;
+}
+
+}  // namespace
+
+int monthOf(const char* text, size_t length) {
+  static const char names[] = "janfebmaraprmayjunjulaugsepoctnovdec";
+  if (length < 3) return 0;
+  char lower[3];
+  for (size_t i = 0; i < 3; ++i) lower[i] = static_cast<char>(text[i] | 0x20);
+  for (int month = 0; month < 12; ++month)
+    if (std::memcmp(names + 3 * month, lower, 3) == 0) return month + 1;
+  return 0;
+}
+
+void takeYear(FullItem& item, ItemField field, const char* text, size_t length) {
+  size_t at = yearAt(text, length);
+  if (at < length) addValue(item, field, text + at, 4);
+}
+
+void takeCompactDate(FullItem& item, ItemField field, const char* text, size_t length) {
+  while (length > 0 && isBlank(static_cast<unsigned char>(*text))) ++text, --length;
+  size_t digits = 0;
+  while (digits < length && isDigit(static_cast<unsigned char>(text[digits]))) ++digits;
+  if (digits != 4 && digits != 6 && digits != 8) return;
+  size_t start = derivedStart(item);
+  for (size_t i = 0; i < digits; i += i == 0 ? 4 : 2) {
+    if (i > 0) addPiece(item, "-", 1);
+    addPiece(item, text + i, i == 0 ? 4 : 2);
+  }
+  addDerived(item, field, start);
 }
 
 void takePages(FullItem& item, ItemField field, const char* text, size_t length) {

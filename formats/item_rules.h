@@ -56,14 +56,27 @@ void buildItem(FullItem& item, const FullRecord& record, const ItemRules& rules)
 void takeAsIs(FullItem& item, ItemField field, const char* text, size_t length);
 // CN: one corporate author, in the full and in the short list.
 void takeCorporate(FullItem& item, ItemField field, const char* text, size_t length);
-// "Smith JA" becomes "Smith, JA": the initials follow the last blank.
+// "Smith JA" becomes "Smith, JA": the initials follow the last blank; a
+// name with a comma is one already.
 void takeInitials(FullItem& item, ItemField field, const char* text, size_t length);
 // LID and AID: only a value marked "[doi]" is a DOI, and the mark goes.
 void takeDoi(FullItem& item, ItemField field, const char* text, size_t length);
+// The same, and a link ("http://eric.ed.gov/?id=EJ1227990") goes to
+// UrlField; a DOI resolver's link gives the DOI too.
+void takeDoiOrLink(FullItem& item, ItemField field, const char* text, size_t length);
 // "1234-5678 (Electronic)": the number alone, once.
 void takeFirstWord(FullItem& item, ItemField field, const char* text, size_t length);
+// 1 to 12 for a text that begins with a month's English name or its
+// abbreviation ("Oct", "October"), else 0.
+int monthOf(const char* text, size_t length);
 // "2019 Mar 12", "Spring 1987": the first four digits in a row.
 void takeYear(FullItem& item, ItemField field, const char* text, size_t length);
+// "20190312", "201903", "2019": 2019-03-12, 2019-03, 2019.
+void takeCompactDate(FullItem& item, ItemField field, const char* text, size_t length);
+// ISSNs and ISBNs as the number alone, once: "EISSN-2375-5636" is 2375-5636,
+// "ISBN-978-1-59857-192-9" 9781598571929.
+void takeIssn(FullItem& item, ItemField field, const char* text, size_t length);
+void takeIsbn(FullItem& item, ItemField field, const char* text, size_t length);
 void takePages(FullItem& item, ItemField field, const char* text, size_t length);
 // Older MEDLINE downloads hold several headings in one line: "Adult ; Aged".
 void takeHeadings(FullItem& item, ItemField field, const char* text, size_t length);

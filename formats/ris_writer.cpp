@@ -4,12 +4,16 @@
 
 namespace {
 // TY by the item's type, in ItemType order.
-const char* const risTypes[] = {"JOUR", "BOOK", "CHAP", "GEN"};
+const char* const risTypes[] = {"JOUR", "BOOK", "CHAP", "GEN", "THES", "RPRT"};
+
+void risStart(Conversion& c, const char* tag) {
+  appendText(c, tag);
+  appendText(c, "  - ");
+}
 
 void risLine(Conversion& c, const char* tag, TextView value) {
   if (value.length == 0) return;
-  appendText(c, tag);
-  appendText(c, "  - ");
+  risStart(c, tag);
   appendView(c, value);
   appendText(c, lineEnd);
 }
@@ -19,11 +23,48 @@ void risFirst(Conversion& c, const char* tag, ItemField field) { risLine(c, tag,
 void risEach(Conversion& c, const char* tag, ItemField field) {
   for (size_t i = 0; i < valueCount(c.item, field); ++i) risLine(c, tag, valueText(c.item, itemValue(c.item, field, i)));
 }
+
+// Every value of the field on one line, joined with separator.
+void risJoined(Conversion& c, const char* tag, ItemField field, const char* separator) {
+  for (size_t i = 0; i < valueCount(c.item, field); ++i) {
+    if (i == 0) risStart(c, tag);
+    if (i > 0) appendText(c, separator);
+    appendView(c, valueText(c.item, itemValue(c.item, field, i)));
+  }
+  if (valueCount(c.item, field)) appendText(c, lineEnd);
+}
+
+// A note for each value that RIS has no tag of its own for: "N1  - Grant: ...".
+void risNotes(Conversion& c, const char* label, ItemField field) {
+  for (size_t i = 0; i < valueCount(c.item, field); ++i) {
+    risStart(c, "N1");
+    appendText(c, label);
+    appendView(c, valueText(c.item, itemValue(c.item, field, i)));
+    appendText(c, lineEnd);
+  }
+}
+
+// "1993-10-08" as RIS writes a date: "1993/10/08/"; "2015-05": "2015/05//".
+// A year alone is the PY line's.
+void risDate(Conversion& c, const char* tag, ItemField field) {
+  TextView date = firstValue(c.item, field);
+  if (date.length < 7) return;
+  risStart(c, tag);
+  appendView(c, {date.text, 4});
+  for (size_t part = 5; part <= 8; part += 3) {
+    appendText(c, "/");
+    if (date.length >= part + 2) appendView(c, {date.text + part, 2});
+  }
+  appendText(c, "/");
+  appendText(c, lineEnd);
+}
+
 // "N1  - Read from FILE, record P": where the record was read, in a run
 // over several inputs.
 void risSource(Conversion& c) {
   if (!hasValue(c.item, SourceFileField)) return;
-  const char* const words[] = {"N1  - Read from ", ", record ", lineEnd};
+  risStart(c, "N1");
+  const char* const words[] = {"Read from ", ", record ", lineEnd};
   const ItemField fields[] = {SourceFileField, SourcePositionField};
   for (int i = 0; i < 3; ++i) {
     appendText(c, words[i]);
@@ -37,32 +78,49 @@ void writeRisReference(Conversion& c) {
   risLine(c, "TY", {type, std::strlen(type)});
   risEach(c, "AU", AuthorField);
   risEach(c, "A2", EditorField);
-  risFirst(c, "TI", TitleField);
+  risEach(c, "A4", InvestigatorField);
+  risJoined(c, "TI", TitleField, " ");
+  risFirst(c, "TT", OriginalTitleField);
   risFirst(c, "T2", c.item.type == ItemType::Chapter ? BookTitleField : JournalField);
   risFirst(c, "J2", AbbreviationField);
   risFirst(c, "PY", YearField);
+  risDate(c, "DA", DateField);
   risFirst(c, "VL", VolumeField);
   risFirst(c, "IS", IssueField);
   risFirst(c, "SP", StartPageField);
   risFirst(c, "EP", EndPageField);
+  risFirst(c, "C7", ArticleNumberField);
   risFirst(c, "ET", EditionField);
+  // A journal article's edition is the date of its electronic issue.
+  if (c.item.type == ItemType::JournalArticle && !valueCount(c.item, EditionField))
+    risDate(c, "ET", ElectronicDateField);
   risEach(c, "AB", AbstractField);
   risEach(c, "KW", MeshField);
   risEach(c, "KW", KeywordField);
   risFirst(c, "DO", DoiField);
   risFirst(c, "AN", valueCount(c.item, PmidField) ? PmidField : AccessionField);
   if (valueCount(c.item, PmidField)) {
-    appendText(c, "UR  - ");
+    risStart(c, "UR");
     appendPubmedUrl(c);
     appendText(c, lineEnd);
   }
+  risEach(c, "UR", UrlField);
+  risFirst(c, "DB", DatabaseField);
+  risFirst(c, "C2", PmcidField);
   risEach(c, "SN", IssnField);
   risEach(c, "SN", IsbnField);
   risEach(c, "LA", LanguageField);
+  risJoined(c, "M3", PublicationTypeField, "; ");
   risEach(c, "AD", AffiliationField);
   risFirst(c, "PB", PublisherField);
   risFirst(c, "CY", PlaceField);
   risEach(c, "N1", NoteField);
+  risNotes(c, "", OrcidField);
+  risNotes(c, "Grant: ", GrantField);
+  risNotes(c, "Substance: ", SubstanceField);
+  risNotes(c, "Conflict of interest: ", ConflictField);
+  risNotes(c, "Copyright: ", CopyrightField);
+  risNotes(c, "Source: ", SourceField);
   risSource(c);
   appendText(c, "ER  - \r\n\r\n");
 }

@@ -18,7 +18,6 @@ constexpr int keywordsLimit = keywordsSize - 1;
 
 bool atFullStop(unsigned char c) { return c == '.'; }
 bool atSemicolon(unsigned char c) { return c == ';'; }
-bool atDigit(unsigned char c) { return isDigit(c); }
 bool atNonDigit(unsigned char c) { return !isDigit(c); }
 bool atSpace(unsigned char c) { return c == ' '; }
 bool atColon(unsigned char c) { return c == ':'; }
@@ -68,6 +67,18 @@ int takeBounded(char* field, int limit, const char* text, bool (*stopsAt)(unsign
   return taken;
 }
 
+// A MEDLINE journal name runs to the year, the first digit outside a group
+// in parentheses that closes on the line before the volume's semicolon:
+// "Spine (Phila Pa 1976). 2019".
+int medlineSourceEnd(const char* text) {
+  int i = 0;
+  for (; text[i] != '\0' && !isDigit(static_cast<unsigned char>(text[i])); ++i) {
+    const char* close = text[i] == '(' ? std::strpbrk(text + i, ");") : nullptr;
+    if (close && *close == ')') i = static_cast<int>(close - text);
+  }
+  return i;
+}
+
 // Source up to its end marker; false when a MEDLINE line ends before any
 // digit, which leaves nothing more to parse.
 bool takeSource(const char* line, int& position) {
@@ -86,7 +97,10 @@ bool takeSource(const char* line, int& position) {
     }
     case TaggedStyle::Medline: {
       char taken[sourceSize] = "";
-      int count = takeBounded(taken, sourceLimit, line + position, atDigit, CutKind::Source);
+      int end = medlineSourceEnd(line + position);
+      int length = 0;
+      int count = copyBoundedAt(taken, length, sourceLimit, line + position, static_cast<size_t>(end));
+      if (count < end) noteCut(CutKind::Source, sourceLimit);
       position += count;
       if (line[position] == '\0') {
         std::strcpy(source, taken);

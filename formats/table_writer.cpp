@@ -5,11 +5,13 @@
 
 namespace {
 // The Type column by the item's type, in ItemType order.
-const char* const tableTypes[] = {"Journal Article", "Book", "Book Section", "Generic"};
+const char* const tableTypes[] = {"Journal Article", "Book", "Book Section", "Generic", "Thesis", "Report"};
 
 constexpr char tableHeader[] =
     "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
-    "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL";
+    "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL,Date,Electronic Date,Article Number,Database,"
+    "Original Title,Investigators,ORCID,Grants,Substances,Conflict of Interest,Copyright,Place,Publisher,ISBN,"
+    "Source";
 constexpr char sourceHeader[] = ",Input File,Input Record";
 
 bool holds(TextView text, char c) { return std::memchr(text.text, c, text.length) != nullptr; }
@@ -38,18 +40,6 @@ void openCell(Conversion& c, bool quoted) {
 
 void closeCell(Conversion& c, bool quoted) { appendText(c, quoted ? "\"," : ","); }
 
-// The PubMed address, the last cell: quoted, its quotes doubled, when the
-// PMID needs it, as the PMID's own cell is.
-void urlCell(Conversion& c) {
-  TextView pmid = firstValue(c.item, PmidField);
-  if (pmid.length == 0) return;
-  bool quoted = needsQuotes(pmid);
-  openCell(c, quoted);
-  appendText(c, pubmedAddress);
-  appendPart(c, pmid, quoted);
-  appendText(c, quoted ? "/\"" : "/");
-}
-
 void cell(Conversion& c, TextView text) {
   bool quoted = needsQuotes(text);
   openCell(c, quoted);
@@ -59,16 +49,38 @@ void cell(Conversion& c, TextView text) {
 
 void firstCell(Conversion& c, ItemField field) { cell(c, firstValue(c.item, field)); }
 
+bool anyNeedsQuotes(const Conversion& c, ItemField field) {
+  for (size_t i = 0; i < valueCount(c.item, field); ++i)
+    if (needsQuotes(valueText(c.item, itemValue(c.item, field, i)))) return true;
+  return false;
+}
+
 // All values of the field in one cell, joined with separator; the cell is
 // quoted when any of them needs it.
 void joinedCell(Conversion& c, ItemField field, const char* separator = "; ") {
-  bool quoted = false;
-  for (size_t i = 0; i < valueCount(c.item, field); ++i)
-    quoted = quoted || needsQuotes(valueText(c.item, itemValue(c.item, field, i)));
+  bool quoted = anyNeedsQuotes(c, field);
   openCell(c, quoted);
   for (size_t i = 0; i < valueCount(c.item, field); ++i) {
     if (i > 0) appendText(c, separator);
     appendPart(c, valueText(c.item, itemValue(c.item, field, i)), quoted);
+  }
+  closeCell(c, quoted);
+}
+
+// The PubMed address of the PMID, then the item's links: quoted, its quotes
+// doubled, when the PMID (as its own cell is) or a link needs it.
+void urlCell(Conversion& c) {
+  TextView pmid = firstValue(c.item, PmidField);
+  bool quoted = needsQuotes(pmid) || anyNeedsQuotes(c, UrlField);
+  openCell(c, quoted);
+  if (pmid.length > 0) {
+    appendText(c, pubmedAddress);
+    appendPart(c, pmid, quoted);
+    appendText(c, "/");
+  }
+  for (size_t i = 0; i < valueCount(c.item, UrlField); ++i) {
+    if (i > 0 || pmid.length > 0) appendText(c, "; ");
+    appendPart(c, valueText(c.item, itemValue(c.item, UrlField, i)), quoted);
   }
   closeCell(c, quoted);
 }
@@ -98,7 +110,7 @@ void writeTableRow(Conversion& c) {
   const char* type = tableTypes[static_cast<int>(c.item.type)];
   cell(c, {type, std::strlen(type)});
   joinedCell(c, AuthorField);
-  firstCell(c, TitleField);
+  joinedCell(c, TitleField, " ");
   firstCell(c, c.item.type == ItemType::Chapter ? BookTitleField : JournalField);
   firstCell(c, AbbreviationField);
   firstCell(c, YearField);
@@ -116,6 +128,22 @@ void writeTableRow(Conversion& c) {
   joinedCell(c, AbstractField, " ");
   joinedCell(c, AffiliationField);
   urlCell(c);
+  firstCell(c, DateField);
+  firstCell(c, ElectronicDateField);
+  firstCell(c, ArticleNumberField);
+  firstCell(c, DatabaseField);
+  firstCell(c, OriginalTitleField);
+  joinedCell(c, InvestigatorField);
+  joinedCell(c, OrcidField);
+  joinedCell(c, GrantField);
+  joinedCell(c, SubstanceField);
+  joinedCell(c, ConflictField, " ");
+  joinedCell(c, CopyrightField, " ");
+  firstCell(c, PlaceField);
+  firstCell(c, PublisherField);
+  joinedCell(c, IsbnField);
+  joinedCell(c, SourceField, " ");
+  if (c.line.count > 0 && c.line.data[c.line.count - 1] == ',') --c.line.count;  // the last cell's comma
   if (c.sources) {
     appendText(c, ",");
     firstCell(c, SourceFileField);

@@ -29,3 +29,8 @@ void decoderFilled(TextDecoder* decoder, size_t count);
 // character become U+FFFD, the replacement character; so does what the
 // system passes on as UTF-8 and is none (its old five- and six-byte forms).
 size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool inputEnded);
+// How many U+FFFD the decoder has put in so far.
+size_t replacedCount(const TextDecoder* decoder);
+// The bytes are UTF-8 throughout; a character cut at their end counts as
+// UTF-8 when more may follow.
+bool isUtf8(const unsigned char* data, size_t length, bool moreFollows);

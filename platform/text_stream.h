@@ -58,6 +58,15 @@ class TextStream {
   // "latin1", "cp1252" or "cp437"; null or "" passes bytes unchanged. False,
   // and the setting kept, for any other name.
   bool setInputEncoding(const char* name);
+  // With no input encoding set, the next opens for reading look at the
+  // first 64 KiB: text that is not UTF-8 there is read as Windows-1252,
+  // and in UTF-8 text a sequence that stands for no character becomes
+  // U+FFFD. For outputs that are UTF-8 by definition.
+  void setEncodingGuess(bool on) { guessEncoding = on; }
+  // What the guess found of the input being read: no UTF-8, and how many
+  // sequences became U+FFFD so far.
+  bool readAsWindows1252() const { return guessedWindows1252; }
+  size_t replacedSequences() const { return replacedCount(decoder); }
   // The text still to be read as the reads will deliver it (CRs not yet
   // dropped), up to the buffer's 64 KiB, read ahead without taking any of
   // it; length gets its size (0 at the end, or for a stream not reading).
@@ -219,6 +228,8 @@ class TextStream {
   bool (*readHook)() = nullptr;
   TextEncoding inputEncoding = TextEncoding::Bytes;
   TextDecoder* decoder = nullptr;
+  bool guessEncoding = false;
+  bool guessedWindows1252 = false;
   bool zeroInBuffer = false;  // what was read holds a control character (a zero byte: lines are cut there)
   bool droppingControls = false;
   bool lostLine = false;

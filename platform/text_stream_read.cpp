@@ -97,6 +97,19 @@ bool TextStream::start() {
     encoding = TextEncoding::Utf16Be;
     mark = 2;
   }
+  guessedWindows1252 = false;
+  if (encoding == TextEncoding::Bytes && guessEncoding) {
+    while (readEnd < sizeof buffer && readSource(buffer + readEnd, sizeof buffer - readEnd, got)) readEnd += got;
+    const void* ctrlZ = std::memchr(buffer + mark, 26, readEnd - mark);
+    size_t looked = ctrlZ ? static_cast<size_t>(static_cast<const unsigned char*>(ctrlZ) - buffer) : readEnd;
+    guessedWindows1252 = !isUtf8(buffer + mark, looked - mark, !ctrlZ && !sourceEnded);
+    // Nothing after a Ctrl+Z is text: it is not decoded either.
+    if (ctrlZ) {
+      readEnd = looked + 1;
+      sourceEnded = true;
+    }
+    encoding = guessedWindows1252 ? TextEncoding::Cp1252 : TextEncoding::Utf8;
+  }
   if (encoding == TextEncoding::Bytes) {
     readPos = mark;
     endAtCtrlZ(mark);

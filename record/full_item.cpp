@@ -34,6 +34,14 @@ void chooseNames(FullItem& item, ItemField full, ItemField fromInitials) {
   retag(item, fromInitials, full);
 }
 
+// "8(1). pii: E16", "2014. pii: bcr2014206944": the source line names the
+// publisher's item, and what follows its colon is no page. The length of
+// the volume before the mark, or its whole length.
+size_t volumeBeforeItemMark(const char* volume) {
+  const char* mark = std::strstr(volume, ". pii");
+  return mark ? static_cast<size_t>(mark - volume) : std::strlen(volume);
+}
+
 // Where the tags gave none, the specified parser's source, year, volume
 // "30(2)" and pages.
 void fillFromSource(FullItem& item) {
@@ -49,11 +57,56 @@ void fillFromSource(FullItem& item) {
   }
   if (!hasValue(item, YearField)) addValue(item, YearField, reference.year, std::strlen(reference.year));
   const char* volume = reference.volume;
+  size_t volumeEnd = volumeBeforeItemMark(volume);
+  bool itemMark = volume[volumeEnd] != '\0';
   size_t volumeLength = std::strcspn(volume, "(");
+  if (volumeLength > volumeEnd) volumeLength = volumeEnd;
   if (!hasValue(item, VolumeField)) addValue(item, VolumeField, volume, volumeLength);
   if (!hasValue(item, IssueField) && volume[volumeLength] == '(')
     addValue(item, IssueField, volume + volumeLength + 1, std::strcspn(volume + volumeLength + 1, ")"));
-  if (!hasValue(item, StartPageField)) addPages(item, StartPageField, reference.pages, std::strlen(reference.pages));
+  if (hasValue(item, StartPageField)) return;
+  if (!itemMark) return addPages(item, StartPageField, reference.pages, std::strlen(reference.pages));
+  if (!hasValue(item, ArticleNumberField))
+    addValue(item, ArticleNumberField, reference.pages, std::strlen(reference.pages));
+}
+
+// A date known only by its year is that year: "2019".
+void dateFromYear(FullItem& item) {
+  if (hasValue(item, DateField)) return;
+  for (size_t i = 0; i < item.values.count; ++i) {
+    ItemValue year = item.values.data[i];
+    if (year.field != YearField) continue;
+    TextView text = valueText(item, year);
+    if (text.length == 4 && trailingDigits(text.text, 4) == 4) {
+      year.field = DateField;
+      pushValue(item, year);
+    }
+    return;
+  }
+}
+
+bool startsWith(TextView text, const char* prefix) {
+  size_t length = std::strlen(prefix);
+  return text.length >= length && std::memcmp(text.text, prefix, length) == 0;
+}
+
+// ERIC types its records by publication type: a record that is no
+// "Journal Articles" one, with no volume or pages of a journal, is a book,
+// a thesis or a report, and what stands as its journal is the publisher
+// or the institution.
+ItemType ericType(const FullItem& item) {
+  ItemType type = ItemType::JournalArticle;
+  if (hasValue(item, VolumeField) || hasValue(item, StartPageField)) return type;
+  for (size_t i = 0; i < item.values.count; ++i) {
+    const ItemValue& value = item.values.data[i];
+    if (value.field != PublicationTypeField) continue;
+    TextView text = valueText(item, value);
+    if (startsWith(text, "Journal Article")) return ItemType::JournalArticle;
+    if (startsWith(text, "Books")) type = ItemType::Book;
+    if (startsWith(text, "Dissertations/Theses")) type = ItemType::Thesis;
+    if (startsWith(text, "Reports - ") && type == ItemType::JournalArticle) type = ItemType::Report;
+  }
+  return type;
 }
 
 ItemType chooseType(FullItem& item) {
@@ -63,8 +116,9 @@ ItemType chooseType(FullItem& item) {
     return ItemType::Book;
   }
   if (!hasValue(item, JournalField)) return ItemType::Generic;
-  retag(item, PlaceField, DroppedField);  // a journal's place is the country it comes from, no address
-  return ItemType::JournalArticle;
+  ItemType type = ericType(item);
+  if (type != ItemType::JournalArticle) retag(item, JournalField, PublisherField);
+  return type;
 }
 
 // Groups the values by field, keeping their order inside each field.
@@ -133,6 +187,9 @@ void addDerived(FullItem& item, ItemField field, size_t start) {
 
 void addPages(FullItem& item, ItemField field, const char* text, size_t length) {
   while (length > 0 && isBlank(static_cast<unsigned char>(*text))) ++text, --length;
+  // "919-23; discussion 923-4": the article's own pages are the first range.
+  for (size_t i = 0; i < length; ++i)
+    if (text[i] == ';' || text[i] == ',') length = i;
   size_t hyphen = 0;
   while (hyphen < length && text[hyphen] != '-') ++hyphen;
   size_t startLength = hyphen;
@@ -144,7 +201,9 @@ void addPages(FullItem& item, ItemField field, const char* text, size_t length) 
   while (endLength > 0 && *end == ' ') ++end, --endLength;
   size_t startDigits = trailingDigits(text, startLength);
   ItemField endField = static_cast<ItemField>(field + 1);
-  if (endLength == 0 || trailingDigits(end, endLength) != endLength || endLength >= startDigits)
+  // An end page as long as the start page takes nothing of it ("12-24").
+  if (endLength == 0 || trailingDigits(end, endLength) != endLength || endLength > startDigits ||
+      endLength == startLength)
     return addValue(item, endField, end, endLength);
   size_t start = derivedStart(item);
   addPiece(item, text, startLength - endLength);
@@ -157,7 +216,9 @@ bool hasValue(const FullItem& item, ItemField field) { return item.fieldCounts[f
 void itemFinish(FullItem& item) {
   chooseNames(item, AuthorField, ShortAuthorField);
   chooseNames(item, EditorField, ShortEditorField);
+  chooseNames(item, InvestigatorField, ShortInvestigatorField);
   fillFromSource(item);
+  dateFromYear(item);
   item.type = chooseType(item);
   sortValues(item);
 }

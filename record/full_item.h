@@ -45,13 +45,23 @@ enum ItemField : uint8_t {
   UrlField,            // a link to the record or its full text
   NoteField,           // what the download holds that no field takes: "Cited by: 12"
   KeyField,            // the download's own citation key (BibTeX's)
+  OriginalTitleField,  // the title in the language it was published in (TT)
+  InvestigatorField,   // investigators, "Surname, Given", as the authors
+  ShortInvestigatorField,
+  OrcidField,          // "ORCID: 0000-0002-1825-0097"
+  GrantField,
+  SubstanceField,
+  ConflictField,        // the authors' statement of competing interests
+  CopyrightField,
+  ElectronicDateField,  // the date of the electronic issue, ISO 8601 like DateField
+  SourceField,          // the source line as it stands: "Nat Genet. 2019 Mar;51(3):123-30."
   SourceFileField,     // the input file the record was read from, in a run over several
   SourcePositionField, // the record's position in that file, from 1
   DroppedField,  // the unused one of the full and the short author lists
   itemFieldCount
 };
 
-enum class ItemType : uint8_t { JournalArticle, Book, Chapter, Generic };
+enum class ItemType : uint8_t { JournalArticle, Book, Chapter, Generic, Thesis, Report };
 
 struct ItemValue {
   uint8_t field;
@@ -93,8 +103,9 @@ void addIdentifier(FullItem& item, ItemField field, const char* text, size_t len
 size_t derivedStart(const FullItem& item);
 void addPiece(FullItem& item, const char* text, size_t length);
 void addDerived(FullItem& item, ItemField field, size_t start);
-// "123-30" is pages 123 to 130 (field and the one after it): a shorter end
-// page takes the first digits of the start page.
+// "123-30" is pages 123 to 130 (field and the one after it): an end page
+// of no more digits than the start page ends with takes the start page's
+// beginning ("1186.e1-5": 1186.e5). Only the first of several ranges.
 void addPages(FullItem& item, ItemField field, const char* text, size_t length);
 bool hasValue(const FullItem& item, ItemField field);
 void itemFinish(FullItem& item);

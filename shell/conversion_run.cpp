@@ -206,6 +206,13 @@ void showResults(const RunResult& result, const char* detectedLine, bool outputM
                     cut == 1 ? "reference" : "references");
       putText(removed >= 0 ? 23 : 21, 5, line, panelAttr());
     }
+    // The full outputs, which cut nothing, say how their input was read there.
+    if (result.readAsWindows1252) putText(21, 5, "Input not UTF-8: read as Windows-1252.", panelAttr());
+    if (result.replaced > 0 && !result.readAsWindows1252) {
+      char line[80];
+      std::snprintf(line, sizeof line, "Not UTF-8 in %zu places: U+FFFD there.", result.replaced);
+      putText(21, 5, line, panelAttr());
+    }
     if (count == 0 && result.hadInput && !outputMoved) {
       putText(23, 5, "No references found:", panelAttr());
       putText(24, 5, "is the Input file type right?", panelAttr());
@@ -259,7 +266,7 @@ bool listInputs(RunInput* inputs, InputFormat chosen, bool outputCreated) {
   inputs[0].format = appSettings.inputFormat;
   inputs[0].blankLineSeparated = appSettings.blankLineSeparated != 0;
   std::snprintf(inputs[0].database, sizeof inputs[0].database, "%s",
-                inputFormatNames[static_cast<int>(appSettings.inputFormat)]);
+                inputFormatName(appSettings.inputFormat));
   inputStream.close();
   for (int i = 0; i < appSettings.addedInputCount; ++i) {
     const char* name = appSettings.addedInputs[i];
@@ -294,6 +301,7 @@ void runConversion() {
   InputFormat chosen = appSettings.inputFormat;
   // An output that could not be opened gets nothing: the run reads no input
   // for it and ends with the error line.
+  guessInputEncoding();
   int prepared = openConversionFiles();
   bool refused = false;
   if (prepared != -1 && outputStream.isOpen()) {

@@ -8,9 +8,11 @@
 namespace {
 const char usageText[] =
     "Usage: nuvoro [/A] [/G]\n"
-    "Converts literature-database downloads (MEDLINE, ERIC, PsycLit, BRS/Colleague\n"
-    "tagged text, ten-field comma-delimited) into comma-delimited or MEDLINE-tagged\n"
-    "files, on a full-screen 80 x 25 text screen driven by menus, keys and the mouse.\n"
+    "Converts literature-database downloads (MEDLINE and PubMed .nbib, ERIC,\n"
+    "PsycLit, BRS/Colleague tagged text, ten-field comma-delimited, or detected\n"
+    "automatically) into RIS, BibTeX, a spreadsheet table, comma-delimited lines or\n"
+    "MEDLINE-tagged files, on a full-screen 80 x 25 text screen driven by menus, keys\n"
+    "and the mouse.\n"
     "\n"
     "  /A, /G     start in monochrome (so does a non-empty NO_COLOR)\n"
     "  --help     show this text and exit\n"

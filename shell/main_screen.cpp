@@ -117,7 +117,7 @@ void drawSystemInformation() {
   putCharRun(16, 56, 196, panelAttr(), 19);
   putText(18, 59, "Nu\xFAvo\xFAro", yellowOnCyan());
   putText(18, 67, "(tm)", panelAttr());
-  putText(20, 52, "Version 1.02, June 1991", panelAttr());
+  putText(20, 52, "Version " NUVORO_VERSION, panelAttr());
   putText(21, 52, "Downloads made ready to use", panelAttr());
   SystemVersion version = systemVersion();
   std::snprintf(line, sizeof line, "%s Version: %i.%i", version.name, version.major, version.minor);

@@ -24,12 +24,12 @@ constexpr int bandRow = 3;
 const char* const leftPanel[16] = {
     "Nuvoro turns the references that",
     "you download from literature databases",
-    "into files that a reference manager can",
-    "import.  It reads five input formats:",
-    "   Comma-delimited, BRS/Colleague,",
-    "   ERIC, MEDLINE and PsycLit,",
-    "and writes comma-delimited lines or",
-    "MEDLINE-tagged blocks.",
+    "into files a reference manager imports.",
+    "It reads MEDLINE and PubMed (.nbib),",
+    "   ERIC, PsycLit, BRS/Colleague and",
+    "   comma-delimited files, or detects",
+    "which it is; it writes RIS, BibTeX, a",
+    "table, comma-delimited lines or MEDLINE.",
     "",
     "Name the input and output files under",
     "~File~, choose both formats under",
@@ -117,7 +117,7 @@ void drawWelcome(int hour) {
   for (int i = 0; i < 16; ++i) putEmphasised(9 + i, i == 0 ? 8 : 3, leftPanel[i]);
   putText(9, 57, "Nu\xFAvo\xFAro", bright);
   putText(9, 65, "(tm)", plain);
-  putText(10, 50, "Version 1.02, June 1991", bright);
+  putText(10, 50, "Version " NUVORO_VERSION, bright);
   for (const PlacedText& t : rightTexts) putText(t.row, t.column, t.text, plain);
   putText(24, 46, "Press any key to continue", bright);
 }

@@ -142,8 +142,9 @@ status, _, err = run(["-f", "auto", "-t", "ris", "-o", "never.ris", "pubmed.nbib
 check("unknown", status == 3 and not os.path.exists("never.ris") and "unknown.txt: not recognised" in err, err)
 status, _, err = run(["-f", "auto", "-t", "ris", "-o", "never.ris", "-", "-"])
 check("two stdins", status == 2 and "standard input can be read only once" in err, err)
-status, _, err = run(["-f", "auto", "-t", "ris", "-o", "never.ris"])
-check("no input", status == 2 and "-o OUTPUT needs at least one INPUT" in err, err)
+# As a filter: -o OUTPUT alone reads standard input.
+status, out, err = run(["-t", "ris", "--dedupe", "-o", "-"], PUBMED)
+check("no input names", status == 0 and out.count(b"ER  - ") == 3 and "standard input (MEDLINE): 4 records" in err, err)
 status, _, err = run(["-f", "auto", "-t", "ris", "-o", "pubmed.nbib", "other.csv", "pubmed.nbib"])
 check("output is an input", status == 1 and "input file is output file" in err and read("pubmed.nbib") == PUBMED,
       err)

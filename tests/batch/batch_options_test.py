@@ -108,15 +108,15 @@ for to in ("csv", "ris", "table"):
     check(f"control character to {to}", status == 0 and b"Smith" in out and b"\x00" not in out
           and report == b"reference 1, line 2: 1 control character dropped\n", f"{status} {report!r} {out!r} {err!r}")
 
-# What is said on standard error about cuts, after the count; --quiet drops
-# the count and keeps the cuts.
+# What is said on standard error about cuts, after the count; --quiet says
+# nothing on success, the cuts included (the report still lists them).
 CUT_LINES = [
     (["-f", "medline", "-t", "csv", "in.med", "/dev/null"], "", "nuvoro-convert: 2 references converted\n"),
     (["-f", "medline", "-t", "csv", "cut.med", "/dev/null"], "",
      "nuvoro-convert: 3 references converted\n"
      "nuvoro-convert: 2 references had text cut to fit (--report FILE lists them)\n"),
-    (["-f", "medline", "-t", "medline", "-q", "cut.med", "/dev/null"], "",
-     "nuvoro-convert: 2 references had text cut to fit (--report FILE lists them)\n"),
+    (["-f", "medline", "-t", "medline", "-q", "cut.med", "/dev/null"], "", ""),
+    (["-f", "medline", "-t", "medline", "-q", "--report", "-", "cut.med", "/dev/null"], CUT_REPORT, ""),
     (["-f", "medline", "-t", "csv", "--report", "-", "cut.med", "/dev/null"], CUT_REPORT,
      "nuvoro-convert: 3 references converted\n"
      "nuvoro-convert: 2 references had text cut to fit (listed in standard output)\n"),
@@ -268,8 +268,7 @@ USAGE_ERRORS = [
     (["-f", "medline", "-t", "csv", "--quiet=yes", "in.med", "x"], "option '--quiet' doesn't allow an argument"),
     (["-f", "medline", "-t"], "option requires an argument -- 't'"),
     (["-f", "medline", "--to"], "option '--to' requires an argument"),
-    (["-t", "csv", "in.med", "x"], "--from and --to are both needed"),
-    (["-f", "medline", "-t", "csv", "in.med"], "INPUT and OUTPUT are both needed"),
+    (["-f", "medline", "in.med", "x"], "--to is needed"),
     (["-f", "medline", "-t", "csv", "in.med", "x", "y"], "too many file names: y"),
     (["-f", "medline", "-t", "csv", "-a", "-r", "in.med", "x"], "choose one of --append and --replace"),
     (["-f", "csv", "-t", "csv", "--in-author-sep", "abc", "in.med", "x"], "at most two characters: abc"),

@@ -2,6 +2,7 @@
 positions and colours, in colour and in monochrome, and the wait that a key
 or a click ends."""
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -13,6 +14,12 @@ from harness import (  # noqa: E402
 
 
 GREETINGS = {"Good Morning": range(0, 12), "Good Afternoon": range(12, 18), "Good Evening": range(18, 24)}
+
+
+def version_line():
+    """The program's own version, the one --version prints."""
+    version = subprocess.run([harness.binary_path("nuvoro"), "--version"], capture_output=True, text=True).stdout
+    return f"Version {version.split()[2]}"
 
 
 def greeting_for(hour):
@@ -42,7 +49,7 @@ class WelcomeScreen(unittest.TestCase):
         for row in range(9, 26):
             self.assertEqual(screen.text(row, 43, 1), "\u2502", row)
         self.assertEqual(screen.text(9, 57, 12), "Nu\u00b7vo\u00b7ro(tm)")
-        self.assertEqual(screen.text(10, 50, 23), "Version 1.02, June 1991")
+        self.assertEqual(screen.text(10, 50, 23), version_line().ljust(23))
         self.assertEqual(screen.text(24, 46, 25), "Press any key to continue")
         # The logo: block characters only, a band of medium shade on row 3.
         for row in (2, 4, 5, 6):
@@ -54,7 +61,7 @@ class WelcomeScreen(unittest.TestCase):
         self.assertEqual(screen.attrs(3, 1, 78), [band] * 78)
         self.assertEqual(screen.attrs(9, 57, 8), [bright] * 8)
         self.assertEqual(screen.attrs(9, 65, 4), [BLACK_ON_GREY] * 4)
-        self.assertEqual(screen.attrs(10, 50, 23), [bright] * 23)
+        self.assertEqual(screen.attrs(10, 50, len(version_line())), [bright] * len(version_line()))
         self.assertEqual(screen.attrs(24, 46, 25), [bright] * 25)
         # Everything else black on light grey, single words of the left panel
         # may stand out.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/item_rules.h"
@@ -97,6 +98,7 @@ TEST_F(FullOutput, PubMedReferencesByteForByte) {
        "T2  - Nature genetics\n"
        "J2  - Nat Genet\n"
        "PY  - 2019\n"
+       "DA  - 2019/03/12/\n"
        "VL  - 51\n"
        "IS  - 3\n"
        "SP  - 123\n"
@@ -109,11 +111,14 @@ TEST_F(FullOutput, PubMedReferencesByteForByte) {
        "DO  - 10.1000/xyz.123\n"
        "AN  - 31000001\n"
        "UR  - https://pubmed.ncbi.nlm.nih.gov/31000001/\n"
+       "C2  - PMC6500001\n"
        "SN  - 1061-4036\n"
        "SN  - 1546-1718\n"
        "LA  - eng\n"
+       "M3  - Journal Article; Research Support, N.I.H., Extramural\n"
        "AD  - Dept A, Univ X.\n"
        "AD  - Dept B, Univ Y.\n"
+       "N1  - Source: Nat Genet. 2019 Mar;51(3):123-30. doi: 10.1000/xyz.123.\n"
        "ER  - \n"
        "\n"
        "TY  - JOUR\n"
@@ -128,6 +133,7 @@ TEST_F(FullOutput, PubMedReferencesByteForByte) {
        "EP  - 1239\n"
        "AN  - 31000002\n"
        "UR  - https://pubmed.ncbi.nlm.nih.gov/31000002/\n"
+       "N1  - Source: J Biol Chem 1990 Apr 5;265(12):1234-9\n"
        "ER  - \n"
        "\n"},
       {OutputFormat::Bibtex,
@@ -135,17 +141,21 @@ TEST_F(FullOutput, PubMedReferencesByteForByte) {
        "  author = {Lawrenson, Kate and M\xC3\xBCller, J\xC3\xB6rg and {Ovarian Cancer Consortium}},\n"
        "  title = {Genome-wide association of 50\\% \\& more: a study.},\n"
        "  journal = {Nature genetics},\n"
+       "  shortjournal = {Nat Genet},\n"
        "  year = {2019},\n"
+       "  month = mar,\n"
+       "  day = {12},\n"
        "  volume = {51},\n"
        "  number = {3},\n"
        "  pages = {123--130},\n"
        "  doi = {10.1000/xyz.123},\n"
        "  pmid = {31000001},\n"
        "  pmcid = {PMC6500001},\n"
-       "  issn = {1061-4036},\n"
+       "  issn = {1061-4036, 1546-1718},\n"
        "  abstract = {First part of the abstract and its second line.},\n"
        "  keywords = {Female; *Genome-Wide Association Study/methods; ovarian cancer; GWAS},\n"
        "  language = {eng},\n"
+       "  pubtype = {Journal Article; Research Support, N.I.H., Extramural},\n"
        "}\n"
        "\n"
        "@article{smith1990effects,\n"
@@ -161,15 +171,19 @@ TEST_F(FullOutput, PubMedReferencesByteForByte) {
        "\n"},
       {OutputFormat::Table,
        "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
-       "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\n"
+       "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL,Date,Electronic Date,Article Number,"
+       "Database,Original Title,Investigators,ORCID,Grants,Substances,Conflict of Interest,Copyright,Place,"
+       "Publisher,ISBN,Source\n"
        "Journal Article,\"Lawrenson, Kate; M\xC3\xBCller, J\xC3\xB6rg; Ovarian Cancer Consortium\","
        "Genome-wide association of 50% & more: a study.,Nature genetics,Nat Genet,2019,51,3,123-130,"
        "10.1000/xyz.123,31000001,PMC6500001,1061-4036; 1546-1718,eng,"
        "\"Journal Article; Research Support, N.I.H., Extramural\",ovarian cancer; GWAS,"
        "Female; *Genome-Wide Association Study/methods,First part of the abstract and its second line.,"
-       "\"Dept A, Univ X.; Dept B, Univ Y.\",https://pubmed.ncbi.nlm.nih.gov/31000001/\n"
+       "\"Dept A, Univ X.; Dept B, Univ Y.\",https://pubmed.ncbi.nlm.nih.gov/31000001/,2019-03-12,,,,,,,,,,,,,,"
+       "Nat Genet. 2019 Mar;51(3):123-30. doi: 10.1000/xyz.123.\n"
        "Journal Article,\"Smith, JA; van der Berg, P\",\"Effects of \"\"heat\"\", cold on enzymes.\","
-       "J Biol Chem,,1990,265,12,1234-1239,,31000002,,,,,,,,,https://pubmed.ncbi.nlm.nih.gov/31000002/\n"},
+       "J Biol Chem,,1990,265,12,1234-1239,,31000002,,,,,,,,,https://pubmed.ncbi.nlm.nih.gov/31000002/,1990,,,,,,,,,,,"
+       ",,,J Biol Chem 1990 Apr 5;265(12):1234-9\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(convertFull(InputFormat::Medline, c.format, pubmedDownload), crlf(c.expected))
@@ -197,7 +211,8 @@ TEST_F(FullOutput, OtherTaggedFormatsAsRis) {
        "TY  - JOUR\nAU  - Smith, John\nAU  - Jones, Mary Ann\nTI  - Teaching Reading in the Primary School.\n"
        "T2  - Journal of Reading\nPY  - 1986\nVL  - 30\nIS  - 2\nSP  - 112\nEP  - 118\nAB  - An abstract.\n"
        "KW  - Reading Instruction\nKW  - Reading Comprehension\nKW  - *Reading Skills\n"
-       "KW  - Whole Language Approach\nAN  - EJ340123\nLA  - English\nER  - \n\n"},
+       "KW  - Whole Language Approach\nAN  - EJ340123\nLA  - English\n"
+       "M3  - Journal Articles (080); Opinion Papers (120)\nER  - \n\n"},
       {InputFormat::PsycLit,
        "AU: Brown,-K.-L.; Green,-Tom\n"
        "IN: Univ of Somewhere, Dept of Psychology\n"
@@ -345,7 +360,7 @@ TEST_F(FullOutput, TableAddressQuotedAsItsPmid) {
   for (const auto& c : cases) {
     std::string row = convertFull(InputFormat::Medline, OutputFormat::Table, std::string("PMID- ") + c.pmid + "\nTI  - T\n");
     std::string cells = row.substr(row.find(",T,") + 10);  // after the empty Journal to DOI cells
-    EXPECT_EQ(cells, std::string(c.cells) + "\r\n") << c.pmid;
+    EXPECT_EQ(cells.substr(0, std::strlen(c.cells) + 1), std::string(c.cells) + ",") << c.pmid;
   }
 }
 
@@ -370,17 +385,75 @@ TEST_F(FullOutput, TagsToItemFields) {
       {"TI  - T\nDP  - Spring 1987\n", "TY  - GEN\nTI  - T\nPY  - 1987\n"},
       {"TI  - T\nDP  - 87 Jan\n", "TY  - GEN\nTI  - T\n"},
       {"TI  - T\nIS  - 1234-5678 (Electronic)\nISBN- 978-0-12-345678-9\n",
-       "TY  - GEN\nTI  - T\nSN  - 1234-5678\nSN  - 978-0-12-345678-9\n"},
+       "TY  - GEN\nTI  - T\nSN  - 1234-5678\nSN  - 9780123456789\n"},
       {"TI  - T\nTA  - J Biol\n", "TY  - JOUR\nTI  - T\nT2  - J Biol\nJ2  - J Biol\n"},
-      {"TI  - T\nJT  - Journal of Biology\nPL  - England\n", "TY  - JOUR\nTI  - T\nT2  - Journal of Biology\n"},
+      {"TI  - T\nJT  - Journal of Biology\nPL  - England\n", "TY  - JOUR\nTI  - T\nT2  - Journal of Biology\nCY  - England\n"},
       // A book has no title line of its own: its source line makes it a reference.
       {"BTI - A Book\nPB  - Press\nPL  - Bethesda (MD)\nEN  - 2nd ed\nSO  - Press\n",
-       "TY  - BOOK\nTI  - A Book\nET  - 2nd ed\nPB  - Press\nCY  - Bethesda (MD)\n"},
+       "TY  - BOOK\nTI  - A Book\nET  - 2nd ed\nPB  - Press\nCY  - Bethesda (MD)\nN1  - Source: Press\n"},
       {"TI  - A Chapter\nBTI - A Book\nFED - Roe, Jane\n",
        "TY  - CHAP\nA2  - Roe, Jane\nTI  - A Chapter\nT2  - A Book\n"},
-      {"TI  - T\nXYZ - unknown\nTT  - not mapped\n", "TY  - GEN\nTI  - T\n"},
+      {"TI  - T\nXYZ - unknown\nPHST- 2019/01/01 [received]\n", "TY  - GEN\nTI  - T\n"},
       // A tag too long for any mapping maps to nothing, whatever it begins with.
       {"PMIDPMIDPMID 123\nTITITITI T\nTI  - T\n", "TY  - GEN\nTI  - T\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Ris, c.lines),
+              crlf(std::string(c.expected) + "ER  - \n\n"))
+        << c.lines;
+}
+
+// The record right field by field, seen in the RIS lines between TY and ER.
+TEST_F(FullOutput, FieldByFieldAsRis) {
+  struct Case {
+    const char* lines;
+    const char* expected;
+  } cases[] = {
+      // An author line with a comma holds the full name already.
+      {"AU  - Zhou, Yujia\nAU  - van Groen, Maaike M.\nAU  - Smith JA\n",
+       "TY  - GEN\nAU  - Zhou, Yujia\nAU  - van Groen, Maaike M.\nAU  - Smith, JA\n"},
+      // A four-letter tag with a blank before its hyphen; the number alone, once.
+      {"TI  - T\nISSN - EISSN-2375-5636\nISSN - ISSN-1042-1629\nIS  - 1042-1629 (Print)\nISSN - EISSN-\n"
+       "ISBN - ISBN-978-1-5985-7192-9\nISBN- ISBN 978-3-86680-192-9\n",
+       "TY  - GEN\nTI  - T\nSN  - 2375-5636\nSN  - 1042-1629\nSN  - 9781598571929\nSN  - 9783866801929\n"},
+      // The publisher's item named by the source line is no page.
+      {"TI  - T\nSO  - BMJ Case Rep. 2014 Nov 19;2014. pii: bcr-2014-206944. doi: 10.1136/x.\n",
+       "TY  - JOUR\nTI  - T\nT2  - BMJ Case Rep.\nPY  - 2014\nVL  - 2014\nC7  - bcr-2014-206944\n"
+       "N1  - Source: BMJ Case Rep. 2014 Nov 19;2014. pii: bcr-2014-206944. doi: 10.1136/x.\n"},
+      {"TI  - T\nVI  - 8\nSO  - Viruses. 2016 Jan 11;8(1). pii: E16.\n",
+       "TY  - JOUR\nTI  - T\nT2  - Viruses.\nPY  - 2016\nVL  - 8\nIS  - 1\nC7  - E16\n"
+       "N1  - Source: Viruses. 2016 Jan 11;8(1). pii: E16.\n"},
+      {"TI  - T\nPG  - 1186.e1-5\n", "TY  - GEN\nTI  - T\nSP  - 1186.e1\nEP  - 1186.e5\n"},
+      {"TI  - T\nPG  - 919-23; discussion 923-4\n", "TY  - GEN\nTI  - T\nSP  - 919\nEP  - 923\n"},
+      {"TI  - T\nPG  - 12-24\n", "TY  - GEN\nTI  - T\nSP  - 12\nEP  - 24\n"},
+      // ERIC's types: a record that is no journal article's names its publisher as the journal.
+      {"TI  - T\nJT  - ACT, Inc.\nPT  - Reports - Research\n",
+       "TY  - RPRT\nTI  - T\nM3  - Reports - Research\nPB  - ACT, Inc.\n"},
+      {"TI  - T\nJT  - Brookes\nPT  - Books\nPT  - Guides - Non-Classroom\n",
+       "TY  - BOOK\nTI  - T\nM3  - Books; Guides - Non-Classroom\nPB  - Brookes\n"},
+      {"TI  - T\nJT  - ProQuest LLC\nPT  - Dissertations/Theses - Doctoral Dissertations\n",
+       "TY  - THES\nTI  - T\nM3  - Dissertations/Theses - Doctoral Dissertations\nPB  - ProQuest LLC\n"},
+      {"TI  - T\nJT  - J Read\nPT  - Journal Articles\nPT  - Reports - Research\n",
+       "TY  - JOUR\nTI  - T\nT2  - J Read\nM3  - Journal Articles; Reports - Research\n"},
+      {"TI  - T\nJT  - Educ Tech\nVI  - 67\nPT  - Reports - Research\n",
+       "TY  - JOUR\nTI  - T\nT2  - Educ Tech\nVL  - 67\nM3  - Reports - Research\n"},
+      // Dates as far as they are known; a journal article's electronic date as its edition.
+      {"TI  - T\nJT  - J\nDP  - 1993 Oct 8\nDEP - 20190312\n",
+       "TY  - JOUR\nTI  - T\nT2  - J\nPY  - 1993\nDA  - 1993/10/08/\nET  - 2019/03/12/\n"},
+      {"TI  - T\nDP  - 2015 May\n", "TY  - GEN\nTI  - T\nPY  - 2015\nDA  - 2015/05//\n"},
+      {"TI  - T\nDP  - 2019 Jan-Feb\n", "TY  - GEN\nTI  - T\nPY  - 2019\nDA  - 2019/01//\n"},
+      {"TI  - T\nDP  - 1987 Nov 26-Dec 2\n", "TY  - GEN\nTI  - T\nPY  - 1987\nDA  - 1987/11/26/\n"},
+      {"TI  - T\nDP  - 2000 Spring\n", "TY  - GEN\nTI  - T\nPY  - 2000\n"},
+      // The content tags, and several title lines joined.
+      {"TI  - First part.\nTI  - Second part.\nTT  - Titre original.\nFIR - Roe, Jane\nIR  - Roe J\n"
+       "AUID- ORCID: 0000-0002-1825-0097\nGR  - R01 CA1234/CA/NCI NIH HHS/United States\n"
+       "RN  - 0 (Anti-Bacterial Agents)\nCOIS- None declared.\nCI  - (c) 2019 The Authors.\n"
+       "LID - 10.1/x [doi]\nLID - http://eric.ed.gov/?id=EJ1\nAID - https://doi.org/10.1/y\nOID - EJ1\n",
+       "TY  - GEN\nA4  - Roe, Jane\nTI  - First part. Second part.\nTT  - Titre original.\nDO  - 10.1/x\n"
+       "AN  - EJ1\nUR  - http://eric.ed.gov/?id=EJ1\nUR  - https://doi.org/10.1/y\n"
+       "N1  - ORCID: 0000-0002-1825-0097\nN1  - Grant: R01 CA1234/CA/NCI NIH HHS/United States\n"
+       "N1  - Substance: 0 (Anti-Bacterial Agents)\nN1  - Conflict of interest: None declared.\n"
+       "N1  - Copyright: (c) 2019 The Authors.\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(convertFull(InputFormat::Medline, OutputFormat::Ris, c.lines),
@@ -431,6 +504,68 @@ TEST_F(FullOutput, BibtexEscapesTexSpecials) {
   std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex,
                                    "FAU - O'Brien_Smith, A&B\nCN  - R&D {Group}\nTI  - T\n");
   EXPECT_EQ(bibtexFieldOf(output, "author"), "O'Brien\\_Smith, A\\&B and {R\\&D \\textbraceleft{}Group\\textbraceright{}}");
+}
+
+// The fields of the item that BibTeX has names for, one case each.
+TEST_F(FullOutput, BibtexFieldsOfTheItem) {
+  struct Case {
+    const char* lines;
+    const char* type;
+    std::vector<std::pair<const char*, const char*>> fields;  // name, written; "(none)": no such field
+  } cases[] = {
+      // A surname of several words without a lower-case particle is braced whole.
+      {"TI  - T\nFAU - Machado de Carvalho, Marcelo R\nFAU - van Dellen, James R\nFAU - Saraiva da Cunha, Ana\n"
+       "FAU - Smith, John\nCN  - A Group\n",
+       "@misc",
+       {{"author", "{Machado de Carvalho}, Marcelo R and van Dellen, James R and {Saraiva da Cunha}, Ana and "
+                   "Smith, John and {A Group}"}}},
+      {"TI  - A.\nTI  - B.\nTT  - Titre.\nDP  - 1993 Oct 18\nTA  - J Biol\nJT  - Journal of Biology\n"
+       "IS  - 1061-4036 (Print)\nIS  - 1546-1718 (Electronic)\nLA  - eng\nLA  - fre\nPT  - Journal Article\n"
+       "PT  - Review\nLID - http://eric.ed.gov/?id=EJ1\n",
+       "@article",
+       {{"title", "A. B."},
+        {"origtitle", "Titre."},
+        {"day", "18"},
+        {"shortjournal", "J Biol"},
+        {"issn", "1061-4036, 1546-1718"},
+        {"language", "eng and fre"},
+        {"pubtype", "Journal Article; Review"},
+        {"url", "http://eric.ed.gov/?id=EJ1"}}},
+      {"TI  - T\nDP  - 2014 Nov 8\nSO  - BMJ Case Rep. 2014 Nov 8;2014. pii: bcr-2014-206944.\n",
+       "@article",
+       {{"eid", "bcr-2014-206944"}, {"pages", "(none)"}, {"day", "8"}}},
+      {"TI  - T\nDP  - 2015 May\nJT  - ACT, Inc.\nPT  - Reports - Research\n",
+       "@techreport",
+       {{"institution", "ACT, Inc."}, {"day", "(none)"}, {"journal", "(none)"}}},
+      {"TI  - T\nJT  - ProQuest LLC\nPT  - Dissertations/Theses - Doctoral Dissertations\n",
+       "@phdthesis",
+       {{"publisher", "ProQuest LLC"}}},
+      {"TI  - T\nJT  - Brookes\nPT  - Books\n", "@book", {{"publisher", "Brookes"}, {"journal", "(none)"}}},
+  };
+  for (const Case& c : cases) {
+    std::string output = convertFull(InputFormat::Medline, OutputFormat::Bibtex, c.lines);
+    EXPECT_EQ(output.substr(0, output.find('{')), c.type) << c.lines;
+    for (const auto& [field, written] : c.fields) EXPECT_EQ(bibtexFieldOf(output, field), written) << c.lines;
+  }
+  // The month is the standard macro, not a braced text.
+  EXPECT_NE(convertFull(InputFormat::Medline, OutputFormat::Bibtex, "TI  - T\nDP  - 1993 Oct 8\n")
+                .find("  month = oct,\r\n"),
+            std::string::npos);
+}
+
+// The table's columns after URL, in their order, with the links beside
+// the PubMed address.
+TEST_F(FullOutput, TableColumnsAtTheEnd) {
+  std::string table = convertFull(InputFormat::Medline, OutputFormat::Table,
+                                  "PMID- 1\nTI  - T\nDP  - 2015 May\nDEP - 20150402\nLID - http://x.org/a\n"
+                                  "SO  - J. 2015 May;3:e5. pii: e5.\nTT  - Titre\nFIR - Roe, Jane\n"
+                                  "AUID- ORCID: 1\nGR  - G1\nGR  - G2\nRN  - R\nCOIS- None.\nCI  - (c) A\n"
+                                  "PL  - England\nPB  - Press\nISBN- 978-0-1\n");
+  std::string row = table.substr(table.find("\r\n") + 2);
+  std::string tail = row.substr(row.find("https://pubmed"));
+  EXPECT_EQ(tail,
+            "https://pubmed.ncbi.nlm.nih.gov/1/; http://x.org/a,2015-05,2015-04-02,,,Titre,\"Roe, Jane\",ORCID: 1,"
+            "G1; G2,R,None.,(c) A,England,Press,97801,J. 2015 May;3:e5. pii: e5.\r\n");
 }
 
 // The key of each entry: what stands between "{" and "," on its "@" line.
@@ -499,8 +634,10 @@ TEST_F(FullOutput, BibtexKeysUniqueInTheFile) {
 TEST_F(FullOutput, TableHeaderOnceAndByteOrderMark) {
   const std::string header =
       "Type,Authors,Title,Journal,Journal Abbreviation,Year,Volume,Issue,Pages,DOI,PMID,PMCID,ISSN,Language,"
-      "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL\r\n";
-  const std::string row = "Generic,,T,,,,,,,,,,,,,,,,,\r\n";
+      "Publication Types,Keywords,MeSH Terms,Abstract,Affiliations,URL,Date,Electronic Date,Article Number,"
+      "Database,Original Title,Investigators,ORCID,Grants,Substances,Conflict of Interest,Copyright,Place,"
+      "Publisher,ISBN,Source\r\n";
+  const std::string row = "Generic,,T" + std::string(32, ',') + "\r\n";
   struct Case {
     bool bom;
     const char* existing;  // null: a new file

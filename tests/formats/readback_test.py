@@ -4,15 +4,20 @@ this project did not write.
 usage: readback_test.py NUVORO-CONVERT DOWNLOAD-OR-FOLDER...
 
 Each download is a MEDLINE-tagged file; a folder stands for the files of its
-medline/ folder (a folder of real downloads). A folder that is missing skips
+medline/ and eric/ folders (a folder of real downloads). A folder that is missing skips
 the test with a message. Each download goes through nuvoro-convert to RIS,
 BibTeX and the table; bibutils' ris2xml and bib2xml turn the first two into
-MODS, Python's csv module reads the third. Each output must hold one record
+MODS, Python's csv module reads the third; pybtex and biber read the BibTeX
+too, with no error, and take every compound surname whole. Each output must hold one record
 per reference with the titles and first authors of the input, and every
 PMID, DOI, abstract, full author name, keyword (OT) and MeSH heading (MH) of
-the input, and be valid UTF-8 when the input is.
+the input, the month and day of its date (DP), every original title (TT),
+investigator (FIR, or IR without them), ORCID (AUID), grant (GR), substance
+(RN), statement of interests (COIS), copyright (CI) and place (PL), and be
+valid UTF-8 whatever the input's encoding.
 """
 import csv
+import json
 import re
 import subprocess
 import sys
@@ -21,7 +26,8 @@ import xml.etree.ElementTree as ET
 from pathlib import Path
 
 MODS = "{http://www.loc.gov/mods/v3}"
-COLUMNS = 20
+COLUMNS = 35
+MONTHS = ["jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"]
 
 
 def encoding_of(path):
@@ -69,7 +75,8 @@ def values(reference, *tags):
 
 def expected(reference):
     """What every output must carry of one reference."""
-    title = (values(reference, "TI") or values(reference, "BTI") or [""])[0]
+    # Several title lines make one title, as the reference managers join them.
+    title = " ".join(values(reference, "TI")) or (values(reference, "BTI") or [""])[0]
     full = any(tag == "FAU" for tag, _ in reference)
     names = values(reference, "FAU", "CN") if full else values(reference, "AU", "CN")
     dois = [t[: -len("[doi]")].strip() for t in values(reference, "LID", "AID") if t.endswith("[doi]")]
@@ -83,7 +90,34 @@ def expected(reference):
         "ot": values(reference, "OT"),
         # Older downloads hold several headings in one MH line, between semicolons.
         "mh": [h.strip() for t in values(reference, "MH") for h in t.split(";") if h.strip()],
+        "date": date_of((values(reference, "DP") or [""])[0]),
+        "Original Title": values(reference, "TT")[:1],
+        "Investigators": values(reference, "FIR") or [", ".join(n.rsplit(" ", 1)) for n in values(reference, "IR")],
+        "ORCID": values(reference, "AUID"),
+        "Grants": values(reference, "GR"),
+        "Substances": values(reference, "RN"),
+        "Conflict of Interest": values(reference, "COIS"),
+        "Copyright": values(reference, "CI"),
+        "Place": values(reference, "PL")[:1],
     }
+
+
+def date_of(text):
+    """(year, month, day) of a DP text, as far as it goes: "1993 Oct 8" is ("1993", 10, 8),
+    "Apr 2019" ("2019", 4, 0)."""
+    year, month, day = None, 0, 0
+    for word in re.split(r"[ ,-]", text):
+        if re.fullmatch(r"\d{4}", word) and not year:
+            year = word
+        elif re.fullmatch(r"\d{1,2}", word) and month and not day:
+            day = int(word)
+        elif len(word) >= 3 and not month and word[:3].lower() in MONTHS:
+            month = MONTHS.index(word[:3].lower()) + 1
+    return (year, month, day if 1 <= day <= 31 else 0) if year else None
+
+
+CONTENT = ("Original Title", "Investigators", "ORCID", "Grants", "Substances", "Conflict of Interest", "Copyright",
+           "Place")
 
 
 def letters(text):
@@ -108,6 +142,44 @@ def tex_escaped(text):
     return "".join(specials.get(c, "\\" + c if c in "#$%&_" else c) for c in text)
 
 
+def bibtex_name(name):
+    """A full name as the BibTeX author list holds it: a surname of several words that begins
+    with no lower-case particle in braces, so that no reader takes a von part of it."""
+    surname, _, given = name.partition(",")
+    if " " in surname and not surname[0].islower():
+        return f"{{{tex_escaped(surname)}}},{tex_escaped(given)}"
+    return tex_escaped(name)
+
+
+# pybtex comes with the system's Python; the one running this test may lack it.
+try:
+    import pybtex  # noqa: F401
+    PYBTEX_PYTHON = sys.executable
+except ImportError:
+    PYBTEX_PYTHON = "/usr/bin/python3"
+PYBTEX_READ = """
+import json, sys
+from pybtex.database import parse_file
+entries = parse_file(sys.argv[1], bib_format="bibtex").entries.values()
+print(json.dumps([[[" ".join(p.prelast_names), " ".join(p.last_names)] for p in e.persons.get("author", [])]
+                  for e in entries]))
+"""
+
+
+def check_bibtex_readers(name, output, wanted):
+    result = subprocess.run([PYBTEX_PYTHON, "-c", PYBTEX_READ, str(output)], capture_output=True, text=True)
+    check(result.returncode == 0, f"{name} bibtex: pybtex failed: {result.stderr[-300:]!r}")
+    if result.returncode == 0:
+        for number, (authors, want) in enumerate(zip(json.loads(result.stdout), wanted), 1):
+            braced = [bibtex_name(v).partition(",")[0] for v in want["fau"] if bibtex_name(v).startswith("{")]
+            split = [surname for surname in braced if ["", surname] not in authors]
+            check(not split, f"{name} bibtex #{number}: pybtex does not take {split[:2]} whole")
+    biber = subprocess.run(["biber", "--tool", "--output-file", output.name + ".biber", output.name],
+                           capture_output=True, text=True, cwd=output.parent)
+    errors = [line for line in biber.stdout.splitlines() if line.startswith(("ERROR", "WARN"))]
+    check(biber.returncode == 0 and not errors, f"{name} bibtex: biber {biber.returncode} {errors[:2]}")
+
+
 failures = []
 
 
@@ -116,34 +188,44 @@ def check(condition, message):
         failures.append(message)
 
 
-def check_mods(name, kind, output, wanted, encoding):
+def check_mods(name, kind, output, wanted):
     converter = {"ris": "ris2xml", "bibtex": "bib2xml"}[kind]
-    charset = ["-i", "iso8859-1"] if encoding == "latin-1" else []
-    result = subprocess.run([converter, *charset, str(output)], capture_output=True)
+    result = subprocess.run([converter, "-i", "utf8", str(output)], capture_output=True)
     check(result.returncode == 0, f"{name} {kind}: {converter} failed: {result.stderr[-300:]!r}")
     records = mods_records(result.stdout.decode("utf-8"))
     check(len(records) == len(wanted), f"{name} {kind}: {len(records)} MODS records for {len(wanted)} references")
     for number, ((title, author), want) in enumerate(zip(records, wanted), 1):
-        check(letters(title) == letters(want["title"]), f"{name} {kind} #{number}: title {title!r}")
+        # bibutils takes the part after a colon of an original title (RIS TT) as the title's subtitle.
+        same = letters(title).startswith if want["Original Title"] else letters(title).__eq__
+        check(same(letters(want["title"])), f"{name} {kind} #{number}: title {title!r}")
         check(letters(want["first_author"]) in letters(author), f"{name} {kind} #{number}: author {author!r}")
 
 
 def check_carried(name, kind, text, wanted):
+    entries = text.split("\r\n@")
     for number, want in enumerate(wanted, 1):
         if kind == "ris":
             lines = set(text.split("\r\n"))
             needed = [f"AN  - {v}" for v in want["pmid"]] + [f"DO  - {v}" for v in want["doi"]]
             needed += [f"AB  - {v}" for v in want["abstract"]] + [f"AU  - {v}" for v in want["fau"]]
             needed += [f"KW  - {v}" for v in want["ot"] + want["mh"]]
+            year, month, day = want["date"] or ("", 0, 0)
+            if month:
+                needed.append(f"DA  - {year}/{month:02}/{f'{day:02}' if day else ''}/")
             missing = [n for n in needed if n not in lines]
         else:
-            values = want["pmid"] + want["doi"] + want["abstract"] + want["fau"] + want["ot"] + want["mh"]
+            values = want["pmid"] + want["doi"] + want["abstract"] + want["ot"] + want["mh"]
             missing = [v for v in values if tex_escaped(v) not in text]
+            missing += [v for v in want["fau"] if bibtex_name(v) not in entries[number - 1]]
+            year, month, day = want["date"] or ("", 0, 0)
+            if month:
+                missing += [f for f in [f"month = {MONTHS[month - 1]},"] + [f"day = {{{day}}}"] * bool(day)
+                            if f not in entries[number - 1]]
         check(not missing, f"{name} {kind} #{number}: missing {missing[:3]}")
 
 
-def check_table(name, output, wanted, encoding):
-    with open(output, newline="", encoding=encoding) as table:
+def check_table(name, output, wanted):
+    with open(output, newline="", encoding="utf-8") as table:
         rows = list(csv.reader(table))
     check(len(rows) == len(wanted) + 1, f"{name} table: {len(rows) - 1} rows for {len(wanted)} references")
     check(rows and len(rows[0]) == COLUMNS, f"{name} table: header of {len(rows[0]) if rows else 0} columns")
@@ -159,13 +241,21 @@ def check_table(name, output, wanted, encoding):
         check(all(v in split("Authors") for v in want["fau"]), f"{name} table #{number}: authors")
         check(all(v in split("Keywords") for v in want["ot"]), f"{name} table #{number}: keywords")
         check(all(v in split("MeSH Terms") for v in want["mh"]), f"{name} table #{number}: MeSH terms")
+        # Without a DP line the date is the year the source line gives.
+        year, month, day = want["date"] or (cell.get("Year", ""), 0, 0)
+        date = year + (f"-{month:02}" if month else "") + (f"-{day:02}" if day else "")
+        check(cell.get("Date") == date, f"{name} table #{number}: date {cell.get('Date')!r} for {date!r}")
+        for column in CONTENT:
+            missing = [v for v in want[column] if v not in cell.get(column, "")]
+            check(not missing, f"{name} table #{number}: {column} misses {missing[:2]}")
 
 
 def downloads_of(arguments):
     downloads = []
     for argument in map(Path, arguments):
         if argument.is_dir():
-            downloads += sorted(p for p in (argument / "medline").iterdir() if p.is_file())
+            for folder in ("medline", "eric"):
+                downloads += sorted(p for p in (argument / folder).iterdir() if p.is_file())
         elif argument.exists():
             downloads.append(argument)
     return downloads
@@ -189,16 +279,18 @@ def main():
                 check(count in result.stderr.decode(errors="replace"),
                       f"{download.name} {kind}: {result.stderr!r} for {len(wanted)} references")
                 data = output.read_bytes()
-                if encoding == "utf-8":
-                    try:
-                        data.decode("utf-8")
-                    except UnicodeDecodeError as error:
-                        check(False, f"{download.name} {kind}: not UTF-8: {error}")
-                if kind == "table":
-                    check_table(download.name, output, wanted, encoding)
+                try:
+                    data.decode("utf-8")
+                except UnicodeDecodeError as error:
+                    check(False, f"{download.name} {kind}: not UTF-8: {error}")
                     continue
-                check_mods(download.name, kind, output, wanted, encoding)
-                check_carried(download.name, kind, data.decode(encoding), wanted)
+                if kind == "table":
+                    check_table(download.name, output, wanted)
+                    continue
+                check_mods(download.name, kind, output, wanted)
+                check_carried(download.name, kind, data.decode("utf-8"), wanted)
+                if kind == "bibtex":
+                    check_bibtex_readers(download.name, output, wanted)
     for failure in failures[:40]:
         print(failure)
     print(f"{len(downloads)} downloads, {len(failures)} failures")

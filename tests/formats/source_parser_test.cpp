@@ -57,6 +57,13 @@ TEST(SourceParser, WorkedExamples) {
       {InputFormat::Medline, "SO  - J Test 1990 May", {"J Test", "1990", "", ""}},
       {InputFormat::BrsColleague, "SO  Arch-Intern-Med 1987 Feb", {"Arch Intern Med 1987 Feb", "", "", ""}},
       {InputFormat::Medline, "SO  -", {"", "", "", ""}},
+      // A MEDLINE group in parentheses closed on the line is part of the journal's name; an
+      // unclosed one, or one closed only after the volume's semicolon, is plain text.
+      {InputFormat::Medline, "SO  - Spine (Phila Pa 1976). 2019 Jan 1;44(1):E1-E8.",
+       {"Spine (Phila Pa 1976).", "2019", "44(1)", "E1-E8"}},
+      {InputFormat::Medline, "SO  - Am J Orthop (Belle Mead NJ). 2014 Nov;43(11):E266-71.",
+       {"Am J Orthop (Belle Mead NJ).", "2014", "43(11)", "E266-71"}},
+      {InputFormat::Medline, "SO  - Spine (Phila Pa 1976 2019;44(1):E1-E8.", {"Spine (Phila Pa", "1976", "44(1)", "E1-E8"}},
       // A 24-character ERIC volume gets the "(" of its issue but no ")".
       {InputFormat::Eric, "JN: J; v123456789012345678901234 n5 p1", {"J", "", "123456789012345678901234(", "1"}},
   };

@@ -46,8 +46,8 @@ const Case tableCases[] = {
      1,
      {"AU  - Liu, Fengyuan", "AU  - Li, Chun", "TI  - AI, spine", "PY  - 2021", "T2  - Digital Health", "VL  - 12",
       "IS  - 3", "SP  - 101", "EP  - 110", "DO  - 10.1/x", "KW  - Spine", "KW  - AI", "AN  - 31234567",
-      "N1  - Cited by: 4"},
-     {"57200000001", "Liu, F.", "Scopus"}},
+      "N1  - Cited by: 4", "DB  - Scopus CSV"},
+     {"57200000001", "Liu, F.", "N1  - Scopus"}},
     {"PubMed: comma-separated authors, the list's full stop dropped, the citation taken apart",
      "\"PMID\",\"Title\",\"Authors\",\"Citation\",\"Journal/Book\",\"Publication Year\",\"DOI\"\n"
      "\"35227408\",\"Chatbots\",\"Lim SM, Shiau CWC, Lau Y.\",\"Behav Ther. 2022 Mar;53(2):334-47. doi: "
@@ -101,7 +101,7 @@ TEST_F(TodayReader, BibtexMacrosAccentsConcatenationAndNames) {
                    "AU  - World Health Organization", "AU  - Smith, Jr., John",
                    "TI  - Über die Größe von Cafés & Bars: 50% mehr", "T2  - Journal of Biology Letters",
                    "PY  - 1999", "VL  - 12", "IS  - 3", "SP  - 101", "EP  - 110", "DO  - 10.1000/j_1999",
-                   "N1  - month: March", "TY  - CHAP", "AU  - García Márquez, Gabriel", "AU  - Džeko, Edin",
+                   "DA  - 1999/03//", "TY  - CHAP", "AU  - García Márquez, Gabriel", "AU  - Džeko, Edin",
                    "TI  - The Škoda Çağlar study", "T2  - Proceedings of the Springer meeting", "SP  - 7",
                    "TY  - BOOK", "A2  - de La Fontaine, Jean", "TI  - Fables", "PB  - Springer"},
                   {"comment", "noopsort", "\\"}});

@@ -20,7 +20,9 @@ const ItemRules* deliveredRules = nullptr;
 
 const char* const fieldNames[] = {
     "AU", "SAU", "ED", "SED", "TI", "BT", "JO", "ABBR", "YR", "VL", "IS", "SP", "EP", "DOI", "PMID", "PMC",
-    "ACC", "ISSN", "ISBN", "LA", "PT", "AB", "MESH", "KW", "AD", "PB", "PL", "EDN", "DATE", "ART", "DB", "URL", "NOTE", "KEY", "FILE", "POS", "DROP"};
+    "ACC", "ISSN", "ISBN", "LA", "PT", "AB", "MESH", "KW", "AD", "PB", "PL", "EDN", "DATE", "ART", "DB", "URL",
+    "NOTE", "KEY", "OTI", "INV", "SINV", "ORCID", "GR", "RN", "COI", "CI", "EDATE", "SO", "FILE",
+    "POS", "DROP"};
 static_assert(sizeof fieldNames / sizeof *fieldNames == itemFieldCount);
 
 bool capture(Conversion& conversion, bool) {

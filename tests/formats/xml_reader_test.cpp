@@ -52,8 +52,8 @@ TEST_F(XmlReader, EndnoteValuesComeOutOfTheirWrappersAndApartAtEachCr) {
             "TY  - JOUR\r\nAU  - Moreau, Ana\xC3\xAFs\r\nAU  - World Health Organization\r\n"
             "TI  - Light & sleep: a <trial>\r\nT2  - J Sleep Res\r\nPY  - 2021\r\nVL  - 30\r\nIS  - 2\r\n"
             "SP  - 112\r\nEP  - 119\r\nAB  - One. Two.\r\nKW  - Sleep\r\nKW  - Light\r\n"
-            "DO  - 10.1111/jsr.13000\r\nSN  - 0962-1105\r\nSN  - 978-0-19-852663-6\r\n"
-            "AD  - Lyon, France.\r\nAD  - Paris, France.\r\nER  - \r\n");
+            "DO  - 10.1111/jsr.13000\r\nDB  - Lib.enl\r\nSN  - 0962-1105\r\nSN  - 978-0-19-852663-6\r\n"
+            "M3  - Journal Article\r\nAD  - Lyon, France.\r\nAD  - Paris, France.\r\nER  - \r\n");
   EXPECT_EQ(out, first + "\r\n" + first + "\r\n");
   // The user's own label is nothing the item reads.
   EXPECT_EQ(out.find("Duplicate"), std::string::npos);
@@ -82,7 +82,8 @@ TEST_F(XmlReader, ACutDownloadKeepsWhatItHolds) {
   EXPECT_FALSE(result.readFailed) << result.readError;
 }
 
-// The same paper as PubMed XML and as its MEDLINE download: the same item.
+// The same paper as PubMed XML and as its MEDLINE download: the same item
+// (the download's source line, which the XML has not, left out).
 TEST_F(XmlReader, PubmedXmlMakesTheItemOfTheMedlineDownload) {
   std::string xml =
       "<?xml version=\"1.0\" ?>\n<!DOCTYPE PubmedArticleSet PUBLIC \"-//NLM//DTD PubMedArticle//EN\" \"x.dtd\">\n"
@@ -113,7 +114,7 @@ TEST_F(XmlReader, PubmedXmlMakesTheItemOfTheMedlineDownload) {
       "AB  - AIMS: To see. RESULTS: It is <not>.\nFAU - Taddei, A R\nAU  - Taddei AR\nAD  - Viterbo, Italy.\n"
       "CN  - Cryo Group\nLA  - eng\nPT  - Journal Article\nPL  - United States\nTA  - Cryobiology\n"
       "JT  - Cryobiology\nMH  - Cryopreservation/*methods\nMH  - *Sperm Motility\nOT  - freezing\n"
-      "PMC - PMC99\nAID - 10.1006/cryo.2001.2328 [doi]\nSO  - Cryobiology. 2001 Jun;42(4):244-55.\n";
+      "PMC - PMC99\nAID - 10.1006/cryo.2001.2328 [doi]\n";
   for (OutputFormat output : {OutputFormat::Ris, OutputFormat::Bibtex, OutputFormat::Table}) {
     std::string fromXml = run(InputFormat::PubmedXml, output, xml);
     EXPECT_EQ(count, 1);

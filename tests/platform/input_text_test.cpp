@@ -126,6 +126,48 @@ TEST_F(InputText, EncodingsArriveAsUtf8) {
   }
 }
 
+// The guess of a full output: the first 64 KiB decide between UTF-8 and
+// Windows-1252; later bytes of a UTF-8 input that are none become U+FFFD.
+TEST_F(InputText, GuessedEncodingFromTheFirst64KiB) {
+  const std::string late = std::string(70000, 'a') + "\xE9";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string text;
+    bool windows1252;
+    size_t replaced;
+  } cases[] = {
+      {"UTF-8 as it is", "Caf\xC3\xA9\n", "Caf\xC3\xA9\n", false, 0},
+      {"Latin-1 as Windows-1252", "Caf\xE9 \x93q\x94\n", "Caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D\n", true, 0},
+      {"an overlong form is no UTF-8", "\xC0\xAF", "\xC3\x80\xC2\xAF", true, 0},
+      {"a surrogate is no UTF-8", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC", true, 0},
+      {"a sequence cut by the end of the file", "ab\xC3", "ab\xC3\x83", true, 0},
+      {"what follows a Ctrl+Z does not decide", "ab\x1A\xC3\xA9\xE9", "ab", false, 0},
+      {"a bad byte after 64 KiB", late, std::string(70000, 'a') + "\xEF\xBF\xBD", false, 1},
+  };
+  for (const Case& c : cases) {
+    stream.setEncodingGuess(true);
+    openOn(c.bytes);
+    EXPECT_EQ(readAll(), c.text) << c.what;
+    EXPECT_EQ(stream.readAsWindows1252(), c.windows1252) << c.what;
+    EXPECT_EQ(stream.replacedSequences(), c.replaced) << c.what;
+    stream.close();
+  }
+  // Without the guess, or with an encoding named, the bytes are not looked at.
+  stream.setEncodingGuess(false);
+  openOn("Caf\xE9");
+  EXPECT_EQ(readAll(), "Caf\xE9");
+  EXPECT_FALSE(stream.readAsWindows1252());
+  stream.close();
+  stream.setEncodingGuess(true);
+  openOn("Caf\xE9", "latin1");
+  EXPECT_EQ(readAll(), "Caf\xC3\xA9");
+  EXPECT_FALSE(stream.readAsWindows1252());
+  stream.close();
+  stream.setEncodingGuess(false);
+  ASSERT_TRUE(stream.setInputEncoding(nullptr));
+}
+
 TEST_F(InputText, UnknownEncodingNamesAreRefused) {
   ASSERT_TRUE(stream.setInputEncoding("latin1"));
   for (const char* name : {"utf-16", "ebcdic", "latin", "cp1251"})

@@ -93,7 +93,7 @@ TEST_F(MainScreen, EveryAreaInColour) {
   EXPECT_EQ(headlessText(18, 59, 70), "Nu\xFAvo\xFAro(tm)");
   EXPECT_EQ(headlessAttr(18, 59), 0x3E);
   EXPECT_EQ(headlessAttr(18, 67), 0x30);
-  EXPECT_EQ(headlessText(20, 52, 74), "Version 1.02, June 1991");
+  EXPECT_EQ(headlessText(20, 52, 74), (std::string("Version ") + NUVORO_VERSION).append(15 - std::strlen(NUVORO_VERSION), ' '));
   EXPECT_NE(headlessChar(21, 52), ' ');
   EXPECT_NE(headlessText(23, 57, 79).find(" Version: "), std::string::npos);
   EXPECT_NE(headlessChar(24, 55), ' ');

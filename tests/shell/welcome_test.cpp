@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "settings/app_settings.h"
@@ -67,7 +68,8 @@ TEST_F(WelcomeScreen, LayoutInColour) {
   EXPECT_EQ(headlessText(9, 57, 68), "Nu\xFAvo\xFAro(tm)");
   EXPECT_EQ(headlessAttr(9, 57), 0x79);
   EXPECT_EQ(headlessAttr(9, 65), 0x70);
-  EXPECT_EQ(headlessText(10, 50, 72), "Version 1.02, June 1991");
+  // The program's own version, the one --version prints.
+  EXPECT_EQ(headlessText(10, 50, 72), (std::string("Version ") + NUVORO_VERSION).append(15 - std::strlen(NUVORO_VERSION), ' '));
   EXPECT_EQ(headlessAttr(10, 50), 0x79);
   const int blockColumns[] = {47, 49, 52, 52};
   for (int i = 0; i < 4; ++i) {
