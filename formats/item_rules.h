@@ -3,6 +3,9 @@
 // item field it fills and the rule that takes its text apart. Each format
 // unit holds its own table; the rules they share are here.
 #include <array>
+#include <bit>
+#include <cstring>
+#include <type_traits>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,9 +23,13 @@ struct TagMapping {
 // Tags are compared as one 8-byte word: they are zero-padded to their size.
 constexpr uint64_t tagWord(const char* tag) {
   uint64_t word = 0;
+  // At run time one load of the eight bytes (the machine is little-endian,
+  // as the build's shifts assume).
+  if (!std::is_constant_evaluated()) return (std::memcpy(&word, tag, sizeof word), word);
   for (size_t i = 0; i < fullTagSize; ++i) word |= uint64_t{static_cast<unsigned char>(tag[i])} << (8 * i);
   return word;
 }
+static_assert(std::endian::native == std::endian::little);
 
 // A format's tags in a small open-addressing table made when the program is
 // built, so that a line costs one or two word compares rather than a pass

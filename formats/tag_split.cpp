@@ -21,8 +21,8 @@ size_t findByte(const char* line, size_t length, char c) {
   return found ? static_cast<size_t>(static_cast<const char*>(found) - line) : length;
 }
 
-TagSplit splitAtTag(const char* line, size_t length) {
-  switch (taggedStyle()) {
+TagSplit splitAtTag(TaggedStyle style, const char* line, size_t length) {
+  switch (style) {
     case TaggedStyle::Medline:
       // "PMID- text", "AU  - text": the hyphen stands in column 5.
       if (length >= 5 && line[4] == '-') return {4, 5};
@@ -39,10 +39,10 @@ TagSplit splitAtTag(const char* line, size_t length) {
 }
 }  // namespace
 
-TagSplit splitTag(const char* line, size_t length) {
-  TagSplit split = splitAtTag(line, length);
+TagSplit splitTag(TaggedStyle style, const char* line, size_t length) {
+  TagSplit split = splitAtTag(style, line, length);
   // BRS/Colleague text follows blanks, hyphens or colons, mixed.
-  bool brs = taggedStyle() == TaggedStyle::Brs;
+  bool brs = style == TaggedStyle::Brs;
   while (split.textStart < length &&
          (isBlank(static_cast<unsigned char>(line[split.textStart])) ||
           (brs && (line[split.textStart] == '-' || line[split.textStart] == ':'))))

@@ -4,11 +4,14 @@
 // parser and the full record alike.
 #include <cstddef>
 
+#include "formats/tagged_format.h"
+
 // For the field handlers and the source parser: past two characters (three
 // for an ERIC "DEM" line), then past every blank, hyphen and colon.
 int textStart(const char* line);
 
-// For the full record, on a whole line of any length: the tag is, for
+// For the full record, on a whole line of any length in the tagged format
+// of that style: the tag is, for
 // MEDLINE, the text before the "- " at column 5 ("PMID- ", "AU  - "), for
 // ERIC and PsycLit the text before the colon ("DEM:"), for BRS/Colleague
 // the first two letters; the text is what follows, its leading blanks (and
@@ -17,4 +20,4 @@ struct TagSplit {
   size_t tagLength;
   size_t textStart;
 };
-TagSplit splitTag(const char* line, size_t length);
+TagSplit splitTag(TaggedStyle style, const char* line, size_t length);

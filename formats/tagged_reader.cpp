@@ -177,12 +177,12 @@ bool isContinuation(const char* line, size_t length) {
 // Every line of a reference goes to the full record whole, tag lines of any
 // tag as well as their continuation lines. The lines before the first
 // tagged one (PubMed's PMID line) belong to the reference they precede.
-void feedFullRecord(FullRecord& record, WholeLine whole, bool startsReference) {
+void feedFullRecord(FullRecord& record, TaggedStyle style, WholeLine whole, bool startsReference) {
   if (startsReference) fullRecordClear(record);
   while (whole.length > 0 && (whole.text[whole.length - 1] == ' ' || whole.text[whole.length - 1] == '\t'))
     --whole.length;
   if (isContinuation(whole.text, whole.length)) return fullRecordContinuation(record, whole.text, whole.length);
-  TagSplit split = splitTag(whole.text, whole.length);
+  TagSplit split = splitTag(style, whole.text, whole.length);
   fullRecordEntry(record, whole.text, split.tagLength, whole.text + split.textStart, whole.length - split.textStart);
 }
 
@@ -299,6 +299,7 @@ void readTaggedInput(Conversion& conversion) {
   PendingSource source = {line + lineBufferSize, false, 0};
   const bool feedFull = conversion.fullOutput;
   const TagKeys tags(taggedFormat().tags);
+  const TaggedStyle style = taggedStyle();
   int lastField = NoCode;
   bool inReference = false;
   bool blankSeen = true;
@@ -330,14 +331,14 @@ void readTaggedInput(Conversion& conversion) {
     noteControlsDropped(inputStream.takeDroppedControls());
     const char* text = whole.text;
     bool copied = false;
-    if (taggedStyle() == TaggedStyle::Brs) {
+    if (style == TaggedStyle::Brs) {
       inputStream.keepLine(whole.text, static_cast<size_t>(length), line, lineCapacity);
       removeAll(line, '*');
       length = static_cast<int>(std::strlen(line));
       text = line;
       copied = true;
     }
-    if (feedFull && length > 0) feedFullRecord(conversion.record, whole, blankSeen);
+    if (feedFull && length > 0) feedFullRecord(conversion.record, style, whole, blankSeen);
     int field = tags.fieldOf(text, length);
     bool continuation = field == NoCode && inReference && isContinuation(text, static_cast<size_t>(length));
     // A full output takes of these fields only the parsed source.

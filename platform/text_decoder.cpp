@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -28,6 +29,7 @@ const unsigned char replacement[] = {0xEF, 0xBF, 0xBD};
 
 struct TextDecoder {
   iconv_t converter;
+  bool utf8;    // from UTF-8: what is valid already is copied as it stands
   size_t unit;  // the bytes skipped over a sequence that stands for nothing
   size_t held = 0;
   size_t replaced = 0;
@@ -44,6 +46,7 @@ TextDecoder* openDecoder(TextEncoding encoding) {
     return nullptr;
   }
   decoder->converter = converter;
+  decoder->utf8 = encoding == TextEncoding::Utf8;
   bool wide = encoding == TextEncoding::Utf16Le || encoding == TextEncoding::Utf16Be;
   decoder->unit = wide ? 2 : 1;
   return decoder;
@@ -116,7 +119,37 @@ unsigned char* decoderSpace(TextDecoder* decoder, size_t& room) {
 
 void decoderFilled(TextDecoder* decoder, size_t count) { decoder->held += count; }
 
+namespace {
+// The length of the run of whole, valid UTF-8 characters that text begins
+// with; eight bytes at a time while they are ASCII.
+size_t validUtf8Prefix(const unsigned char* text, size_t length) {
+  size_t i = 0;
+  while (i < length) {
+    uint64_t eight;
+    if (i + 8 <= length && (std::memcpy(&eight, text + i, 8), (eight & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
+    size_t size = utf8CharacterLength(text + i, length - i);
+    if (size == 0) break;
+    i += size;
+  }
+  return i;
+}
+}  // namespace
+
 size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool inputEnded) {
+  // Valid UTF-8 comes out as it went in: it need not pass the converter,
+  // which is left for the first character that is not.
+  if (decoder->utf8) {
+    size_t valid = validUtf8Prefix(decoder->raw, decoder->held < room ? decoder->held : room);
+    if (valid > 0) {
+      std::memcpy(out, decoder->raw, valid);
+      std::memmove(decoder->raw, decoder->raw + valid, decoder->held - valid);
+      decoder->held -= valid;
+      return valid;
+    }
+  }
   char* in = reinterpret_cast<char*>(decoder->raw);
   size_t inLeft = decoder->held;
   char* put = reinterpret_cast<char*>(out);
