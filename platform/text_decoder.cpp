@@ -71,15 +71,34 @@ size_t utf8CharacterLength(const unsigned char* text, size_t length) {
 }
 
 namespace {
+// The length of the run of whole, valid UTF-8 characters that text begins
+// with; eight bytes at a time while they are ASCII.
+size_t validUtf8Prefix(const unsigned char* text, size_t length) {
+  size_t i = 0;
+  while (i < length) {
+    uint64_t eight;
+    if (i + 8 <= length && (std::memcpy(&eight, text + i, 8), (eight & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
+    size_t size = utf8CharacterLength(text + i, length - i);
+    if (size == 0) break;
+    i += size;
+  }
+  return i;
+}
+
 // What the converter wrote, each sequence that is no UTF-8 (a lead byte and
 // the continuation bytes after it) made one U+FFFD where that fits in its
 // place, dropped where it does not; returns the new length.
 size_t keepValidUtf8(unsigned char* text, size_t length) {
   size_t kept = 0;
   for (size_t i = 0; i < length;) {
-    size_t valid = utf8CharacterLength(text + i, length - i);
+    // A run of valid characters moves in one piece, and not at all while
+    // nothing before it was dropped.
+    size_t valid = validUtf8Prefix(text + i, length - i);
     if (valid > 0) {
-      std::memmove(text + kept, text + i, valid);
+      if (kept != i) std::memmove(text + kept, text + i, valid);
       kept += valid;
       i += valid;
       continue;
@@ -119,24 +138,6 @@ unsigned char* decoderSpace(TextDecoder* decoder, size_t& room) {
 
 void decoderFilled(TextDecoder* decoder, size_t count) { decoder->held += count; }
 
-namespace {
-// The length of the run of whole, valid UTF-8 characters that text begins
-// with; eight bytes at a time while they are ASCII.
-size_t validUtf8Prefix(const unsigned char* text, size_t length) {
-  size_t i = 0;
-  while (i < length) {
-    uint64_t eight;
-    if (i + 8 <= length && (std::memcpy(&eight, text + i, 8), (eight & 0x8080808080808080ull) == 0)) {
-      i += 8;
-      continue;
-    }
-    size_t size = utf8CharacterLength(text + i, length - i);
-    if (size == 0) break;
-    i += size;
-  }
-  return i;
-}
-}  // namespace
 
 size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool inputEnded) {
   // Valid UTF-8 comes out as it went in: it need not pass the converter,
