@@ -34,11 +34,13 @@ struct Profile {
 };
 
 // The names of generic tables and of the RIS-tag headings some tools write.
+// A column "source" names the database a record came from, as merged and
+// labelled sets write it; "source title" is the journal.
 constexpr Column genericColumns[] = {
     {"author", "AU"},        {"authors", "AU"},        {"au", "AU"},          {"a1", "AU"},
     {"editor", "ED"},        {"editors", "ED"},        {"ed", "ED"},          {"a2", "ED"},
     {"title", "TI"},         {"ti", "TI"},             {"t1", "TI"},          {"articletitle", "TI"},
-    {"journal", "JO"},       {"journaltitle", "JO"},   {"source", "JO"},      {"sourcetitle", "JO"},
+    {"journal", "JO"},       {"journaltitle", "JO"},   {"source", "DB"},      {"sourcetitle", "JO"},
     {"jo", "JO"},            {"jf", "JO"},             {"t2", "JO"},          {"publicationtitle", "JO"},
     {"j2", "J2"},            {"abbreviation", "J2"},   {"journalabbreviation", "J2"},
     {"booktitle", "BT"},     {"bt", "BT"},             {"year", "PY"},        {"py", "PY"},

@@ -137,7 +137,7 @@ std::vector<std::string> fieldOfEach(InputFormat format, ItemField field, const 
 }
 
 // Each reference of a table carries the database its columns name, as its
-// item's database; a generic table names none.
+// item's database; a generic table names none but by a column of its own.
 TEST_F(TodayReader, EachReferenceNamesItsDatabase) {
   const struct {
     const char* input;
@@ -147,6 +147,8 @@ TEST_F(TodayReader, EachReferenceNamesItsDatabase) {
       {"PMID,Title,Authors,Citation\n1,T,Lim SM,\"J. 2020;1:2.\"\n2,U,Xu L,J.\n", "PubMed CSV"},
       {"Lens ID,Title\n000-111,T\n000-112,U\n", "Lens"},
       {"title,author\nT,\"Smith, J\"\nU,\"Doe, J\"\n", ""},
+      // A merged set's column "source" names the database, never the journal.
+      {"title,source\nT,Embase\nU,Embase\n", "Embase"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
