@@ -178,32 +178,14 @@ size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool in
 
 size_t replacedCount(const TextDecoder* decoder) { return decoder ? decoder->replaced : 0; }
 
-namespace {
-// The length of the UTF-8 sequence that lead begins; 0 for a byte that begins none.
-size_t sequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-}  // namespace
-
 bool isUtf8(const unsigned char* data, size_t length, bool moreFollows) {
-  for (size_t i = 0; i < length;) {
-    unsigned char lead = data[i];
-    size_t size = sequenceLength(lead);
-    if (size == 0) return false;
-    size_t present = size < length - i ? size : length - i;
-    for (size_t k = 1; k < present; ++k)
-      if ((data[i + k] & 0xC0) != 0x80) return false;
-    // Overlong forms and surrogates.
-    unsigned char second = present > 1 ? data[i + 1] : 0x80;
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
-        (lead == 0xF4 && second > 0x8F))
-      return false;
-    if (present < size) return moreFollows;
-    i += size;
-  }
-  return true;
+  size_t valid = validUtf8Prefix(data, length);
+  size_t rest = length - valid;
+  if (rest == 0) return true;
+  // The bytes may end inside a character that what follows completes: with
+  // its missing bytes as the plainest continuation byte it must be whole.
+  unsigned char completed[4] = {0x80, 0x80, 0x80, 0x80};
+  if (!moreFollows || rest >= sizeof completed) return false;
+  std::memcpy(completed, data + valid, rest);
+  return utf8CharacterLength(completed, sizeof completed) > rest;
 }
