@@ -15,8 +15,6 @@
 #include "record/full_record.h"
 
 namespace {
-bool isCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-
 // "Smith, John [Inventor]": the role goes; "Zhang, Weijia, 1,2,+": the
 // affiliation marks go.
 size_t nameLength(const char* text, size_t length) {
