@@ -168,8 +168,9 @@ bool endRecord(Conversion& conversion, OvidState& state, bool atEnd) {
 }
 
 // The database line names the record's database; MEDLINE's UI is its PMID.
-void addEntry(Conversion& conversion, OvidState& state, const char* tag, size_t tagLength, const char* text,
-              size_t length) {
+// Once a line: inline.
+inline void addEntry(Conversion& conversion, OvidState& state, const char* tag, size_t tagLength,
+                     const char* text, size_t length) {
   unsigned pair = tagLength == 2 ? tagPair(tag) : 0;
   if (pair == tagPair("DB")) {
     keepDatabaseText(state.database, text, length);
