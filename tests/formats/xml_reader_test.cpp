@@ -7,6 +7,7 @@
 #include "formats/format_table.h"
 #include "formats/item_rules.h"
 #include "formats/readers.h"
+#include "formats/xml_input.h"
 #include "platform/text_stream.h"
 #include "tests/support/engine_fixture.h"
 
@@ -180,6 +181,30 @@ TEST(EndnoteXmlItem, TheDateAsFarAsKnownTheLibraryAndTheLink) {
     EXPECT_EQ(itemValues[3 * i], cases[i].iso) << cases[i].date;
     EXPECT_EQ(itemValues[3 * i + 1], "Lib.enl");
     EXPECT_EQ(itemValues[3 * i + 2], "https://x.org/1");
+  }
+}
+// Texts longer than one sixteen-byte step, with what needs squeezing on
+// either side of a step's edge and at the ends.
+TEST(SqueezeBlanks, RunsOfBlanksAndLineEndsBecomeOneBlankWhereverTheyStand) {
+  struct Case {
+    const char* text;
+    const char* squeezed;
+  } cases[] = {
+      {"Sleep and light in a trial of adults", "Sleep and light in a trial of adults"},
+      {"Sleep and light  in a trial of adults", "Sleep and light in a trial of adults"},
+      {"Sleep and light i  n a trial of adults", "Sleep and light i n a trial of adults"},
+      {"Sleep and light \n\tin a trial of adults", "Sleep and light in a trial of adults"},
+      {"Sleep and light in a trial of adults ", "Sleep and light in a trial of adults"},
+      {" Sleep and light in a trial of adults", "Sleep and light in a trial of adults"},
+      {"Sleep and light in a tri\ral of adults", "Sleep and light in a tri al of adults"},
+      {"Sleep and light in\x01 a trial of adults", "Sleep and light in\x01 a trial of adults"},
+      {"Sleep and light in a trial of adults\n", "Sleep and light in a trial of adults"},
+      {"  \r\n ", ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    text.resize(squeezeBlanks(text.data(), text.size()));
+    EXPECT_EQ(text, c.squeezed) << c.text;
   }
 }
 }  // namespace
