@@ -83,11 +83,16 @@ void readXml(XmlInput& input) {
   XML_SetCharacterDataHandler(input.parser, onText);
   fillSlots(input);
   input.line = 0;
+  bool first = true;
   for (bool last = false; !last && !input.stopped;) {
     void* block = XML_GetBuffer(input.parser, blockSize);
     if (!block) break;
     size_t got = inputStream.readChunk(static_cast<char*>(block), blockSize);
     last = got == 0;
+    // Text the stream has made UTF-8 is so whatever the declaration says;
+    // expat would decode it again.
+    if (first && inputStream.deliversUtf8()) XML_SetEncoding(input.parser, "UTF-8");
+    first = false;
     if (XML_ParseBuffer(input.parser, static_cast<int>(got), last) != XML_STATUS_OK) {
       // What closed before the fault is kept, and the run says it failed.
       if (!input.stopped)

@@ -66,6 +66,10 @@ class TextStream {
   // What the guess found of the input being read: no UTF-8, and how many
   // sequences became U+FFFD so far.
   bool readAsWindows1252() const { return guessedWindows1252; }
+  // Once the first read is done: what reading delivers is UTF-8 made by the
+  // stream (from UTF-16, a set encoding, or the guess), whatever encoding the
+  // file's own text may declare.
+  bool deliversUtf8() const { return decoder != nullptr; }
   size_t replacedSequences() const { return replacedCount(decoder); }
   // The text still to be read as the reads will deliver it (CRs not yet
   // dropped), up to the buffer's 64 KiB, read ahead without taking any of
