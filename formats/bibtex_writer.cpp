@@ -220,7 +220,7 @@ void writeBibtexReference(Conversion& c) {
   makeKey(c);
   appendText(c, bibtexTypes[static_cast<int>(c.item.type)]);
   appendText(c, "{");
-  append(c.line, c.key.data, c.key.count);
+  appendOutput(c, c.key.data, c.key.count);
   appendText(c, ",\r\n");
   namesField(c, "author", AuthorField);
   namesField(c, "editor", EditorField);

@@ -34,11 +34,12 @@ void appendPart(Conversion& c, TextView text, bool quoted) {
   appendView(c, {run, static_cast<size_t>(end - run)});
 }
 
-void openCell(Conversion& c, bool quoted) {
+// Each cell but the first follows a comma.
+void openCell(Conversion& c, bool quoted) { appendText(c, quoted ? ",\"" : ","); }
+
+void closeCell(Conversion& c, bool quoted) {
   if (quoted) appendText(c, "\"");
 }
-
-void closeCell(Conversion& c, bool quoted) { appendText(c, quoted ? "\"," : ","); }
 
 void cell(Conversion& c, TextView text) {
   bool quoted = needsQuotes(text);
@@ -107,8 +108,8 @@ void writeTableHeader(Conversion& c) {
 }
 
 void writeTableRow(Conversion& c) {
-  const char* type = tableTypes[static_cast<int>(c.item.type)];
-  cell(c, {type, std::strlen(type)});
+  // No type's name needs quotes.
+  appendText(c, tableTypes[static_cast<int>(c.item.type)]);
   joinedCell(c, AuthorField);
   joinedCell(c, TitleField, " ");
   firstCell(c, c.item.type == ItemType::Chapter ? BookTitleField : JournalField);
@@ -143,12 +144,9 @@ void writeTableRow(Conversion& c) {
   firstCell(c, PublisherField);
   joinedCell(c, IsbnField);
   joinedCell(c, SourceField, " ");
-  if (c.line.count > 0 && c.line.data[c.line.count - 1] == ',') --c.line.count;  // the last cell's comma
   if (c.sources) {
-    appendText(c, ",");
     firstCell(c, SourceFileField);
     firstCell(c, SourcePositionField);
-    --c.line.count;  // the last cell's comma
   }
   appendText(c, lineEnd);
 }
