@@ -16,9 +16,9 @@ struct FlatArray {
   bool failed = false;  // a growth found no memory
 };
 
+// The growth itself, apart from the check every addition makes.
 template <class T>
-bool reserveMore(FlatArray<T>& array, size_t more) {
-  if (array.count + more <= array.capacity) return true;
+bool growFor(FlatArray<T>& array, size_t more) {
   size_t capacity = array.capacity ? array.capacity : 256;
   while (capacity < array.count + more) capacity *= 2;
   void* grown = std::realloc(array.data, capacity * sizeof(T));
@@ -29,6 +29,13 @@ bool reserveMore(FlatArray<T>& array, size_t more) {
   array.data = static_cast<T*>(grown);
   array.capacity = capacity;
   return true;
+}
+
+template <class T>
+bool reserveMore(FlatArray<T>& array, size_t more) {
+  if (array.count + more <= array.capacity) [[likely]]
+    return true;
+  return growFor(array, more);
 }
 
 template <class T>
