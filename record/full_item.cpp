@@ -6,7 +6,7 @@
 #include "record/record.h"
 
 namespace {
-void pushValue(FullItem& item, const ItemValue& value) {
+inline void pushValue(FullItem& item, const ItemValue& value) {
   if (!reserveMore(item.values, 1)) return;
   item.values.data[item.values.count++] = value;
   ++item.fieldCounts[value.field];
