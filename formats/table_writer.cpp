@@ -17,6 +17,12 @@ constexpr char sourceHeader[] = ",Input File,Input Record";
 bool holds(TextView text, char c) { return std::memchr(text.text, c, text.length) != nullptr; }
 
 bool needsQuotes(TextView text) {
+  // A short text costs less looked at byte by byte than in four passes.
+  if (text.length <= 16) {
+    for (size_t i = 0; i < text.length; ++i)
+      if (text.text[i] == ',' || text.text[i] == '"' || text.text[i] == '\n' || text.text[i] == '\r') return true;
+    return false;
+  }
   return holds(text, ',') || holds(text, '"') || holds(text, '\n') || holds(text, '\r');
 }
 
