@@ -154,6 +154,12 @@ class TextStream {
   // Writes text as it stands, its line ends already CR LF: one copy a
   // buffer load, no byte looked at.
   void writeAsIs(const char* text, size_t length);
+  // For a writer that builds its text in the buffer itself, its line ends
+  // CR LF already: the free room at the buffer's end (the buffer written
+  // out first when it is full), and then how much of it the writer filled.
+  // What is put there once the stream has failed is dropped.
+  char* writeRoom(size_t& room);
+  void wroteInRoom(size_t length);
   void put(char c) {
     if (c != '\n' && writeEnd < streamBufferSize && marks == 0 && writing) {
       buffer[writeEnd++] = static_cast<unsigned char>(c);
