@@ -101,6 +101,21 @@ long skipUntil(CommaInput& in, char delimiter) {
   return lineEnds;
 }
 
+// Moves past the closing quote and whatever follows it up to the comma or
+// the line end after the field. Returns that character, or -1 at the end.
+int passFieldEnd(CommaInput& in) {
+  // Nearly always the closing quote and a comma.
+  if (in.end - in.pos >= 2 && in.block.data[in.pos] == '"' && in.block.data[in.pos + 1] == ',') {
+    in.pos += 2;
+    return ',';
+  }
+  int c = 0;
+  do {
+    c = get(in);
+  } while (c != ',' && c != '\n' && !in.failed);
+  return c;
+}
+
 // Returns false when the text had to be cut.
 bool storeText(char* field, int limit, const char* text, size_t length) {
   int stored = 0;
@@ -128,9 +143,9 @@ bool replaceSeparator(char* result, int limit, const char* text, size_t length, 
     if (!next || next - text >= full - out) break;  // the rest goes whole, or is cut
     std::memcpy(out, text, static_cast<size_t>(next - text));
     out += next - text;
+    // One or two characters: no call for them.
     size_t taken = std::min(replacementLength, static_cast<size_t>(full - out));
-    std::memcpy(out, replacement, taken);
-    out += taken;
+    for (size_t i = 0; i < taken; ++i) *out++ = replacement[i];
     text = next + separatorLength;
   }
   size_t run = std::min(static_cast<size_t>(end - text), static_cast<size_t>(full - out));
@@ -292,10 +307,10 @@ long readFieldText(CommaInput& in, ByteBuffer& wholeField, FieldText& field, boo
 }
 
 // The full record holds the fields by number: 0 authors, 1 title, 2 source,
-// 3 year, 4 volume, 5 issue, 6 pages, 9 keywords (7 and 8 carry nothing;
-// those after the tenth are dropped).
+// 3 year, 4 volume, 5 issue, 6 pages, 9 keywords. Fields 7 and 8 carry
+// nothing, nor does an empty field: no entry is made for them.
 void keepField(FullRecord& record, int field, const FieldText& text) {
-  if (field > 9) return;
+  if (!isStored(field) || text.wholeLength == 0) return;
   char tag = static_cast<char>('0' + field);
   fullRecordEntry(record, &tag, 1, text.whole, text.wholeLength);
 }
@@ -356,9 +371,7 @@ void readCommaDelimited(Conversion& conversion) {
     }
     current = -1;
     if (field < 10) ++field;
-    do {
-      current = get(in);
-    } while (current != ',' && current != '\n' && !in.failed);
+    current = passFieldEnd(in);
     if (current == '\n') ++lineEnds;
     if (current == '\n' && appSettings.blankLineSeparated) {
       current = get(in);
