@@ -201,6 +201,11 @@ void storeField(int field, const char* text, size_t length) {
 // The fields that the record keeps.
 bool isStored(int field) { return field <= 6 || field == 9; }
 
+// For the full outputs the record only gives the item what its own values
+// lack: the source, year, volume and pages. The authors, title and keywords
+// are not stored there.
+bool storedForFull(int field) { return field >= 2 && field <= 6; }
+
 // Line ends in the kept text become blanks. Returns how many there were.
 long blankLineEnds(char* text, int length) {
   long count = 0;
@@ -365,7 +370,7 @@ void readCommaDelimited(Conversion& conversion) {
     if (current == '"') {
       stored = true;
       if (text.cut && isStored(field)) noteCutField(field + 1);
-      storeField(field, text.text, text.length);
+      if (!feedFull || storedForFull(field)) storeField(field, text.text, text.length);
       if (feedFull) keepField(conversion.record, field, text);
       conversion.outOfMemory |= wholeField.failed;
     }
