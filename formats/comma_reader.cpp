@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -29,15 +30,15 @@ constexpr int issueVolumeLimit = volumeLimit - 2;
 // taken where it stands. The reads below keep the stream's own rules.
 constexpr size_t blockSize = streamBufferSize;
 struct CommaInput {
-  ByteBuffer block;
+  char* block;  // blockSize characters
   size_t pos = 0;
   size_t end = 0;
-  bool failed = false;    // a read found the end with nothing read
+  bool failed = false;  // a read found the end with nothing read
 };
 
 bool loadBlock(CommaInput& in) {
   in.pos = 0;
-  in.end = inputStream.readChunk(in.block.data, blockSize);
+  in.end = inputStream.readChunk(in.block, blockSize);
   return in.end > 0;
 }
 
@@ -47,13 +48,13 @@ int get(CommaInput& in) {
     in.failed = true;
     return -1;
   }
-  return static_cast<unsigned char>(in.block.data[in.pos++]);
+  return static_cast<unsigned char>(in.block[in.pos++]);
 }
 
 // The next character without taking it, or -1 at the end.
 int peek(CommaInput& in) {
   if (in.pos == in.end && !loadBlock(in)) return -1;
-  return static_cast<unsigned char>(in.block.data[in.pos]);
+  return static_cast<unsigned char>(in.block[in.pos]);
 }
 
 // At most capacity - 1 characters before the delimiter (left unread) into
@@ -68,7 +69,7 @@ int readUntil(CommaInput& in, char* text, int capacity, char delimiter) {
       ended = true;
       break;
     }
-    const char* start = in.block.data + in.pos;
+    const char* start = in.block + in.pos;
     size_t limit = std::min(in.end - in.pos, room - kept);
     const void* found = std::memchr(start, delimiter, limit);
     size_t span = found ? static_cast<size_t>(static_cast<const char*>(found) - start) : limit;
@@ -90,12 +91,12 @@ int readUntil(CommaInput& in, char* text, int capacity, char delimiter) {
 long skipUntil(CommaInput& in, char delimiter) {
   long lineEnds = 0;
   while (in.pos < in.end || loadBlock(in)) {
-    const char* start = in.block.data + in.pos;
-    const char* end = in.block.data + in.end;
+    const char* start = in.block + in.pos;
+    const char* end = in.block + in.end;
     auto* found = static_cast<const char*>(std::memchr(start, delimiter, static_cast<size_t>(end - start)));
     const char* stop = found ? found : end;
     lineEnds += std::count(start, stop, '\n');
-    in.pos = static_cast<size_t>(stop - in.block.data);
+    in.pos = static_cast<size_t>(stop - in.block);
     if (found) return lineEnds;
   }
   return lineEnds;
@@ -105,7 +106,7 @@ long skipUntil(CommaInput& in, char delimiter) {
 // the line end after the field. Returns that character, or -1 at the end.
 int passFieldEnd(CommaInput& in) {
   // Nearly always the closing quote and a comma.
-  if (in.end - in.pos >= 2 && in.block.data[in.pos] == '"' && in.block.data[in.pos + 1] == ',') {
+  if (in.end - in.pos >= 2 && in.block[in.pos] == '"' && in.block[in.pos + 1] == ',') {
     in.pos += 2;
     return ',';
   }
@@ -275,11 +276,11 @@ const unsigned char* findQuoteOrBelowBlank(const unsigned char* from, const unsi
 // shorter than the cut, all of it text: no line end, tab or control
 // character. It is taken where it stands. Returns false for any other.
 bool takeInPlace(CommaInput& in, FieldText& field) {
-  auto* start = reinterpret_cast<const unsigned char*>(in.block.data + in.pos);
+  auto* start = reinterpret_cast<const unsigned char*>(in.block + in.pos);
   const unsigned char* limit = start + std::min(in.end - in.pos, size_t{fieldCapacity});
   const unsigned char* stop = findQuoteOrBelowBlank(start, limit);
   if (stop == limit || *stop != '"') return false;
-  field.text = field.whole = in.block.data + in.pos;
+  field.text = field.whole = in.block + in.pos;
   field.length = field.wholeLength = static_cast<size_t>(stop - start);
   in.pos += field.length;
   return true;
@@ -350,8 +351,8 @@ void readCommaDelimited(Conversion& conversion) {
   long lineEnds = 0;    // read so far, for the report of what was cut
   const bool feedFull = conversion.fullOutput;
   ByteBuffer wholeField;
-  CommaInput in;
-  if (!reserveMore(in.block, blockSize)) {
+  CommaInput in{new (std::nothrow) char[blockSize]};
+  if (!in.block) {
     conversion.outOfMemory = true;
     return;
   }
@@ -392,5 +393,5 @@ void readCommaDelimited(Conversion& conversion) {
   // but not one cut short by a stop.
   if (stored && streamGood(outputStream)) conversion.deliver(conversion, true);
   release(wholeField);
-  release(in.block);
+  delete[] in.block;
 }

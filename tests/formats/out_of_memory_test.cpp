@@ -35,4 +35,19 @@ TEST_F(OutOfMemory, TheTaggedReadersLineBufferIsAnErrorNotAnInputOfNothing) {
       EXPECT_FALSE(result.outOfMemory) << "the next run has its memory";
     }
 }
+
+TEST_F(OutOfMemory, TheCommaReadersBlockIsAnErrorNotAnInputOfNothing) {
+  for (OutputFormat output : {OutputFormat::CommaDelimited, OutputFormat::Ris}) {
+    use(InputFormat::CommaDelimited, output);
+    failArrayNew = true;
+    std::string out = convert("\"A\",\"T\"\n\"B\"\n");
+    failArrayNew = false;
+    EXPECT_TRUE(result.outOfMemory) << static_cast<int>(output);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(out, "");
+    convert("\"A\"\n");
+    EXPECT_FALSE(result.outOfMemory) << "the next run has its memory";
+    EXPECT_EQ(count, 1);
+  }
+}
 }  // namespace
