@@ -86,6 +86,13 @@ int readUntil(CommaInput& in, char* text, int capacity, char delimiter) {
   return static_cast<int>(kept);
 }
 
+long countLineEnds(const char* from, const char* end) {
+  long count = 0;
+  for (const char* p = from; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
+    ++count;
+  return count;
+}
+
 // Moves past everything before the delimiter (left unread), or to the end.
 // Returns the line ends passed.
 long skipUntil(CommaInput& in, char delimiter) {
@@ -95,7 +102,7 @@ long skipUntil(CommaInput& in, char delimiter) {
     const char* end = in.block + in.end;
     auto* found = static_cast<const char*>(std::memchr(start, delimiter, static_cast<size_t>(end - start)));
     const char* stop = found ? found : end;
-    lineEnds += std::count(start, stop, '\n');
+    lineEnds += countLineEnds(start, stop);
     in.pos = static_cast<size_t>(stop - in.block);
     if (found) return lineEnds;
   }
@@ -231,19 +238,6 @@ int withoutControls(char* text, int length) {
   return static_cast<int>(kept);
 }
 
-// The rest of a field cut at 999 characters, up to its closing quote, for
-// the full record. Returns the line ends read.
-long keepRest(CommaInput& in, ByteBuffer& wholeField) {
-  char rest[fieldCapacity];
-  long lineEnds = 0;
-  while (peek(in) >= 0 && peek(in) != '"') {
-    int length = withoutControls(rest, readUntil(in, rest, fieldCapacity, '"'));
-    lineEnds += blankLineEnds(rest, length);
-    append(wholeField, rest, static_cast<size_t>(length));
-  }
-  return lineEnds;
-}
-
 // A field's text as read: where it stands, and the whole of it for the
 // full record (the same place, but for a field that was cut or changed).
 struct FieldText {
@@ -251,8 +245,27 @@ struct FieldText {
   size_t length = 0;
   const char* whole = "";
   size_t wholeLength = 0;
-  bool cut = false;
+  bool cut = false;  // at 999 characters: more of it follows, up to its closing quote
 };
+
+// The rest of a cut field, up to its closing quote, is passed over so that
+// the later fields keep their places; for the full record it is kept, the
+// whole field of any length in wholeField. Returns the line ends read.
+long takeRest(CommaInput& in, ByteBuffer& wholeField, FieldText& field, bool keepWhole) {
+  if (!keepWhole) return skipUntil(in, '"');
+  char rest[fieldCapacity];
+  long lineEnds = 0;
+  wholeField.count = 0;
+  append(wholeField, field.text, field.length);
+  while (peek(in) >= 0 && peek(in) != '"') {
+    int length = withoutControls(rest, readUntil(in, rest, fieldCapacity, '"'));
+    lineEnds += blankLineEnds(rest, length);
+    append(wholeField, rest, static_cast<size_t>(length));
+  }
+  field.whole = wholeField.data ? wholeField.data : "";
+  field.wholeLength = wholeField.count;
+  return lineEnds;
+}
 
 // The first byte in [from, end) that is a quote or below a blank (a line
 // end, a tab, a control character), or end: sixteen bytes a step with SSE2.
@@ -272,43 +285,44 @@ const unsigned char* findQuoteOrBelowBlank(const unsigned char* from, const unsi
   return p;
 }
 
-// Nearly every field lies whole in the block before its closing quote,
-// shorter than the cut, all of it text: no line end, tab or control
-// character. It is taken where it stands. Returns false for any other.
+// Nearly every field's first 999 characters lie in the block, all of them
+// text (no line end, tab or control character), before its closing quote:
+// the field is taken where it stands. Those of a field cut there, its rest
+// still to be read, are copied to scratchLine: the rest may load the next
+// block over them. Returns false for any other field.
 bool takeInPlace(CommaInput& in, FieldText& field) {
   auto* start = reinterpret_cast<const unsigned char*>(in.block + in.pos);
   const unsigned char* limit = start + std::min(in.end - in.pos, size_t{fieldCapacity});
   const unsigned char* stop = findQuoteOrBelowBlank(start, limit);
-  if (stop == limit || *stop != '"') return false;
-  field.text = field.whole = in.block + in.pos;
+  const char* text = in.block + in.pos;
+  if (stop == limit) {
+    if (limit - start < fieldCapacity) return false;  // the block ends first
+    // The thousandth character is no quote: the field goes on.
+    field.cut = true;
+    --stop;
+    std::memcpy(scratchLine, text, fieldCapacity - 1);
+    scratchLine[fieldCapacity - 1] = '\0';
+    text = scratchLine;
+  } else if (*stop != '"') {
+    return false;
+  }
+  field.text = field.whole = text;
   field.length = field.wholeLength = static_cast<size_t>(stop - start);
   in.pos += field.length;
   return true;
 }
 
-// Reads one field's text into scratchLine, cut at 999 characters; the rest
-// of a longer field up to its closing quote is skipped, so that the later
-// fields keep their places (and kept whole, of any length, in wholeField for
-// the full record when keepWhole). Line ends become blanks. Returns the line
-// ends read.
-long readFieldText(CommaInput& in, ByteBuffer& wholeField, FieldText& field, bool keepWhole) {
-  field = FieldText{};
-  wholeField.count = 0;
+// Reads a field's text into scratchLine, cut at 999 characters, without
+// its control characters; line ends become blanks. Returns the line ends
+// read.
+long readFieldText(CommaInput& in, FieldText& field) {
   int length = readUntil(in, scratchLine, fieldCapacity, '"');
   if (length < 0) return 0;
   length = withoutControls(scratchLine, length);
   long lineEnds = blankLineEnds(scratchLine, length);
-  field.text = scratchLine;
-  field.length = static_cast<size_t>(length);
-  if (keepWhole) append(wholeField, scratchLine, field.length);
-  if (length == fieldCapacity - 1 && peek(in) >= 0 && peek(in) != '"') {
-    field.cut = true;
-    lineEnds += keepWhole ? keepRest(in, wholeField) : skipUntil(in, '"');
-  }
-  if (wholeField.data) {
-    field.whole = wholeField.data;
-    field.wholeLength = wholeField.count;
-  }
+  field.text = field.whole = scratchLine;
+  field.length = field.wholeLength = static_cast<size_t>(length);
+  field.cut = length == fieldCapacity - 1 && peek(in) >= 0 && peek(in) != '"';
   return lineEnds;
 }
 
@@ -367,7 +381,8 @@ void readCommaDelimited(Conversion& conversion) {
     }
     cutReportLine = lineEnds + 1;
     FieldText text;
-    if (current != '"' || !takeInPlace(in, text)) lineEnds += readFieldText(in, wholeField, text, feedFull);
+    if (current != '"' || !takeInPlace(in, text)) lineEnds += readFieldText(in, text);
+    if (text.cut) lineEnds += takeRest(in, wholeField, text, feedFull);
     if (current == '"') {
       stored = true;
       if (text.cut && isStored(field)) noteCutField(field + 1);

@@ -145,14 +145,16 @@ TEST_F(CommaReader, ReferencesAcrossBufferLoads) {
   const std::string second = line("Smith JA; Jones B", title.c_str(), "J Biol", "1990");
   const std::string expected = line("A", std::string(500, 't').c_str()) + "\r\n" +
                                line("Smith JA; Jones B", std::string(500, 'x').c_str(), "J Biol", "1990") + "\r\n" +
-                               line("B") + "\r\n";
+                               line("B", std::string(500, 'y').c_str()) + "\r\n";
+  // The next load is full: nothing of the one before is left to be read by mistake.
+  const std::string third = "\"B\",\"" + std::string(70000, 'y') + "\"\r\n";
   // Where the load ends in the second reference: before and after its
   // first quote, in and after the authors, in the title, at its cut and
   // its closing quote, between CR and LF.
   for (size_t at : {size_t{0}, size_t{1}, size_t{5}, size_t{18}, size_t{19}, size_t{21}, size_t{1020}, size_t{1221},
                     second.size() + 1}) {
     std::string first = "\"A\",\"" + std::string(65536 - 8 - at, 't') + "\"\r\n";
-    EXPECT_EQ(convert(first + second + "\r\n\"B\"\r\n"), expected) << at;
+    EXPECT_EQ(convert(first + second + "\r\n" + third), expected) << at;
     EXPECT_EQ(count, 3) << at;
   }
 }
