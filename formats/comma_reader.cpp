@@ -238,8 +238,8 @@ int withoutControls(char* text, int length) {
   return static_cast<int>(kept);
 }
 
-// A field's text as read: where it stands, and the whole of it for the
-// full record (the same place, but for a field that was cut or changed).
+// A field's text as read, where it stands, and the whole of it for the
+// full record: the same text, but for a cut field kept whole.
 struct FieldText {
   const char* text = "";
   size_t length = 0;
