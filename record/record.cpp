@@ -23,8 +23,9 @@ void clearReference() {
   clearReferenceCuts();
 }
 
-void trimEnd(char* text, const char* endings) {
-  size_t length = std::strlen(text);
+void trimEnd(char* text, const char* endings) { trimEnd(text, static_cast<int>(std::strlen(text)), endings); }
+
+int trimEnd(char* text, int length, const char* endings) {
   auto isEnding = [endings](char c) {
     for (const char* e = endings; *e; ++e)
       if (*e == c) return true;
@@ -32,4 +33,5 @@ void trimEnd(char* text, const char* endings) {
   };
   while (length > 0 && isEnding(text[length - 1])) --length;
   text[length] = '\0';
+  return length;
 }

@@ -46,6 +46,8 @@ extern char scratchLine[scratchLineSize];
 void clearReference();
 // Removes from the end of text every character found in endings.
 void trimEnd(char* text, const char* endings);
+// The same for a text of length characters; returns the length left.
+int trimEnd(char* text, int length, const char* endings);
 
 // The one bounded copy every reader uses: appends to field, which holds
 // length characters, the characters of text before the first one that
@@ -71,16 +73,22 @@ inline int copyBoundedAt(char* field, int& length, int maxLength, const char* te
   return taken;
 }
 
-// The same for a text of textLength bytes that need not be zero-terminated
-// (a value of the full item); a zero byte in it ends it, as it ends every
-// text of the record.
-inline int copyBoundedAt(char* field, int& length, int maxLength, const char* text, size_t textLength) {
+// The same for a text of textLength bytes that holds no zero byte (a line
+// whose length its reader knows): nothing is measured.
+inline int copyBoundedSpan(char* field, int& length, int maxLength, const char* text, size_t textLength) {
   size_t room = maxLength > length ? static_cast<size_t>(maxLength - length) : 0;
-  size_t taken = strnlen(text, textLength < room ? textLength : room);
+  size_t taken = textLength < room ? textLength : room;
   std::memcpy(field + length, text, taken);
   length += static_cast<int>(taken);
   field[length] = '\0';
   return static_cast<int>(taken);
+}
+
+// The same for a text of textLength bytes that need not be zero-terminated
+// (a value of the full item); a zero byte in it ends it, as it ends every
+// text of the record.
+inline int copyBoundedAt(char* field, int& length, int maxLength, const char* text, size_t textLength) {
+  return copyBoundedSpan(field, length, maxLength, text, strnlen(text, textLength));
 }
 
 // The same for a field whose length is not known: it is measured first.

@@ -16,9 +16,10 @@ int handle(InputFormat format, const char* text) {
   static char line[1001];
   appSettings.inputFormat = format;
   std::strcpy(line, text);
-  if (std::strncmp(text, "AU", 2) == 0 || (text[0] == ' ' && reference.authors[0])) return addAuthors(line);
-  if (std::strncmp(text, "TI", 2) == 0) return addTitle(line);
-  return addKeywords(line);
+  int length = static_cast<int>(std::strlen(line));
+  if (std::strncmp(text, "AU", 2) == 0 || (text[0] == ' ' && reference.authors[0])) return addAuthors(line, length);
+  if (std::strncmp(text, "TI", 2) == 0) return addTitle(line, length);
+  return addKeywords(line, length);
 }
 
 TEST(TaggedHandlers, WhatSingleLinesAdd) {
