@@ -96,21 +96,17 @@ bool takeSource(const char* line, int& position) {
       return true;
     }
     case TaggedStyle::Medline: {
-      char taken[sourceSize] = "";
       int end = medlineSourceEnd(line + position);
-      int length = 0;
-      int count = copyBoundedAt(taken, length, sourceLimit, line + position, static_cast<size_t>(end));
+      // A year at once leaves the source as it was.
+      if (end == 0 && line[position] != '\0') return true;
+      // No zero byte stands before the end of the name.
+      int count = 0;
+      copyBoundedSpan(source, count, sourceLimit, line + position, static_cast<size_t>(end));
       if (count < end) noteCut(CutKind::Source, sourceLimit);
       position += count;
-      if (line[position] == '\0') {
-        std::strcpy(source, taken);
-        return false;
-      }
+      if (line[position] == '\0') return false;
       // The last character taken is normally the blank before the year.
-      if (count > 0) {
-        taken[count - 1] = '\0';
-        std::strcpy(source, taken);
-      }
+      source[count - 1] = '\0';
       return true;
     }
   }

@@ -309,6 +309,10 @@ struct TaggedReading {
   int lastField = NoCode;
   bool inReference = false;
   bool blankSeen = true;
+  // No field is open and the lines go to no full record: until a blank
+  // line, one that a tag's first character starts or one cut at 999
+  // characters, no line asks anything of a handler.
+  bool passing = false;
 };
 
 // A line that is not blank, its control characters dropped: text and
@@ -354,6 +358,11 @@ void handleLine(TaggedReading& reading, const char* text, size_t wholeLength, in
   }
   if (field != NoCode) reading.inReference = true;
   reading.blankSeen = length == 0;
+  reading.passing = lastField == NoCode && !reading.blankSeen && !feedFull && style != TaggedStyle::Brs;
+}
+
+void noteDroppedControls() {
+  if (size_t dropped = inputStream.takeDroppedControls()) noteControlsDropped(dropped);
 }
 
 // The reference under way is finished: false when the run is to stop.
@@ -389,12 +398,18 @@ void readTaggedInput(Conversion& conversion) {
     int length = handledLength(text, wholeLength);
     if (length == 0) {
       reading.blankSeen = true;
+      reading.passing = false;
+      continue;
+    }
+    if (reading.passing && wholeLength <= static_cast<size_t>(lineLimit) &&
+        !reading.tags.startsTag[static_cast<unsigned char>(text[0])]) {
+      noteDroppedControls();
       continue;
     }
     if (reading.blankSeen && reading.inReference && !endReference(reading, false)) break;
     // Noted only now: the line may be the first of the next reference.
     if (wholeLength > static_cast<size_t>(lineLimit)) noteCut(CutKind::Line, lineLimit);
-    if (size_t dropped = inputStream.takeDroppedControls()) noteControlsDropped(dropped);
+    noteDroppedControls();
     handleLine(reading, text, wholeLength, length);
   }
   delete[] line;

@@ -24,14 +24,3 @@ void clearReference() {
 }
 
 void trimEnd(char* text, const char* endings) { trimEnd(text, static_cast<int>(std::strlen(text)), endings); }
-
-int trimEnd(char* text, int length, const char* endings) {
-  auto isEnding = [endings](char c) {
-    for (const char* e = endings; *e; ++e)
-      if (*e == c) return true;
-    return false;
-  };
-  while (length > 0 && isEnding(text[length - 1])) --length;
-  text[length] = '\0';
-  return length;
-}

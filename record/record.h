@@ -47,7 +47,16 @@ void clearReference();
 // Removes from the end of text every character found in endings.
 void trimEnd(char* text, const char* endings);
 // The same for a text of length characters; returns the length left.
-int trimEnd(char* text, int length, const char* endings);
+inline int trimEnd(char* text, int length, const char* endings) {
+  auto isEnding = [endings](char c) {
+    for (const char* e = endings; *e; ++e)
+      if (*e == c) return true;
+    return false;
+  };
+  while (length > 0 && isEnding(text[length - 1])) --length;
+  text[length] = '\0';
+  return length;
+}
 
 // The one bounded copy every reader uses: appends to field, which holds
 // length characters, the characters of text before the first one that

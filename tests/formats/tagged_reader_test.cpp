@@ -172,6 +172,9 @@ TEST_F(TaggedReader, ASourceAndItsContinuationLinesAreOneSource) {
       // A second tagged source replaces the source and keeps year, volume and pages.
       {InputFormat::Medline, "SO  - J One 1990;1:2\n      Epub 1989.\nSO  - J Two 1999;8:9\n",
        "\"J Two\",\"1990\",\"1\",\"\",\"2\",\"\",\"\",\"\""},
+      // One that starts with its year keeps the journal of the first.
+      {InputFormat::Medline, "SO  - J One 1990;1:2\nSO  - 1999;8:9\n",
+       "\"J One\",\"1990\",\"1\",\"\",\"2\",\"\",\"\",\"\""},
       // A line between ends the source; its own continuation lines are skipped.
       {InputFormat::Medline, "SO  - J Three\nAB  - An abstract\n      1987;5:6\n",
        "\"J Three\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""},
