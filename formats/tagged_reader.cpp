@@ -163,13 +163,18 @@ struct TagKeys {
   }
 };
 
+// The first length characters of a line less its trailing spaces and tabs.
+size_t lessTrailingBlanks(const char* text, size_t length) {
+  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) --length;
+  return length;
+}
+
 // The length of a line as the handlers see it: at most 999 characters, up
-// to a zero byte, less its trailing spaces and tabs. A line is copied out
-// only for a handler.
+// to a zero byte, less its trailing blanks. A line is copied out only for a
+// handler.
 int handledLength(const char* text, size_t length) {
-  size_t kept = inputStream.textLength(text, std::min(length, static_cast<size_t>(lineLimit)));
-  while (kept > 0 && (text[kept - 1] == ' ' || text[kept - 1] == '\t')) --kept;
-  return static_cast<int>(kept);
+  return static_cast<int>(
+      lessTrailingBlanks(text, inputStream.textLength(text, std::min(length, static_cast<size_t>(lineLimit)))));
 }
 
 bool isContinuation(const char* line, size_t length) {
@@ -177,12 +182,12 @@ bool isContinuation(const char* line, size_t length) {
 }
 
 // Every line of a reference goes to the full record whole (of any length,
-// as the download holds it), tag lines of any tag as well as their
-// continuation lines. The lines before the first tagged one (PubMed's PMID
-// line) belong to the reference they precede.
-void feedFullRecord(FullRecord& record, TaggedStyle style, const char* text, size_t length, bool startsReference) {
+// as the download holds it), less its trailing blanks: tag lines of any tag
+// as well as their continuation lines. The lines before the first tagged
+// one (PubMed's PMID line) belong to the reference they precede.
+void feedFullRecord(FullRecord& record, TaggedStyle style, const char* text, size_t wholeLength, bool startsReference) {
   if (startsReference) fullRecordClear(record);
-  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) --length;
+  size_t length = lessTrailingBlanks(text, wholeLength);
   if (isContinuation(text, length)) return fullRecordContinuation(record, text, length);
   TagSplit split = splitTag(style, text, length);
   fullRecordEntry(record, text, split.tagLength, text + split.textStart, length - split.textStart);
@@ -309,10 +314,19 @@ struct TaggedReading {
   int lastField = NoCode;
   bool inReference = false;
   bool blankSeen = true;
-  // No field is open and the lines go to no full record: until a blank
-  // line, one that a tag's first character starts or one cut at 999
-  // characters, no line asks anything of a handler.
-  bool passing = false;
+  // The first characters of the lines that ask nothing of a handler, unless
+  // they continue an open field: none of a tag. None at all when the lines
+  // go to a full record or lose their asterisks first (BRS/Colleague).
+  bool passes[256] = {};
+  TaggedReading(Conversion& run, const TaggedFormat& format, char* lines)
+      : conversion(run), style(format.style), tags(format.tags), source{lines + lineBufferSize, 0, false, 0},
+        line(lines) {
+    if (run.fullOutput || style == TaggedStyle::Brs) return;
+    for (int c = 0; c < 256; ++c) passes[c] = !tags.startsTag[c];
+  }
+  // A line that starts with c and is no blank line: it only ends the
+  // source and the field under way.
+  bool passesOver(unsigned char c) const { return passes[c] && (c != ' ' || lastField == NoCode); }
 };
 
 // A line that is not blank, its control characters dropped: text and
@@ -358,11 +372,6 @@ void handleLine(TaggedReading& reading, const char* text, size_t wholeLength, in
   }
   if (field != NoCode) reading.inReference = true;
   reading.blankSeen = length == 0;
-  reading.passing = lastField == NoCode && !reading.blankSeen && !feedFull && style != TaggedStyle::Brs;
-}
-
-void noteDroppedControls() {
-  if (size_t dropped = inputStream.takeDroppedControls()) noteControlsDropped(dropped);
 }
 
 // The reference under way is finished: false when the run is to stop.
@@ -380,8 +389,7 @@ void readTaggedInput(Conversion& conversion) {
     conversion.outOfMemory = true;
     return;
   }
-  const TaggedFormat& format = taggedFormat();
-  TaggedReading reading = {conversion, format.style, TagKeys(format.tags), {line + lineBufferSize, 0, false, 0}, line};
+  TaggedReading reading(conversion, taggedFormat(), line);
   while (streamGood(inputStream)) {
     // A last line without a line end is still a line; the input has ended
     // only when a read obtains nothing.
@@ -398,19 +406,19 @@ void readTaggedInput(Conversion& conversion) {
     int length = handledLength(text, wholeLength);
     if (length == 0) {
       reading.blankSeen = true;
-      reading.passing = false;
-      continue;
-    }
-    if (reading.passing && wholeLength <= static_cast<size_t>(lineLimit) &&
-        !reading.tags.startsTag[static_cast<unsigned char>(text[0])]) {
-      noteDroppedControls();
       continue;
     }
     if (reading.blankSeen && reading.inReference && !endReference(reading, false)) break;
     // Noted only now: the line may be the first of the next reference.
     if (wholeLength > static_cast<size_t>(lineLimit)) noteCut(CutKind::Line, lineLimit);
-    noteDroppedControls();
-    handleLine(reading, text, wholeLength, length);
+    if (size_t dropped = inputStream.takeDroppedControls()) noteControlsDropped(dropped);
+    if (reading.passesOver(static_cast<unsigned char>(text[0]))) {
+      endSource(reading.source);
+      reading.lastField = NoCode;
+      reading.blankSeen = false;
+    } else {
+      handleLine(reading, text, wholeLength, length);
+    }
   }
   delete[] line;
 }
