@@ -196,9 +196,9 @@ void feedFullRecord(FullRecord& record, TaggedStyle style, const char* text, siz
 }  // namespace
 
 void tidyReference() {
-  grownLengths.title = trimEnd(reference.title, grownLengths.title, " .");
-  grownLengths.authors = trimEnd(reference.authors, grownLengths.authors, " ,");
-  grownLengths.keywords = trimEnd(reference.keywords, grownLengths.keywords, " ;");
+  trimEnd(reference.title, " .");
+  trimEnd(reference.authors, " ,");
+  trimEnd(reference.keywords, " ;");
   trimEnd(reference.source, " ");
   trimEnd(reference.volume, " ");
   trimEnd(reference.year, " ");

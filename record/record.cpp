@@ -22,5 +22,3 @@ void clearReference() {
   authorsClosed = false;
   clearReferenceCuts();
 }
-
-void trimEnd(char* text, const char* endings) { trimEnd(text, static_cast<int>(std::strlen(text)), endings); }

@@ -45,17 +45,15 @@ extern char scratchLine[scratchLineSize];
 // Empties the record and opens its authors again.
 void clearReference();
 // Removes from the end of text every character found in endings.
-void trimEnd(char* text, const char* endings);
-// The same for a text of length characters; returns the length left.
-inline int trimEnd(char* text, int length, const char* endings) {
+inline void trimEnd(char* text, const char* endings) {
   auto isEnding = [endings](char c) {
     for (const char* e = endings; *e; ++e)
       if (*e == c) return true;
     return false;
   };
+  size_t length = std::strlen(text);
   while (length > 0 && isEnding(text[length - 1])) --length;
   text[length] = '\0';
-  return length;
 }
 
 // The one bounded copy every reader uses: appends to field, which holds
@@ -97,7 +95,8 @@ inline int copyBoundedSpan(char* field, int& length, int maxLength, const char* 
 // (a value of the full item); a zero byte in it ends it, as it ends every
 // text of the record.
 inline int copyBoundedAt(char* field, int& length, int maxLength, const char* text, size_t textLength) {
-  return copyBoundedSpan(field, length, maxLength, text, strnlen(text, textLength));
+  size_t room = maxLength > length ? static_cast<size_t>(maxLength - length) : 0;
+  return copyBoundedSpan(field, length, maxLength, text, strnlen(text, textLength < room ? textLength : room));
 }
 
 // The same for a field whose length is not known: it is measured first.
