@@ -163,9 +163,12 @@ struct TagKeys {
   }
 };
 
-// The first length characters of a line less its trailing spaces and tabs.
+// The first length characters of a line less its trailing spaces and tabs
+// (one test of a bit for each character).
 size_t lessTrailingBlanks(const char* text, size_t length) {
-  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t')) --length;
+  constexpr uint64_t blanks = uint64_t{1} << ' ' | uint64_t{1} << '\t';
+  for (unsigned char c; length > 0 && (c = static_cast<unsigned char>(text[length - 1])) <= ' ' && (blanks >> c & 1);)
+    --length;
   return length;
 }
 
@@ -390,11 +393,11 @@ void readTaggedInput(Conversion& conversion) {
     return;
   }
   TaggedReading reading(conversion, taggedFormat(), line);
+  const char* text = "";
+  size_t wholeLength = 0;
   while (streamGood(inputStream)) {
     // A last line without a line end is still a line; the input has ended
     // only when a read obtains nothing.
-    const char* text = "";
-    size_t wholeLength = 0;
     if (inputStream.nextLine(text, wholeLength)) ++cutReportLine;
     if (!streamGood(inputStream)) {
       if (reading.inReference)
