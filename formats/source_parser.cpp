@@ -81,13 +81,13 @@ int medlineSourceEnd(const char* text) {
 
 // Source up to its end marker; false when a MEDLINE line ends before any
 // digit, which leaves nothing more to parse.
-bool takeSource(const char* line, int& position) {
+bool takeSource(const char* line, int& position, TaggedStyle style) {
   char* source = reference.source;
-  switch (taggedStyle()) {
+  switch (style) {
     case TaggedStyle::Brs:
     case TaggedStyle::Eric:
     case TaggedStyle::PsycLit: {
-      char marker = taggedStyle() == TaggedStyle::Brs ? '.' : ';';
+      char marker = style == TaggedStyle::Brs ? '.' : ';';
       source[0] = '\0';
       position += takeBounded(source, sourceLimit, line + position, marker == '.' ? atFullStop : atSemicolon, CutKind::Source);
       if (line[position] == marker) ++position;
@@ -96,29 +96,25 @@ bool takeSource(const char* line, int& position) {
       return true;
     }
     case TaggedStyle::Medline: {
-      char taken[sourceSize] = "";
       int end = medlineSourceEnd(line + position);
-      int length = 0;
-      int count = copyBoundedAt(taken, length, sourceLimit, line + position, static_cast<size_t>(end));
+      // A year at once leaves the source as it was.
+      if (end == 0 && line[position] != '\0') return true;
+      // No zero byte stands before the end of the name.
+      int count = 0;
+      copyBoundedSpan(source, count, sourceLimit, line + position, static_cast<size_t>(end));
       if (count < end) noteCut(CutKind::Source, sourceLimit);
       position += count;
-      if (line[position] == '\0') {
-        std::strcpy(source, taken);
-        return false;
-      }
+      if (line[position] == '\0') return false;
       // The last character taken is normally the blank before the year.
-      if (count > 0) {
-        taken[count - 1] = '\0';
-        std::strcpy(source, taken);
-      }
+      source[count - 1] = '\0';
       return true;
     }
   }
   return false;
 }
 
-int takeVolume(char* line, int position) {
-  switch (taggedStyle()) {
+int takeVolume(char* line, int position, TaggedStyle style) {
+  switch (style) {
     case TaggedStyle::Brs: position = moveTo(line, position, '.'); break;
     case TaggedStyle::Eric: position = moveTo(line, position, 'v'); break;
     case TaggedStyle::Medline: position = moveTo(line, position, ';'); break;
@@ -129,14 +125,14 @@ int takeVolume(char* line, int position) {
   }
   position = skipBlanks(line, stepForward(line, position));
   char* volume = reference.volume;
-  switch (taggedStyle()) {
+  switch (style) {
     case TaggedStyle::Brs: position += takeBounded(volume, volumeLimit, line + position, atFullStop, CutKind::Volume); break;
     case TaggedStyle::Medline: position += takeBounded(volume, volumeLimit, line + position, atColon, CutKind::Volume); break;
     case TaggedStyle::Eric:
     case TaggedStyle::PsycLit: position += takeBounded(volume, volumeLimit, line + position, atSpace, CutKind::Volume); break;
   }
   // ERIC's issue follows as n2 and is held as (2).
-  if (taggedStyle() == TaggedStyle::Eric && line[position] != '\0' && line[position + 1] == 'n') {
+  if (style == TaggedStyle::Eric && line[position] != '\0' && line[position + 1] == 'n') {
     ++position;
     line[position] = '(';
     position += takeBounded(volume, volumeLimit, line + position, atSpace, CutKind::Volume);
@@ -148,9 +144,8 @@ int takeVolume(char* line, int position) {
   return position;
 }
 
-int takePages(const char* line, int position) {
+int takePages(const char* line, int position, TaggedStyle style) {
   position = stepForward(line, position);
-  TaggedStyle style = taggedStyle();
   if (style == TaggedStyle::Brs || style == TaggedStyle::Eric) {
     while (isBlank(static_cast<unsigned char>(line[position])) || line[position] == 'P' || line[position] == 'p')
       ++position;
@@ -165,10 +160,10 @@ int takeYear(const char* line, int position) { return position + copyBounded(ref
 int parseSource(char* line) {
   TaggedStyle style = taggedStyle();
   int position = textStart(line);
-  if (!takeSource(line, position)) return SourceCode;
+  if (!takeSource(line, position, style)) return SourceCode;
   if (style != TaggedStyle::Eric && reference.year[0] == '\0') position = takeYear(line, position);
-  if (reference.volume[0] == '\0') position = takeVolume(line, position);
-  if (reference.pages[0] == '\0') position = takePages(line, position);
+  if (reference.volume[0] == '\0') position = takeVolume(line, position, style);
+  if (reference.pages[0] == '\0') position = takePages(line, position, style);
   if (style == TaggedStyle::Eric && reference.year[0] == '\0') {
     while (line[position] && !isDigit(static_cast<unsigned char>(line[position]))) ++position;
     position = takeYear(line, position);

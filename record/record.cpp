@@ -22,14 +22,3 @@ void clearReference() {
   authorsClosed = false;
   clearReferenceCuts();
 }
-
-void trimEnd(char* text, const char* endings) {
-  size_t length = std::strlen(text);
-  auto isEnding = [endings](char c) {
-    for (const char* e = endings; *e; ++e)
-      if (*e == c) return true;
-    return false;
-  };
-  while (length > 0 && isEnding(text[length - 1])) --length;
-  text[length] = '\0';
-}

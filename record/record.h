@@ -45,7 +45,16 @@ extern char scratchLine[scratchLineSize];
 // Empties the record and opens its authors again.
 void clearReference();
 // Removes from the end of text every character found in endings.
-void trimEnd(char* text, const char* endings);
+inline void trimEnd(char* text, const char* endings) {
+  auto isEnding = [endings](char c) {
+    for (const char* e = endings; *e; ++e)
+      if (*e == c) return true;
+    return false;
+  };
+  size_t length = std::strlen(text);
+  while (length > 0 && isEnding(text[length - 1])) --length;
+  text[length] = '\0';
+}
 
 // The one bounded copy every reader uses: appends to field, which holds
 // length characters, the characters of text before the first one that
@@ -71,16 +80,23 @@ inline int copyBoundedAt(char* field, int& length, int maxLength, const char* te
   return taken;
 }
 
+// The same for a text of textLength bytes that holds no zero byte (a line
+// whose length its reader knows): nothing is measured.
+inline int copyBoundedSpan(char* field, int& length, int maxLength, const char* text, size_t textLength) {
+  size_t room = maxLength > length ? static_cast<size_t>(maxLength - length) : 0;
+  size_t taken = textLength < room ? textLength : room;
+  std::memcpy(field + length, text, taken);
+  length += static_cast<int>(taken);
+  field[length] = '\0';
+  return static_cast<int>(taken);
+}
+
 // The same for a text of textLength bytes that need not be zero-terminated
 // (a value of the full item); a zero byte in it ends it, as it ends every
 // text of the record.
 inline int copyBoundedAt(char* field, int& length, int maxLength, const char* text, size_t textLength) {
   size_t room = maxLength > length ? static_cast<size_t>(maxLength - length) : 0;
-  size_t taken = strnlen(text, textLength < room ? textLength : room);
-  std::memcpy(field + length, text, taken);
-  length += static_cast<int>(taken);
-  field[length] = '\0';
-  return static_cast<int>(taken);
+  return copyBoundedSpan(field, length, maxLength, text, strnlen(text, textLength < room ? textLength : room));
 }
 
 // The same for a field whose length is not known: it is measured first.

@@ -16,9 +16,10 @@ int handle(InputFormat format, const char* text) {
   static char line[1001];
   appSettings.inputFormat = format;
   std::strcpy(line, text);
-  if (std::strncmp(text, "AU", 2) == 0 || (text[0] == ' ' && reference.authors[0])) return addAuthors(line);
-  if (std::strncmp(text, "TI", 2) == 0) return addTitle(line);
-  return addKeywords(line);
+  int length = static_cast<int>(std::strlen(line));
+  if (std::strncmp(text, "AU", 2) == 0 || (text[0] == ' ' && reference.authors[0])) return addAuthors(line, length);
+  if (std::strncmp(text, "TI", 2) == 0) return addTitle(line, length);
+  return addKeywords(line, length);
 }
 
 TEST(TaggedHandlers, WhatSingleLinesAdd) {
@@ -171,6 +172,9 @@ TEST_F(TaggedReader, ASourceAndItsContinuationLinesAreOneSource) {
       // A second tagged source replaces the source and keeps year, volume and pages.
       {InputFormat::Medline, "SO  - J One 1990;1:2\n      Epub 1989.\nSO  - J Two 1999;8:9\n",
        "\"J Two\",\"1990\",\"1\",\"\",\"2\",\"\",\"\",\"\""},
+      // One that starts with its year keeps the journal of the first.
+      {InputFormat::Medline, "SO  - J One 1990;1:2\nSO  - 1999;8:9\n",
+       "\"J One\",\"1990\",\"1\",\"\",\"2\",\"\",\"\",\"\""},
       // A line between ends the source; its own continuation lines are skipped.
       {InputFormat::Medline, "SO  - J Three\nAB  - An abstract\n      1987;5:6\n",
        "\"J Three\",\"\",\"\",\"\",\"\",\"\",\"\",\"\""},

@@ -72,6 +72,10 @@ TEST_F(CutReport, TaggedFieldsCrossingTheirLimits) {
       {"AB  - " + std::string(994, 'a') + "\nTI  - " + std::string(501, 't') + "\n",
        {"reference 2, line 3: line cut at 999 characters",
         "reference 2, line 4: title cut at 500 characters"}},
+      // The source is parsed where the next tagged line ends it.
+      {"SO  - " + std::string(500, 'J') + " 1990\nPMID- 1\nXX  - " + std::string(994, 'x') + "\n",
+       {"reference 2, line 3: source cut at 500 characters",
+        "reference 2, line 5: line cut at 999 characters"}},
   };
   for (const Case& c : medline) {
     use(InputFormat::Medline, OutputFormat::CommaDelimited);
