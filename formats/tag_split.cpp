@@ -6,12 +6,14 @@
 #include "record/char_class.h"
 
 int textStart(const char* line) {
-  int skip = (taggedStyle() == TaggedStyle::Eric && std::strncmp(line, "DEM", 3) == 0) ? 3 : 2;
-  int position = 0;
-  while (position < skip && line[position]) ++position;
-  while (isBlank(static_cast<unsigned char>(line[position])) || line[position] == '-' ||
-         line[position] == ':')
-    ++position;
+  int position = line[0] == '\0' ? 0 : line[1] == '\0' ? 1 : 2;
+  // Only ERIC's "DEM" tag is three characters long; the style is asked only then.
+  if (position == 2 && line[0] == 'D' && line[1] == 'E' && line[2] == 'M' && taggedStyle() == TaggedStyle::Eric)
+    position = 3;
+  // Most lines are MEDLINE's "AU  - text": its four characters at once.
+  if (position == 2 && line[2] == ' ' && line[3] == ' ' && line[4] == '-' && line[5] == ' ') position = 6;
+  for (char c = line[position]; isBlank(static_cast<unsigned char>(c)) || c == '-' || c == ':'; c = line[++position]) {
+  }
   return position;
 }
 
