@@ -6,8 +6,12 @@
 
 # A group of rows reads one corpus file; its first row, the scan, is the
 # yardstick of its ratios. A row is a kind (scan, yard, convert, peer; a
-# convert row of the head build is "head"), a name and a command that reads
-# its standard input.
+# convert row of the head build is "head"), a name and a command. Each
+# command runs in the folder of the corpora of the size at hand with the
+# group's file as its standard input; the scan and nuvoro-convert are given
+# the file's name instead, as a user gives it (nuvoro-convert reading a
+# named file executes a few instructions more than reading its standard
+# input: ris -> ris 901 M against 895 M at 20,000 references).
 titles=() names=() kinds=() files=() commands=() scans=() bases=()
 group() {
   titles+=("${#names[@]}|$1")
@@ -21,12 +25,13 @@ row() {
   names+=("$name") kinds+=("$kind") files+=("$groupFile") scans+=("$groupScan") bases+=(-1)
   commands+=("$(printf '%q ' "$@")")
 }
+scan_row() { row scan "memchr scan" "$dir/memchrscan" "$groupFile"; }
 # conversion FROM TO: nuvoro-convert from FROM into TO, once with each build.
 conversion() {
   local base=${#names[@]}
-  row convert "$1 -> $2${head:+, base}" "$convert" -q --from "$1" --to "$2" - -
+  row convert "$1 -> $2${head:+, base}" "$convert" -q --from "$1" --to "$2" "$groupFile" -
   if [ -n "$head" ]; then
-    row head "$1 -> $2, head" "$head" -q --from "$1" --to "$2" - -
+    row head "$1 -> $2, head" "$head" -q --from "$1" --to "$2" "$groupFile" -
     bases[${#bases[@]} - 1]=$base
   fi
 }
@@ -44,7 +49,7 @@ time_rounds() {
     ((round % 2 == 0)) && order=$(echo "$order" | tac)
     for i in $order; do
       [ "${kinds[i]}" = peer ] && ((round > peerRounds)) && continue
-      if eval "taskset -c $cpu $(printf '%q' "$dir/measure") $(printf '%q' "$in/${files[i]}") ${commands[i]}" > "$one"; then
+      if (cd "$in" && eval "taskset -c $cpu $(printf '%q' "$dir/measure") $(printf '%q' "${files[i]}") ${commands[i]}") > "$one"; then
         echo "$i $round $(cat "$one")" >> "$1"
       else
         echo "${names[i]} (${files[i]}): the run failed" >&2
@@ -66,8 +71,8 @@ count_instructions() {
   for i in "${!names[@]}"; do
     [ "${kinds[i]}" = peer ] && continue
     while (($(jobs -rp | wc -l) >= countJobs)); do wait -n; done
-    eval "valgrind --tool=callgrind --callgrind-out-file=$(printf '%q' "$(profile_of "$i")") ${commands[i]}" \
-      < "$in/${files[i]}" > /dev/null 2> "$(profile_of "$i").err" &
+    (cd "$in" && eval "valgrind --tool=callgrind --callgrind-out-file=$(printf '%q' "$(profile_of "$i")") ${commands[i]}" \
+      < "${files[i]}" > /dev/null 2> "$(profile_of "$i").err") &
   done
   wait
   : > "$1"

@@ -35,6 +35,8 @@ mkdir -p "$dir" || exit 1
 for build in "$convert" $head; do
   [ -x "$build" ] || { echo "no nuvoro-convert at $build" >&2; exit 1; }
 done
+# The rows run in the corpora's folders.
+dir=$(realpath "$dir") convert=$(realpath "$convert") head=${head:+$(realpath "$head")}
 corpora_of() { echo "$dir/refs-$1"; }
 make_corpora "$(corpora_of "$count")" "$count" "$convert" || exit 1
 if [ "$countRefs" -gt 0 ]; then make_corpora "$(corpora_of "$countRefs")" "$countRefs" "$convert" || exit 1; fi
@@ -49,7 +51,7 @@ wanted() { [ -z "${2:-}" ] || [[ " $2 " == *" $1 "* ]]; }
 reader() {
   wanted "$3" "${BENCH_FROM:-}" || return 1
   group "$1" "$2"
-  row scan "memchr scan" "$dir/memchrscan" /dev/stdin
+  scan_row
   for to in csv medline ris bibtex table; do
     wanted $to "${BENCH_TO:-}" && conversion "$3" $to
   done
@@ -86,7 +88,7 @@ reader "comma-delimited with long keyword fields, make_corpus.py's" csv-keywords
 # Memory does not grow with the input.
 if wanted medline "${BENCH_FROM:-}" && wanted csv "${BENCH_TO:-}"; then
   group "MEDLINE, four copies" medline-x4.txt
-  row scan "memchr scan" "$dir/memchrscan" /dev/stdin
+  scan_row
   conversion medline csv
 fi
 
