@@ -25,13 +25,19 @@ row() {
   names+=("$name") kinds+=("$kind") files+=("$groupFile") scans+=("$groupScan") bases+=(-1)
   commands+=("$(printf '%q ' "$@")")
 }
+build_link() {
+  mkdir -p "$dir/builds/$1" && ln -sfn "$2" "$dir/builds/$1/nuvoro-convert" && echo "$dir/builds/$1/nuvoro-convert"
+}
 scan_row() { row scan "memchr scan" "$dir/memchrscan" "$groupFile"; }
 # conversion FROM TO: nuvoro-convert from FROM into TO, once with each build.
+# The builds run through links of the same length, so that their arguments,
+# and so their stack, lie alike: what strcpy executes depends on where its
+# strings lie (a few hundred thousand instructions in 2,000 million).
 conversion() {
   local base=${#names[@]}
-  row convert "$1 -> $2${head:+, base}" "$convert" -q --from "$1" --to "$2" "$groupFile" -
+  row convert "$1 -> $2${head:+, base}" "$(build_link base "$convert")" -q --from "$1" --to "$2" "$groupFile" -
   if [ -n "$head" ]; then
-    row head "$1 -> $2, head" "$head" -q --from "$1" --to "$2" "$groupFile" -
+    row head "$1 -> $2, head" "$(build_link head "$head")" -q --from "$1" --to "$2" "$groupFile" -
     bases[${#bases[@]} - 1]=$base
   fi
 }
@@ -61,9 +67,10 @@ time_rounds() {
 
 # count_instructions FILE: the instructions of every row but the peers,
 # counted by callgrind on the corpora of $countRefs references, output to
-# /dev/null, $countJobs runs side by side (the count does not depend on the
-# load); the profiles stay in $dir/callgrind for callgrind_annotate. Writes
-# a line "row instructions" a row.
+# /dev/null, in an environment of PATH alone (the bench's settings would
+# move the stack), $countJobs runs side by side (the count does not depend
+# on the load); the profiles stay in $dir/callgrind for callgrind_annotate. Writes
+# a line "row instructions" a row, the count left empty where the run failed.
 count_instructions() {
   local in=$(corpora_of "$countRefs") i
   rm -rf "$dir/callgrind" && mkdir -p "$dir/callgrind" || return 1
@@ -71,14 +78,14 @@ count_instructions() {
   for i in "${!names[@]}"; do
     [ "${kinds[i]}" = peer ] && continue
     while (($(jobs -rp | wc -l) >= countJobs)); do wait -n; done
-    (cd "$in" && eval "valgrind --tool=callgrind --callgrind-out-file=$(printf '%q' "$(profile_of "$i")") ${commands[i]}" \
-      < "${files[i]}" > /dev/null 2> "$(profile_of "$i").err") &
+    (cd "$in" && eval "env -i PATH=/usr/bin:/bin valgrind --tool=callgrind --callgrind-out-file=$(printf '%q' "$(profile_of "$i")") ${commands[i]}" \
+      < "${files[i]}" > /dev/null 2> "$(profile_of "$i").err" || echo "the run failed" >> "$(profile_of "$i").err") &
   done
   wait
   : > "$1"
   for i in "${!names[@]}"; do
     [ "${kinds[i]}" = peer ] && continue
-    echo "$i $(awk '/Collected :/ { print $NF }' "$(profile_of "$i").err")" >> "$1"
+    echo "$i $(awk '/Collected :/ { n = $NF } /the run failed/ { n = "" } END { print n }' "$(profile_of "$i").err")" >> "$1"
   done
 }
 # The profile of row i: its corpus and its name, as a file name.
