@@ -6,54 +6,29 @@
 # corpus once); the median of the rounds and its ratio to the scan's, and
 # the peak memory at one and at four copies of each corpus.
 # Usage: bench/todays_formats.sh [PATH-TO-nuvoro-convert] [REFERENCES] [CORE]
-# The corpora are made in $BENCH_DIR (default /tmp/nuvoro-bench-today):
-# RIS by converting the bench MEDLINE corpus, Web of Science by cycling the
-# real records of ../shared/realdata/wos, Ovid by retagging the RIS corpus
-# in Ovid's display ("<1. >", "VN  - Ovid Technologies", JN, VO, IP, PG...).
+# The corpora are corpora.sh's, made in $BENCH_DIR/refs-N (default
+# /tmp/nuvoro-bench-today): RIS by converting the MEDLINE corpus, Web of
+# Science by cycling the real records of ../shared/realdata/wos, Ovid by
+# retagging the RIS corpus in Ovid's display.
 here=$(cd "$(dirname "$0")" && pwd)
 convert=${1:-$here/../build/bin/nuvoro-convert}
 count=${2:-50000}
 core=${3:-0}
 rounds=${BENCH_ROUNDS:-7}
-shared=$here/../../shared
+. "$here/corpora.sh"
 dir=${BENCH_DIR:-/tmp/nuvoro-bench-today}
 mkdir -p "$dir" || exit 1
 [ -x "$convert" ] || { echo "no nuvoro-convert at $convert" >&2; exit 1; }
 scan=$dir/memchrscan
 [ -x "$scan" ] || cc -O2 -o "$scan" "$shared/bench/memchrscan.c" || exit 1
 
-ris=$dir/ris-$count.ris
-wos=$dir/wos-$count.txt
-ovid=$dir/ovid-$count.txt
-if [ ! -s "$ris" ]; then
-  bash "$shared/bench/make-corpus.sh" "$count" "$dir/medline.txt" &&
-    "$convert" -q --from medline --to ris "$dir/medline.txt" - > "$ris" || exit 1
-fi
-if [ ! -s "$wos" ]; then
-  LC_ALL=C awk -v n="$count" '
-    /^PT / { inRecord = 1; record = "" }
-    inRecord { sub(/\r$/, ""); record = record $0 "\n" }
-    /^ER$/ { inRecord = 0; records[k++] = record }
-    END {
-      print "FN Clarivate Analytics Web of Science"; print "VR 1.0"
-      for (i = 0; i < n; i++) printf "%s\n", records[i % k]
-      print "EF"
-    }' "$shared/realdata/wos/"* > "$wos" || exit 1
-fi
-if [ ! -s "$ovid" ]; then
-  LC_ALL=C awk '
-    BEGIN { split("AU AU TI TI T2 JN PY YR VL VO IS IP AB AB KW KW DO DO AN UI SN IS LA LG AD IN", pairs, " ")
-            for (i = 1; i < 26; i += 2) tag[pairs[i]] = pairs[i + 1] }
-    { sub(/\r$/, "") }
-    /^TY  - / { n++; printf "<%d. >\nVN  - Ovid Technologies\nDB  - Embase\n", n; next }
-    /^SP  - / { start = substr($0, 7); next }
-    /^EP  - / { printf "PG  - %s-%s\n", start, substr($0, 7); next }
-    /^ER  - / { print ""; next }
-    substr($0, 5, 2) == "- " && (substr($0, 1, 2) in tag) { printf "%s  - %s\n", tag[substr($0, 1, 2)], substr($0, 7) }
-  ' "$ris" > "$ovid" || exit 1
-fi
-for f in "$ris" "$wos" "$ovid" "$dir/medline.txt"; do
-  [ -s "$f.x4" ] || cat "$f" "$f" "$f" "$f" > "$f.x4"
+make_corpora "$dir/refs-$count" "$count" "$convert" || exit 1
+ris=$dir/refs-$count/ris.ris
+wos=$dir/refs-$count/wos.txt
+ovid=$dir/refs-$count/ovid.txt
+medline=$dir/refs-$count/medline.txt
+for f in "$ris" "$wos" "$ovid" "$medline"; do
+  [ -s "$f.x4" ] || four_copies "$f" "$f.x4" || exit 1
 done
 
 one="taskset -c $core"
@@ -78,18 +53,18 @@ while [ $round -lt "$rounds" ]; do
   seconds wos-table-x4 "$convert" -q --from wos --to table "$wos.x4" -
   seconds scan-ovid "$scan" "$ovid.x4"
   seconds ovid-ris-x4 "$convert" -q --from ovid --to ris "$ovid.x4" -
-  seconds medline-ris-x4 "$convert" -q --from medline --to ris "$dir/medline.txt.x4" -
-  seconds scan-medline "$scan" "$dir/medline.txt.x4"
+  seconds medline-ris-x4 "$convert" -q --from medline --to ris "$medline.x4" -
+  seconds scan-medline "$scan" "$medline.x4"
   round=$((round + 1))
 done
 seconds ris-ris "$convert" -q --from ris --to ris "$ris" -
 seconds wos-table "$convert" -q --from wos --to table "$wos" -
 seconds ovid-ris "$convert" -q --from ovid --to ris "$ovid" -
-seconds medline-ris "$convert" -q --from medline --to ris "$dir/medline.txt" -
+seconds medline-ris "$convert" -q --from medline --to ris "$medline" -
 
 echo "core $core, $rounds rounds, median wall seconds over four copies of each corpus; MEDLINE for comparison"
 for row in "ris-ris $ris scan-ris" "wos-table $wos scan-wos" "ovid-ris $ovid scan-ovid" \
-  "medline-ris $dir/medline.txt scan-medline"; do
+  "medline-ris $medline scan-medline"; do
   set -- $row
   awk -v name="$1" -v mb="$(($(wc -c < "$2.x4") / 1000000))" -v t="$(median "$1-x4")" -v s="$(median "$3")" \
       -v kb="$(peak "$1")" -v kb4="$(peak "$1-x4")" \
