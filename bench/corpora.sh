@@ -68,7 +68,7 @@ make_corpora() {
     done &&
     ovid_corpus "$1/ris.ris" "$1/ovid.txt" &&
     wos_corpus "$2" "$1/wos.txt" &&
-    python3 "$here/cycle_endnote_xml.py" "$shared/realdata/endnote_xml/reflib_blue-light.xml" "$2" "$1/endnote.xml" &&
+    bash "$here/make_endnote_xml.sh" "$shared/realdata/endnote_xml/reflib_blue-light.xml" "$2" "$1/endnote.xml" &&
     python3 "$here/make_corpus.py" pubmed-xml "$1/pubmed.xml" "$2" &&
     python3 "$here/make_corpus.py" csv-keywords "$1/csv-keywords.txt" "$2" &&
     four_copies "$1/medline.txt" "$1/medline-x4.txt" || return 1
