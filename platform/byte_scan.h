@@ -1,12 +1,31 @@
 #pragma once
-// The first of two bytes in a buffer, in one pass: where a line ends at a LF
-// or at a CR, the two memchr calls it would take look at every byte twice.
-// Thirty-two bytes a step on processors with SSE2 (every x86-64), a byte
-// a step elsewhere.
+// Searches of a buffer for the bytes that matter, each in one pass: where a
+// line ends at a LF or at a CR, the two memchr calls it would take look at
+// every byte twice. Thirty-two bytes a step on processors with SSE2 (every
+// x86-64), a byte a step elsewhere.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+#if defined(__SSE2__)
+// The first byte in [p, end) that found (a mask of the sixteen bytes at a
+// place) marks, two blocks a step: one branch for 32 bytes. Null when none
+// is marked before the last 15 bytes or fewer, which p is moved to.
+template <typename Found>
+inline const unsigned char* firstMarked(const unsigned char*& p, const unsigned char* end, Found found) {
+  for (; end - p >= 32; p += 32)
+    if (unsigned mask = found(p) | found(p + 16) << 16) return p + __builtin_ctz(mask);
+  if (end - p >= 16) {
+    if (unsigned mask = found(p)) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+  return nullptr;
+}
+
+inline __m128i blockAt(const unsigned char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 #endif
 
 // The first byte in [from, end) that is a or b, or end.
@@ -17,21 +36,49 @@ inline const unsigned char* findEitherByte(const unsigned char* from, const unsi
   const __m128i wantA = _mm_set1_epi8(static_cast<char>(a));
   const __m128i wantB = _mm_set1_epi8(static_cast<char>(b));
   auto found = [&](const unsigned char* at) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    __m128i block = blockAt(at);
     return static_cast<unsigned>(
         _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wantA), _mm_cmpeq_epi8(block, wantB))));
   };
-  // Two blocks a step: one branch for 32 bytes.
-  for (; end - p >= 32; p += 32)
-    if (unsigned mask = found(p) | found(p + 16) << 16) return p + __builtin_ctz(mask);
-  if (end - p >= 16) {
-    if (unsigned mask = found(p)) return p + __builtin_ctz(mask);
-    p += 16;
-  }
+  if (const unsigned char* hit = firstMarked(p, end, found)) return hit;
 #endif
   for (; p < end; ++p)
     if (*p == a || *p == b) return p;
   return end;
+}
+
+// The first byte in [from, end) that ends a line or is a control character
+// a download's text does not keep: a byte below 0x20 but TAB, or end. Where
+// a line holds none, one pass finds its end and tells it clean.
+inline const unsigned char* findLineStop(const unsigned char* from, const unsigned char* end) {
+  const unsigned char* p = from;
+#if defined(__SSE2__)
+  const __m128i below = _mm_set1_epi8(0x1F);
+  const __m128i tab = _mm_set1_epi8('\t');
+  auto found = [&](const unsigned char* at) {
+    __m128i block = blockAt(at);
+    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, below), block);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(block, tab), control)));
+  };
+  if (const unsigned char* hit = firstMarked(p, end, found)) return hit;
+#endif
+  for (; p < end; ++p)
+    if (*p < 0x20 && *p != '\t') return p;
+  return end;
+}
+
+// The length of the run of ASCII bytes that text (length bytes) starts
+// with: thirty-two bytes a step with SSE2, eight elsewhere.
+inline size_t asciiLength(const unsigned char* text, size_t length) {
+  const unsigned char* p = text;
+  const unsigned char* end = text + length;
+#if defined(__SSE2__)
+  auto found = [](const unsigned char* at) { return static_cast<unsigned>(_mm_movemask_epi8(blockAt(at))); };
+  if (const unsigned char* hit = firstMarked(p, end, found)) return static_cast<size_t>(hit - text);
+#endif
+  for (uint64_t eight; end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080ull) == 0);) p += 8;
+  while (p < end && *p < 0x80) ++p;
+  return static_cast<size_t>(p - text);
 }
 
 // Copies the bytes of [from, end) that come before the first a or b to out
