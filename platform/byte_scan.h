@@ -47,32 +47,47 @@ inline const unsigned char* findEitherByte(const unsigned char* from, const unsi
   return end;
 }
 
-// The first byte in [from, end) that ends a line or is a control character
-// a download's text does not keep: a byte below 0x20 but TAB, or end. Where
-// a line holds none, one pass finds its end and tells it clean.
-inline const unsigned char* findLineStop(const unsigned char* from, const unsigned char* end) {
+// The first byte in [from, end) below 0x20 but TAB, and but LF and CR too
+// where the line ends pass; or end.
+inline const unsigned char* findBelowSpace(const unsigned char* from, const unsigned char* end, bool lineEndsPass) {
   const unsigned char* p = from;
 #if defined(__SSE2__)
   const __m128i below = _mm_set1_epi8(0x1F);
   const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
   auto found = [&](const unsigned char* at) {
     __m128i block = blockAt(at);
     __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, below), block);
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(_mm_cmpeq_epi8(block, tab), control)));
+    __m128i passing = _mm_cmpeq_epi8(block, tab);
+    if (lineEndsPass)
+      passing = _mm_or_si128(passing, _mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(passing, control)));
   };
   if (const unsigned char* hit = firstMarked(p, end, found)) return hit;
 #endif
   for (; p < end; ++p)
-    if (*p < 0x20 && *p != '\t') return p;
+    if (*p < 0x20 && *p != '\t' && !(lineEndsPass && (*p == '\n' || *p == '\r'))) return p;
   return end;
 }
 
+// The first byte in [from, end) that ends a line or is a control character
+// a download's text does not keep, or end. Where a line holds none, one
+// pass finds its end and tells it clean.
+inline const unsigned char* findLineStop(const unsigned char* from, const unsigned char* end) {
+  return findBelowSpace(from, end, false);
+}
+
 // The length of the run of ASCII bytes that text (length bytes) starts
-// with: thirty-two bytes a step with SSE2, eight elsewhere.
+// with: sixty-four bytes a step with SSE2, eight elsewhere.
 inline size_t asciiLength(const unsigned char* text, size_t length) {
   const unsigned char* p = text;
   const unsigned char* end = text + length;
 #if defined(__SSE2__)
+  for (; end - p >= 64; p += 64) {
+    __m128i any = _mm_or_si128(_mm_or_si128(blockAt(p), blockAt(p + 16)), _mm_or_si128(blockAt(p + 32), blockAt(p + 48)));
+    if (_mm_movemask_epi8(any)) break;
+  }
   auto found = [](const unsigned char* at) { return static_cast<unsigned>(_mm_movemask_epi8(blockAt(at))); };
   if (const unsigned char* hit = firstMarked(p, end, found)) return static_cast<size_t>(hit - text);
 #endif
@@ -131,32 +146,18 @@ inline const char* findBytes(const char* from, const char* end, const char* need
 // (a zero byte among them). Text fields never keep one.
 inline bool isDroppedControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
 
-// True when [from, end) holds such a character: sixteen bytes a step with SSE2.
+// True when [from, end) holds such a character.
 inline bool holdsControl(const unsigned char* from, const unsigned char* end) {
-  const unsigned char* p = from;
-#if defined(__SSE2__)
-  const __m128i below = _mm_set1_epi8(0x1F);
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  for (; end - p >= 16; p += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(block, below), block);
-    __m128i kept = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, tab), _mm_cmpeq_epi8(block, lf)),
-                                _mm_cmpeq_epi8(block, cr));
-    if (_mm_movemask_epi8(_mm_andnot_si128(kept, control))) return true;
-  }
-#endif
-  for (; p < end; ++p)
-    if (isDroppedControl(*p)) return true;
-  return false;
+  return findBelowSpace(from, end, true) != end;
 }
 
 // Takes those characters out of the length bytes of text, in place; the
-// new length is returned, length less what went.
+// new length is returned, length less what went. Nothing moves before the
+// first of them, which one pass finds.
 inline size_t dropControls(char* text, size_t length) {
-  size_t kept = 0;
-  for (size_t i = 0; i < length; ++i)
-    if (!isDroppedControl(static_cast<unsigned char>(text[i]))) text[kept++] = text[i];
+  auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  size_t kept = static_cast<size_t>(findBelowSpace(bytes, bytes + length, true) - bytes);
+  for (size_t i = kept; i < length; ++i)
+    if (!isDroppedControl(bytes[i])) text[kept++] = text[i];
   return kept;
 }
