@@ -329,9 +329,7 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
     unsigned char* start = buffer + readPos;
     size_t available = readEnd - readPos;
     size_t limit = available < room - kept ? available : room - kept;
-    void* found = std::memchr(start, static_cast<unsigned char>(delimiter), limit);
-    size_t span = found ? static_cast<size_t>(static_cast<unsigned char*>(found) - start) : limit;
-    if (void* cr = std::memchr(start, '\r', span)) span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
+    size_t span = static_cast<size_t>(findEitherByte(start, start + limit, static_cast<unsigned char>(delimiter), '\r') - start);
     std::memcpy(text + kept, start, span);
     kept += span;
     readPos += span;
