@@ -9,6 +9,7 @@
 #include "engine/run_stop.h"
 #include "formats/conversion.h"
 #include "formats/format_table.h"
+#include "formats/full_writers.h"
 #include "formats/item_rules.h"
 #include "formats/item_to_record.h"
 #include "platform/ending_signals.h"
@@ -110,10 +111,9 @@ void writeReference(RunState& run) {
   // text of today's formats (a table's cell, an XML element).
   conversion.textLineEnds = (appSettings.inputFormat == InputFormat::CommaDelimited || !input.fillsRecord) &&
                             (holdsLineEnd(conversion.record.text) || holdsLineEnd(conversion.item.text));
-  conversion.line.count = 0;
+  beginReferenceOutput(conversion);
   output.write(conversion);
-  // What the writer has not written out in pieces already.
-  outputStream.writeAsIs(conversion.line.data, conversion.line.count);
+  endReferenceOutput(conversion);
 }
 
 void collectKeys(RunState& run) {

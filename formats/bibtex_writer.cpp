@@ -65,7 +65,23 @@ bool blockMaySpecial(const char* block) {
   return any != 0;
 }
 
+// Whether text may hold a special byte, in whole blocks: one shorter than
+// a block is looked at zero-padded, and the last block of a longer one
+// overlaps the one before it.
+bool mayHoldSpecial(TextView text) {
+  if (text.length < texBlock) {
+    char block[texBlock] = {};
+    std::memcpy(block, text.text, text.length);
+    return blockMaySpecial(block);
+  }
+  for (size_t at = 0; at + texBlock <= text.length; at += texBlock)
+    if (blockMaySpecial(text.text + at)) return true;
+  return blockMaySpecial(text.text + text.length - texBlock);
+}
+
 void appendEscaped(Conversion& c, TextView text) {
+  // Nearly every text holds none: it goes in one copy.
+  if (!mayHoldSpecial(text)) return appendView(c, text);
   constexpr size_t block = texBlock;
   size_t run = 0;
   size_t i = 0;
@@ -220,7 +236,7 @@ void writeBibtexReference(Conversion& c) {
   makeKey(c);
   appendText(c, bibtexTypes[static_cast<int>(c.item.type)]);
   appendText(c, "{");
-  append(c.line, c.key.data, c.key.count);
+  appendOutput(c, c.key.data, c.key.count);
   appendText(c, ",\r\n");
   namesField(c, "author", AuthorField);
   namesField(c, "editor", EditorField);

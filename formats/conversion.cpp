@@ -5,7 +5,7 @@
 void conversionStart(Conversion& conversion, bool fullOutput) {
   fullRecordClear(conversion.record);
   itemStart(conversion.item, conversion.record);
-  conversion.line.count = 0;
+  conversion.outputStart = conversion.outputAt = conversion.outputEnd = nullptr;
   conversion.textLineEnds = false;
   clearBibtexKeys(conversion.keys);
   conversion.key.count = 0;
@@ -20,14 +20,13 @@ void conversionStart(Conversion& conversion, bool fullOutput) {
 
 bool conversionOutOfMemory(const Conversion& c) {
   return c.outOfMemory || c.record.text.failed || c.record.entries.failed || c.item.text.failed ||
-         c.item.values.failed || c.item.sorted.failed || c.line.failed || c.key.failed || c.keys.pool.failed ||
+         c.item.values.failed || c.item.sorted.failed || c.key.failed || c.keys.pool.failed ||
          c.keys.slots.failed || inputStream.lineLost();
 }
 
 void conversionRelease(Conversion& conversion) {
   fullRecordRelease(conversion.record);
   itemRelease(conversion.item);
-  release(conversion.line);
   clearBibtexKeys(conversion.keys);
   release(conversion.key);
 }

@@ -13,8 +13,12 @@
 struct Conversion {
   FullRecord record;
   FullItem item;
-  // A whole reference of a full output, its line ends CR LF already.
-  ByteBuffer line;
+  // The reference of a full output under way goes straight into the
+  // output stream's free room: written from outputStart to outputAt, room
+  // up to outputEnd.
+  char* outputStart;
+  char* outputAt;
+  char* outputEnd;
   // The reference's texts hold a line end (a quoted comma-delimited field
   // may): each is then stored as CR LF, like the writers' own.
   bool textLineEnds;

@@ -1,21 +1,40 @@
 #pragma once
-// The writers of the three full outputs. Each builds a reference in the
-// conversion's line from its item, line ends CR LF already, and the engine
-// writes what is left of it at its end. A long one goes out in pieces of
-// about a megabyte as it is built, so that a reference of a gigabyte is not
-// held a second time to be written.
+// The writers of the three full outputs. Each builds a reference from its
+// item straight into the output stream's buffer, line ends CR LF already:
+// the engine begins and ends it, and a full buffer goes out as it fills, so
+// that a reference of a gigabyte is never held a second time to be written.
+#include <cstring>
+
 #include "formats/conversion.h"
 
 constexpr char lineEnd[] = "\r\n";
 
-// Adds text to the reference's output: what the line holds is written out
-// first once it would pass the piece size, and a text longer than a piece
-// goes out directly.
-void appendOutput(Conversion& conversion, const char* text, size_t length);
-// A text of the item, through appendOutput; its line ends stored as CR LF
-// when the conversion's texts hold any.
-void appendView(Conversion& conversion, TextView view);
-inline void appendText(Conversion& conversion, const char* text) { appendText(conversion.line, text); }
+// The reference's output: begun in the stream's free room, ended by taking
+// what was built there as written.
+void beginReferenceOutput(Conversion& conversion);
+void endReferenceOutput(Conversion& conversion);
+// What does not fit the room: the room is ended, the buffer written out,
+// and the rest goes into the next room.
+void appendPastRoom(Conversion& conversion, const char* text, size_t length);
+// A text of the item with its line ends stored as CR LF.
+void appendWithLineEnds(Conversion& conversion, TextView view);
+
+// Adds text to the reference's output.
+inline void appendOutput(Conversion& conversion, const char* text, size_t length) {
+  if (length > static_cast<size_t>(conversion.outputEnd - conversion.outputAt))
+    return appendPastRoom(conversion, text, length);
+  std::memcpy(conversion.outputAt, text, length);
+  conversion.outputAt += length;
+}
+// A text of the item; its line ends stored as CR LF when the conversion's
+// texts hold any.
+inline void appendView(Conversion& conversion, TextView view) {
+  if (conversion.textLineEnds) return appendWithLineEnds(conversion, view);
+  appendOutput(conversion, view.text, view.length);
+}
+inline void appendText(Conversion& conversion, const char* text) {
+  appendOutput(conversion, text, std::strlen(text));
+}
 constexpr char pubmedAddress[] = "https://pubmed.ncbi.nlm.nih.gov/";
 // pubmedAddress, the PMID and "/"; nothing without a PMID.
 void appendPubmedUrl(Conversion& conversion);

@@ -83,6 +83,7 @@ namespace {
 void skipNumberMarks(const char*& text, size_t& length, const char* const* kinds) {
   while (length > 0 && (isBlank(static_cast<unsigned char>(*text)) || *text == '-')) ++text, --length;
   for (; *kinds; ++kinds) {
+    if (length == 0 || *text != **kinds) continue;
     size_t kindLength = std::strlen(*kinds);
     if (length >= kindLength && std::memcmp(text, *kinds, kindLength) == 0) {
       text += kindLength;

@@ -1,22 +1,14 @@
 #include "formats/line_tags.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "platform/byte_scan.h"
 #include "record/char_class.h"
+#include "record/record.h"
 
 namespace {
-bool isCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-
 bool holds(const char* text, size_t length, const char* word) {
   return findBytes(text, text + length, word, std::strlen(word)) != nullptr;
-}
-
-void keep(char* into, const char* text, size_t length) {
-  if (length >= databaseTextSize) length = databaseTextSize - 1;
-  std::memcpy(into, text, length);
-  into[length] = '\0';
 }
 
 const char* const markNames[] = {"", "Scopus", "Web of Science", "Lens", "Ovid"};
@@ -46,7 +38,7 @@ const char* ovidLabelTag(const char* line, size_t length) {
   return nullptr;
 }
 
-bool findDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag) {
+bool findAnyDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag) {
   size_t start = leadingBlank && length > 0 && line[0] == ' ' ? 1 : 0;
   size_t end = start;
   while (end < length && end - start < maxTagLength &&
@@ -68,26 +60,19 @@ void clearDatabaseClues(DatabaseClues& clues) {
   clues.mark = DatabaseMark::None;
 }
 
-void noteRisClue(DatabaseClues& clues, const char* tag, const char* text, size_t length) {
-  switch (tagPair(tag)) {
-    case tagPair("DB"):
-      return keep(clues.db, text, length);
-    case tagPair("DP"):
-      return keep(clues.dp, text, length);
-    case tagPair("UR"):
-      if (holds(text, length, "scopus.com")) clues.mark = DatabaseMark::Scopus;
-      if (holds(text, length, "lens.org/")) clues.mark = DatabaseMark::Lens;
-      return;
-    // Web of Science notes its citation counts and names the edition (WE).
-    case tagPair("N1"):
-      if (holds(text, length, "Web of Science")) clues.mark = DatabaseMark::WebOfScience;
-      return;
-    case tagPair("WE"):
-      clues.mark = DatabaseMark::WebOfScience;
-      return;
-    default:
-      return;
-  }
+void keepDatabaseText(char* into, const char* text, size_t length) {
+  if (length >= databaseTextSize) length = databaseTextSize - 1;
+  std::memcpy(into, text, length);
+  into[length] = '\0';
+}
+
+void noteRisLink(DatabaseClues& clues, const char* text, size_t length) {
+  if (holds(text, length, "scopus.com")) clues.mark = DatabaseMark::Scopus;
+  if (holds(text, length, "lens.org/")) clues.mark = DatabaseMark::Lens;
+}
+
+void noteRisNote(DatabaseClues& clues, const char* text, size_t length) {
+  if (holds(text, length, "Web of Science")) clues.mark = DatabaseMark::WebOfScience;
 }
 
 void noteRisGapLine(DatabaseClues& clues, const char* line, size_t length) {
@@ -98,7 +83,7 @@ void noteRisGapLine(DatabaseClues& clues, const char* line, size_t length) {
     const void* range = std::memchr(name, '<', static_cast<size_t>(line + length - name));
     size_t nameLength = range ? static_cast<size_t>(static_cast<const char*>(range) - name) : line + length - name;
     while (nameLength > 0 && name[nameLength - 1] == ' ') --nameLength;
-    keep(clues.db, name, nameLength);
+    keepDatabaseText(clues.db, name, nameLength);
     clues.mark = DatabaseMark::Ovid;
     return;
   }
@@ -111,10 +96,15 @@ void noteRisGapLine(DatabaseClues& clues, const char* line, size_t length) {
 void nameDatabase(const DatabaseClues& clues, char* name, size_t size) {
   // The provider: DP, or Ovid where its marks are the only ones.
   const char* provider = clues.dp[0] ? clues.dp : clues.mark == DatabaseMark::Ovid ? "Ovid" : "";
-  if (clues.db[0] && provider[0] && std::strcmp(clues.db, provider) != 0)
-    std::snprintf(name, size, "%s via %s", clues.db, provider);
-  else if (clues.db[0] || provider[0])
-    std::snprintf(name, size, "%s", clues.db[0] ? clues.db : provider);
-  else
-    std::snprintf(name, size, "%s", markNames[static_cast<int>(clues.mark)]);
+  int length = 0;
+  int limit = static_cast<int>(size) - 1;
+  name[0] = '\0';
+  if (clues.db[0] && provider[0] && std::strcmp(clues.db, provider) != 0) {
+    copyBoundedAt(name, length, limit, clues.db, nullptr);
+    copyBoundedAt(name, length, limit, " via ", nullptr);
+    copyBoundedAt(name, length, limit, provider, nullptr);
+    return;
+  }
+  const char* only = clues.db[0] ? clues.db : provider[0] ? provider : markNames[static_cast<int>(clues.mark)];
+  copyBoundedAt(name, length, limit, only, nullptr);
 }

@@ -3,6 +3,9 @@
 // "ER  -") and Ovid's display ("AU  - ", " AU - "), and the names of the
 // databases that wrote them, told from the lines they leave in a download.
 #include <cstddef>
+#include <cstring>
+
+#include "record/char_class.h"
 
 struct LineTag {
   size_t tagStart;
@@ -13,7 +16,20 @@ struct LineTag {
 // A tag of two to maxTagLength capital letters or digits, a letter first,
 // in the first column (or the second, after one blank, when leadingBlank),
 // then one or two blanks, a dash, and a blank or the line's end.
-bool findDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag);
+bool findAnyDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag);
+// The same, the shape of nearly every line ("AU  - text") told from its
+// first six bytes.
+inline bool isCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
+inline bool findDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag) {
+  if (length >= 6 && std::memcmp(line + 2, "  - ", 4) == 0 && isCapital(static_cast<unsigned char>(line[0])) &&
+      (isCapital(static_cast<unsigned char>(line[1])) || isDigit(static_cast<unsigned char>(line[1])))) {
+    size_t text = 6;
+    while (text < length && line[text] == ' ') ++text;
+    tag = {0, 2, text};
+    return true;
+  }
+  return findAnyDashTag(line, length, maxTagLength, leadingBlank, tag);
+}
 // Once a line: compared in place, without measuring name. A tag's
 // characters are never zero, so a shorter name differs at its end.
 inline bool isTag(const char* line, const LineTag& tag, const char* name) {
@@ -42,8 +58,31 @@ struct DatabaseClues {
   DatabaseMark mark;
 };
 void clearDatabaseClues(DatabaseClues& clues);
-// One RIS line: its two-character tag and its text.
-void noteRisClue(DatabaseClues& clues, const char* tag, const char* text, size_t length);
+// The texts of DB and DP, cut to fit.
+void keepDatabaseText(char* into, const char* text, size_t length);
+// UR: a link into Scopus or Lens.
+void noteRisLink(DatabaseClues& clues, const char* text, size_t length);
+// N1: Web of Science notes its citation counts.
+void noteRisNote(DatabaseClues& clues, const char* text, size_t length);
+// One RIS line: its two-character tag and its text. Few tags tell
+// anything: the others cost a switch in the reader's loop.
+inline void noteRisClue(DatabaseClues& clues, const char* tag, const char* text, size_t length) {
+  switch (tagPair(tag)) {
+    case tagPair("DB"):
+      return keepDatabaseText(clues.db, text, length);
+    case tagPair("DP"):
+      return keepDatabaseText(clues.dp, text, length);
+    case tagPair("UR"):
+      return noteRisLink(clues, text, length);
+    case tagPair("N1"):
+      return noteRisNote(clues, text, length);
+    case tagPair("WE"):  // Web of Science names its edition
+      clues.mark = DatabaseMark::WebOfScience;
+      return;
+    default:
+      return;
+  }
+}
 // A line outside the records: Ovid's "Link to the Ovid Full Text" and counters "1.".
 void noteRisGapLine(DatabaseClues& clues, const char* line, size_t length);
 // "psyh via EBSCOhost", "Scopus", "NLM"; "" when the clues name none.

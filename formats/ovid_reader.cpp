@@ -15,8 +15,6 @@
 #include "record/full_record.h"
 
 namespace {
-bool isCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-
 // "Smith, John [Inventor]": the role goes; "Zhang, Weijia, 1,2,+": the
 // affiliation marks go.
 size_t nameLength(const char* text, size_t length) {
@@ -170,16 +168,15 @@ bool endRecord(Conversion& conversion, OvidState& state, bool atEnd) {
 }
 
 // The database line names the record's database; MEDLINE's UI is its PMID.
-void addEntry(Conversion& conversion, OvidState& state, const char* tag, size_t tagLength, const char* text,
-              size_t length) {
-  bool twoLetters = tagLength == 2;
-  if (twoLetters && std::memcmp(tag, "DB", 2) == 0) {
-    size_t kept = length < databaseTextSize ? length : databaseTextSize - 1;
-    std::memcpy(state.database, text, kept);
-    state.database[kept] = '\0';
+// Once a line: inline.
+inline void addEntry(Conversion& conversion, OvidState& state, const char* tag, size_t tagLength,
+                     const char* text, size_t length) {
+  unsigned pair = tagLength == 2 ? tagPair(tag) : 0;
+  if (pair == tagPair("DB")) {
+    keepDatabaseText(state.database, text, length);
     state.medline = findBytes(text, text + length, "MEDLINE", 7) != nullptr;
   }
-  if (twoLetters && state.medline && std::memcmp(tag, "UI", 2) == 0) tag = "PM";
+  if (pair == tagPair("UI") && state.medline) tag = "PM";
   fullRecordEntry(conversion.record, tag, tagLength, text, length);
 }
 
@@ -198,36 +195,38 @@ void readOvid(Conversion& conversion) {
   const char* line;
   size_t length;
   while (nextTodayLine(line, length)) {
+    LineTag tag;
+    if (findDashTag(line, length, 4, true, tag)) {
+      state.label = nullptr;
+      const char* name = line + tag.tagStart;
+      bool version = tag.tagLength == 2 && tagPair(name) == tagPair("VN");
+      if (state.inRecord && version && state.versionSeen && !endRecord(conversion, state, false)) return;
+      if (!state.inRecord) startRecord(conversion, state);
+      state.versionSeen |= version;
+      addEntry(conversion, state, name, tag.tagLength, line + tag.textStart, length - tag.textStart);
+      continue;
+    }
+    // A line without a tag: a record's number, a label, a label's value, or
+    // the tagged line before goes on.
     if (isRecordNumber(line, length)) {
       if (state.inRecord && !endRecord(conversion, state, false)) return;
       startRecord(conversion, state);
       continue;
     }
-    LineTag tag;
-    bool tagged = findDashTag(line, length, 4, true, tag);
-    if (!tagged && state.inRecord && length > 0 && line[0] != ' ') {
+    if (state.inRecord && length > 0 && line[0] != ' ') {
       if (const char* label = ovidLabelTag(line, length)) {
         state.label = label;
         continue;
       }
     }
-    if (!tagged && state.label) {
+    if (state.label) {
       // Under a label each indented line is one value.
       size_t start = 0;
       while (start < length && line[start] == ' ') ++start;
       if (start < length) addEntry(conversion, state, state.label, std::strlen(state.label), line + start, length - start);
       continue;
     }
-    if (!tagged) {
-      if (state.inRecord) fullRecordContinuation(conversion.record, line, length);
-      continue;
-    }
-    state.label = nullptr;
-    bool version = isTag(line, tag, "VN");
-    if (state.inRecord && version && state.versionSeen && !endRecord(conversion, state, false)) return;
-    if (!state.inRecord) startRecord(conversion, state);
-    state.versionSeen |= version;
-    addEntry(conversion, state, line + tag.tagStart, tag.tagLength, line + tag.textStart, length - tag.textStart);
+    if (state.inRecord) fullRecordContinuation(conversion.record, line, length);
   }
   if (state.inRecord) endRecord(conversion, state, true);
 }

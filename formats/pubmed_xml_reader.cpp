@@ -2,8 +2,10 @@
 // PubmedBookArticle becomes the entries its MEDLINE download holds, under
 // the MEDLINE tags ("FAU", "DP", "MH", "AID"...), so that the MEDLINE rules
 // make the same item of the same paper.
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "formats/readers.h"
 #include "formats/xml_input.h"
@@ -185,6 +187,17 @@ constexpr Leaf leaves[] = {
     {Affiliation, AffiliationInfo, "AD"},
 };
 
+// Each element's first leaf (those of one element stand together), so that
+// a closing element looks at its own leaves only; -1 for none.
+struct FirstLeaves {
+  int8_t of[elementCount] = {};
+  constexpr FirstLeaves() {
+    for (int8_t& first : of) first = -1;
+    for (size_t i = std::size(leaves); i-- > 0;) of[leaves[i].element] = static_cast<int8_t>(i);
+  }
+};
+constexpr FirstLeaves firstLeaves;
+
 void openElement(XmlInput& input, int element, const char*, const char** attributes) {
   PubmedReader& reader = readerOf(input);
   if (isArticle(element)) {
@@ -324,9 +337,10 @@ size_t closeElement(XmlInput& input, int element, const char*, char* text, size_
     reader.partLength[element - firstPart] = kept ? squeezed.length : 0;
     return 0;
   }
-  for (const Leaf& leaf : leaves)
-    if (element == leaf.element && (leaf.parent == noElement || parent == leaf.parent)) {
-      if (squeezed.length > 0) entry(input, leaf.tag, squeezed.text, squeezed.length);
+  constexpr int leafCount = static_cast<int>(std::size(leaves));
+  for (int i = element >= 0 ? firstLeaves.of[element] : -1; i >= 0 && i < leafCount && leaves[i].element == element; ++i)
+    if (leaves[i].parent == noElement || parent == leaves[i].parent) {
+      if (squeezed.length > 0) entry(input, leaves[i].tag, squeezed.text, squeezed.length);
       return 0;
     }
   // Markup inside a text (<i>, <sup>) leaves its text to it.

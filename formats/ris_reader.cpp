@@ -111,8 +111,10 @@ void readRis(Conversion& conversion) {
     }
     const char* text = line + tag.textStart;
     size_t textLength = length - tag.textStart;
-    bool type = isTag(line, tag, "TY");
-    if (isTag(line, tag, "ER")) {
+    // RIS's tags are two characters in the first column.
+    unsigned pair = tagPair(line);
+    bool type = pair == tagPair("TY");
+    if (pair == tagPair("ER")) {
       if (state.inRecord && !endRecord(conversion, state, false)) return;
       continue;
     }
@@ -121,7 +123,7 @@ void readRis(Conversion& conversion) {
     if (!state.inRecord) startRecord(conversion, state);
     if (type) state.chapter = textLength >= 4 && std::memcmp(text, "CHAP", 4) == 0;
     noteRisClue(state.record, line, text, textLength);
-    const char* entryTag = state.chapter && isTag(line, tag, "T2") ? "BT" : line;
+    const char* entryTag = state.chapter && pair == tagPair("T2") ? "BT" : line;
     fullRecordEntry(conversion.record, entryTag, 2, text, textLength);
   }
   if (state.inRecord) endRecord(conversion, state, true);

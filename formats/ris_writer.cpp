@@ -6,9 +6,10 @@ namespace {
 // TY by the item's type, in ItemType order.
 const char* const risTypes[] = {"JOUR", "BOOK", "CHAP", "GEN", "THES", "RPRT"};
 
+// Every tag has two characters.
 void risStart(Conversion& c, const char* tag) {
-  appendText(c, tag);
-  appendText(c, "  - ");
+  const char start[] = {tag[0], tag[1], ' ', ' ', '-', ' '};
+  appendOutput(c, start, sizeof start);
 }
 
 void risLine(Conversion& c, const char* tag, TextView value) {

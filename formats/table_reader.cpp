@@ -25,41 +25,73 @@ struct Column {
   uint32_t nameLength;
 };
 
+// A cell: where it stands in the line at hand, or, made of more than one
+// piece (quotes doubled inside, a line end inside), in held from start.
+struct Cell {
+  const char* text;  // null: in held
+  uint32_t start;
+  uint32_t length;
+};
+
 struct TableRows {
   char delimiter = ',';
   bool quoted = false;  // a quoted cell goes on in the next line
-  ByteBuffer cells;     // the row's cell texts, one after the other
-  FlatArray<uint32_t> ends;
+  ByteBuffer held;
+  FlatArray<Cell> cells;
   ByteBuffer names;
   FlatArray<Column> columns;
   ByteBuffer note;
 };
 
-void appendBytes(ByteBuffer& buffer, const char* from, const char* to) {
-  if (to > from) append(buffer, from, static_cast<size_t>(to - from));
+// A new cell; one of a row that runs over lines is held from the start,
+// as its lines go one by one.
+void startCell(TableRows& rows, bool hold) {
+  push(rows.cells, Cell{hold ? nullptr : "", static_cast<uint32_t>(rows.held.count), 0});
+}
+
+// A piece of the cell under way: the first stays in the line, unless the
+// row is held; a second holds the cell.
+inline void addPiece(TableRows& rows, const char* from, size_t length) {
+  if (length == 0 || rows.cells.count == 0) return;
+  Cell& cell = rows.cells.data[rows.cells.count - 1];
+  if (cell.text && cell.length == 0) {
+    cell.text = from;
+    cell.length = static_cast<uint32_t>(length);
+    return;
+  }
+  if (cell.text) {
+    cell.start = static_cast<uint32_t>(rows.held.count);
+    append(rows.held, cell.text, cell.length);
+    cell.text = nullptr;
+  }
+  append(rows.held, from, length);
+  cell.length += static_cast<uint32_t>(length);
 }
 
 // Adds a line's cells to the row; false while a quoted cell goes on into
 // the next line, whose line end it holds.
-bool addLine(TableRows& rows, const char* text, size_t length) {
+bool addLine(TableRows& rows, const char* text, size_t length, bool hold) {
   const char* at = text;
   const char* end = text + length;
   for (;;) {
-    if (!rows.quoted && at < end && *at == '"') {
-      rows.quoted = true;
-      ++at;
+    if (!rows.quoted) {
+      startCell(rows, hold);
+      if (at < end && *at == '"') {
+        rows.quoted = true;
+        ++at;
+      }
     }
     while (rows.quoted) {
       const char* quote = static_cast<const char*>(std::memchr(at, '"', static_cast<size_t>(end - at)));
       if (!quote) {
-        appendBytes(rows.cells, at, end);
-        append(rows.cells, "\n", 1);
+        addPiece(rows, at, static_cast<size_t>(end - at));
+        addPiece(rows, "\n", 1);
         return false;
       }
-      appendBytes(rows.cells, at, quote);
+      addPiece(rows, at, static_cast<size_t>(quote - at));
       at = quote + 1;
       if (at < end && *at == '"') {
-        append(rows.cells, "\"", 1);
+        addPiece(rows, at, 1);
         ++at;
       } else {
         rows.quoted = false;
@@ -67,38 +99,41 @@ bool addLine(TableRows& rows, const char* text, size_t length) {
     }
     const char* stop = static_cast<const char*>(std::memchr(at, rows.delimiter, static_cast<size_t>(end - at)));
     if (!stop) stop = end;
-    appendBytes(rows.cells, at, stop);
-    push(rows.ends, static_cast<uint32_t>(rows.cells.count));
+    addPiece(rows, at, static_cast<size_t>(stop - at));
     if (stop == end) return true;
     at = stop + 1;
   }
 }
 
 void startRow(TableRows& rows) {
+  rows.held.count = 0;
   rows.cells.count = 0;
-  rows.ends.count = 0;
+  rows.quoted = false;
 }
 
 TextView cellText(const TableRows& rows, size_t cell) {
-  uint32_t start = cell ? rows.ends.data[cell - 1] : 0;
-  return {rows.cells.data + start, rows.ends.data[cell] - start};
+  const Cell& at = rows.cells.data[cell];
+  return {at.text ? at.text : rows.held.data + at.start, at.length};
 }
 
 bool rowIsBlank(const TableRows& rows) {
-  for (size_t i = 0; i < rows.cells.count; ++i)
-    if (!isBlank(static_cast<unsigned char>(rows.cells.data[i]))) return false;
+  for (size_t i = 0; i < rows.cells.count; ++i) {
+    TextView cell = cellText(rows, i);
+    for (size_t k = 0; k < cell.length; ++k)
+      if (!isBlank(static_cast<unsigned char>(cell.text[k]))) return false;
+  }
   return true;
 }
 
 void readHeader(TableRows& rows, const TableDatabase& database) {
-  for (size_t i = 0; i < rows.ends.count; ++i) {
+  for (size_t i = 0; i < rows.cells.count; ++i) {
     TextView name = cellText(rows, i);
     Column column{{}, 0, static_cast<uint32_t>(rows.names.count), static_cast<uint32_t>(name.length)};
     if (const char* tag = tableColumnTag(database, name.text, name.length)) {
       column.tagLength = static_cast<uint32_t>(std::strlen(tag));
       std::memcpy(column.tag, tag, column.tagLength);
     }
-    appendBytes(rows.names, name.text, name.text + name.length);
+    append(rows.names, name.text, name.length);
     push(rows.columns, column);
   }
 }
@@ -107,7 +142,7 @@ void readHeader(TableRows& rows, const TableDatabase& database) {
 // export's trailing delimiter) are dropped.
 void keepRow(Conversion& conversion, TableRows& rows, const TableDatabase& database) {
   fullRecordClear(conversion.record);
-  for (size_t i = 0; i < rows.ends.count && i < rows.columns.count; ++i) {
+  for (size_t i = 0; i < rows.cells.count && i < rows.columns.count; ++i) {
     TextView cell = cellText(rows, i);
     const Column& column = rows.columns.data[i];
     // R's tables write NA where a value is missing.
@@ -126,8 +161,8 @@ void keepRow(Conversion& conversion, TableRows& rows, const TableDatabase& datab
 }
 
 void release(TableRows& rows) {
+  release(rows.held);
   release(rows.cells);
-  release(rows.ends);
   release(rows.names);
   release(rows.columns);
   release(rows.note);
@@ -311,7 +346,13 @@ void readTable(Conversion& conversion) {
         database = &tableDatabase(text, length, rows.delimiter);
       }
     }
-    rowOpen = !addLine(rows, text, length);
+    bool hold = rowOpen;
+    rowOpen = !addLine(rows, text, length, hold);
+    // A row that runs over lines holds its cells: its first line goes again.
+    if (rowOpen && !hold) {
+      startRow(rows);
+      addLine(rows, text, length, true);
+    }
     if (rowOpen || rowIsBlank(rows)) continue;
     if (rows.columns.count == 0) {
       readHeader(rows, *database);
@@ -323,8 +364,8 @@ void readTable(Conversion& conversion) {
   }
   // A quoted cell the input ends inside ends there.
   if (rowOpen && rows.columns.count && streamGood(outputStream)) {
-    if (rows.cells.count) --rows.cells.count;  // the line end the input did not bring
-    push(rows.ends, static_cast<uint32_t>(rows.cells.count));
+    // The line end the input did not bring.
+    if (rows.cells.count && rows.cells.data[rows.cells.count - 1].length) --rows.cells.data[rows.cells.count - 1].length;
     cutReportLine = rowLine;
     keepRow(conversion, rows, *database);
     conversion.deliver(conversion, true);

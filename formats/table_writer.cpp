@@ -17,6 +17,12 @@ constexpr char sourceHeader[] = ",Input File,Input Record";
 bool holds(TextView text, char c) { return std::memchr(text.text, c, text.length) != nullptr; }
 
 bool needsQuotes(TextView text) {
+  // A short text costs less looked at byte by byte than in four passes.
+  if (text.length <= 16) {
+    for (size_t i = 0; i < text.length; ++i)
+      if (text.text[i] == ',' || text.text[i] == '"' || text.text[i] == '\n' || text.text[i] == '\r') return true;
+    return false;
+  }
   return holds(text, ',') || holds(text, '"') || holds(text, '\n') || holds(text, '\r');
 }
 
@@ -34,11 +40,12 @@ void appendPart(Conversion& c, TextView text, bool quoted) {
   appendView(c, {run, static_cast<size_t>(end - run)});
 }
 
-void openCell(Conversion& c, bool quoted) {
+// Each cell but the first follows a comma.
+void openCell(Conversion& c, bool quoted) { appendText(c, quoted ? ",\"" : ","); }
+
+void closeCell(Conversion& c, bool quoted) {
   if (quoted) appendText(c, "\"");
 }
-
-void closeCell(Conversion& c, bool quoted) { appendText(c, quoted ? "\"," : ","); }
 
 void cell(Conversion& c, TextView text) {
   bool quoted = needsQuotes(text);
@@ -107,8 +114,8 @@ void writeTableHeader(Conversion& c) {
 }
 
 void writeTableRow(Conversion& c) {
-  const char* type = tableTypes[static_cast<int>(c.item.type)];
-  cell(c, {type, std::strlen(type)});
+  // No type's name needs quotes.
+  appendText(c, tableTypes[static_cast<int>(c.item.type)]);
   joinedCell(c, AuthorField);
   joinedCell(c, TitleField, " ");
   firstCell(c, c.item.type == ItemType::Chapter ? BookTitleField : JournalField);
@@ -143,12 +150,9 @@ void writeTableRow(Conversion& c) {
   firstCell(c, PublisherField);
   joinedCell(c, IsbnField);
   joinedCell(c, SourceField, " ");
-  if (c.line.count > 0 && c.line.data[c.line.count - 1] == ',') --c.line.count;  // the last cell's comma
   if (c.sources) {
-    appendText(c, ",");
     firstCell(c, SourceFileField);
     firstCell(c, SourcePositionField);
-    --c.line.count;  // the last cell's comma
   }
   appendText(c, lineEnd);
 }

@@ -51,6 +51,7 @@ constexpr Named namedLetters[] = {
 // What a run of plain text stops at: a command, a group's brace, a math
 // shift, a tie, a control character (tab, line end). A blank is plain but
 // where a blank follows it.
+#if !defined(__SSE2__)
 bool isSpecial(char c) {
   unsigned char u = static_cast<unsigned char>(c);
   return u == '\\' || u == '{' || u == '}' || u == '$' || u == '~' || u < ' ';
@@ -59,25 +60,36 @@ bool isSpecial(char c) {
 bool isPlain(const char* text, size_t at, size_t length) {
   return text[at] == ' ' ? at + 1 == length || text[at + 1] != ' ' : !isSpecial(text[at]);
 }
+#endif
 
 // How many bytes from text on are plain: a blank is, but where another
-// follows it. Sixteen bytes a step on processors with SSE2.
+// follows it. Sixteen bytes a step on processors with SSE2; the last
+// step's bytes are looked at in a copy whose zero bytes stop the run at
+// the text's end (a blank there is plain: no blank follows it).
 size_t plainLength(const char* text, size_t length) {
   size_t at = 0;
 #if defined(__SSE2__)
   auto is = [](__m128i block, char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
   const __m128i control = _mm_set1_epi8(0x1F);
-  for (; at + 17 <= length; at += 16) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1));
+  auto specials = [&](const char* bytes) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
     __m128i special = _mm_or_si128(_mm_or_si128(is(block, '\\'), is(block, '{')), _mm_or_si128(is(block, '}'), is(block, '$')));
     special = _mm_or_si128(special, _mm_or_si128(is(block, '~'), _mm_cmpeq_epi8(_mm_max_epu8(block, control), control)));
     special = _mm_or_si128(special, _mm_and_si128(is(block, ' '), is(next, ' ')));
-    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special))) return at + __builtin_ctz(mask);
-  }
-#endif
+    return static_cast<unsigned>(_mm_movemask_epi8(special));
+  };
+  for (; at + 17 <= length; at += 16)
+    if (unsigned mask = specials(text + at)) return at + __builtin_ctz(mask);
+  char last[33] = {};
+  std::memcpy(last, text + at, length - at);
+  unsigned mask = specials(last);
+  size_t run = mask ? __builtin_ctz(mask) : 16;
+  return at + (run < length - at ? run : length - at);
+#else
   while (at < length && isPlain(text, at, length)) ++at;
   return at;
+#endif
 }
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "formats/item_rules.h"
-#include "platform/text_stream.h"
 #include "record/cut_report.h"
 #include "record/full_record.h"
 
@@ -28,15 +27,6 @@ bool holdsTag(const FullRecord& record, const char* const* tags) {
   return false;
 }
 }  // namespace
-
-bool nextTodayLine(const char*& line, size_t& length) {
-  if (!inputStream.nextLine(line, length)) return false;
-  ++cutReportLine;
-  noteControlsDropped(inputStream.takeDroppedControls());
-  length = inputStream.textLength(line, length);
-  while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
-  return true;
-}
 
 bool endTodayRecord(Conversion& conversion, const RecordTags& tags, const char* database, bool atEnd) {
   FullRecord& record = conversion.record;

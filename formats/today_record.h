@@ -3,6 +3,8 @@
 // them: a record with no title and no identifier is no reference and is
 // skipped; any other gets its database and goes to the run.
 #include "formats/conversion.h"
+#include "platform/text_stream.h"
+#include "record/cut_report.h"
 
 struct RecordTags {
   const char* const* titles;       // tags of a title, ending with null; eight at most
@@ -14,7 +16,17 @@ constexpr char databaseTag[] = "DBNAME";
 
 // The next line of the input for today's readers, counted for the report
 // of cuts, up to a zero byte, its trailing blanks dropped; false at the end.
-bool nextTodayLine(const char*& line, size_t& length);
+// Once a line of every reader: inline, and the blanks looked for only
+// where the line ends in one.
+inline bool nextTodayLine(const char*& line, size_t& length) {
+  if (!inputStream.nextLine(line, length)) return false;
+  ++cutReportLine;
+  if (size_t dropped = inputStream.takeDroppedControls()) noteControlsDropped(dropped);
+  length = inputStream.textLength(line, length);
+  if (length > 0 && static_cast<unsigned char>(line[length - 1]) <= ' ')
+    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+  return true;
+}
 
 // Counts the record and ends it: false when the run is to stop. database:
 // the name the download gives, "" for none (the input file's name then).

@@ -96,6 +96,12 @@ bool isWosTag(const char* line, size_t length) {
   return length >= 2 && line[0] >= 'A' && line[0] <= 'Z' && tagCharacter(static_cast<unsigned char>(line[1])) &&
          (length == 2 || line[2] == ' ');
 }
+
+// The record's date goes in last; false when the run is to stop.
+bool endRecord(Conversion& conversion, WosDate& date, bool atEnd) {
+  date.add(conversion.record);
+  return endTodayRecord(conversion, recordTags, "Web of Science", atEnd);
+}
 }  // namespace
 
 extern constinit const ItemRules wosRules = makeItemRules(mappings);
@@ -118,25 +124,33 @@ void readWebOfScience(Conversion& conversion) {
     }
     if (!isWosTag(line, length)) continue;
     unsigned tag = tagPair(line);
-    if (tag == tagPair("ER") && length == 2) {
-      if (inRecord) date.add(conversion.record);
-      if (inRecord && !endTodayRecord(conversion, recordTags, "Web of Science", false)) return;
-      inRecord = false;
-      continue;
+    size_t text = length > 3 ? 3 : length;
+    switch (tag) {
+      case tagPair("ER"):
+        if (length > 2) break;
+        if (inRecord && !endRecord(conversion, date, false)) return;
+        inRecord = false;
+        continue;
+      case tagPair("PT"):  // opens a record, and ends one without its ER
+        if (inRecord && !endRecord(conversion, date, false)) return;
+        inRecord = false;
+        break;
+      case tagPair("FN"):
+      case tagPair("VR"):
+      case tagPair("EF"):
+        if (!inRecord) continue;  // the file's header and end stand outside the records
+        break;
+      case tagPair("PY"):
+      case tagPair("PD"):
+        date.keep(line + text, length - text, tag == tagPair("PY"));
+        break;
+      default:
+        break;
     }
-    bool type = tag == tagPair("PT");
-    // The file's header and end stand outside the records.
-    if (!inRecord && !type && (tag == tagPair("FN") || tag == tagPair("VR") || tag == tagPair("EF"))) continue;
-    if (inRecord && type) date.add(conversion.record);
-    if (inRecord && type && !endTodayRecord(conversion, recordTags, "Web of Science", false)) return;
-    if (!inRecord || type) fullRecordClear(conversion.record);
+    if (!inRecord) fullRecordClear(conversion.record);
     inRecord = true;
     std::memcpy(lastTag, line, 2);
-    size_t text = length > 3 ? 3 : length;
-    if (tag == tagPair("PY") || tag == tagPair("PD")) date.keep(line + text, length - text, tag == tagPair("PY"));
     fullRecordEntry(conversion.record, line, 2, line + text, length - text);
   }
-  if (!inRecord) return;
-  date.add(conversion.record);
-  endTodayRecord(conversion, recordTags, "Web of Science", true);
+  if (inRecord) endRecord(conversion, date, true);
 }

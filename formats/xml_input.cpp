@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
+#include "platform/byte_scan.h"
 #include "platform/text_stream.h"
 #include "record/cut_report.h"
 #include "record/full_record.h"
@@ -79,11 +83,16 @@ void readXml(XmlInput& input) {
   XML_SetCharacterDataHandler(input.parser, onText);
   fillSlots(input);
   input.line = 0;
+  bool first = true;
   for (bool last = false; !last && !input.stopped;) {
     void* block = XML_GetBuffer(input.parser, blockSize);
     if (!block) break;
     size_t got = inputStream.readChunk(static_cast<char*>(block), blockSize);
     last = got == 0;
+    // Text the stream has made UTF-8 is so whatever the declaration says;
+    // expat would decode it again.
+    if (first && inputStream.deliversUtf8()) XML_SetEncoding(input.parser, "UTF-8");
+    first = false;
     if (XML_ParseBuffer(input.parser, static_cast<int>(got), last) != XML_STATUS_OK) {
       // What closed before the fault is kept, and the run says it failed.
       if (!input.stopped)
@@ -130,15 +139,37 @@ void xmlReferenceEnd(XmlInput& input) {
   input.line = 0;
 }
 
-size_t squeezeBlanks(char* text, size_t length) {
-  // Most texts need nothing: one look at each byte finds the first that does.
-  size_t first = 0;
-  for (; first < length; ++first) {
-    unsigned char c = static_cast<unsigned char>(text[first]);
+namespace {
+// How many bytes from the start need no change: up to a line end, a tab
+// or another control character, two blanks in a row, or a blank at either
+// end. Sixteen bytes a step on processors with SSE2.
+size_t tidyLength(const char* text, size_t length) {
+  if (length == 0 || static_cast<unsigned char>(text[0]) <= ' ') return 0;
+  size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i control = _mm_set1_epi8(0x1F);
+  const __m128i blank = _mm_set1_epi8(' ');
+  auto atMost = [](__m128i block, __m128i most) { return _mm_cmpeq_epi8(_mm_min_epu8(block, most), block); };
+  for (; at + 17 <= length; at += 16) {
+    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at + 1));
+    __m128i untidy = _mm_or_si128(atMost(block, control), _mm_and_si128(_mm_cmpeq_epi8(block, blank), atMost(next, blank)));
+    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(untidy))) return at + __builtin_ctz(mask);
+  }
+#endif
+  for (; at < length; ++at) {
+    unsigned char c = static_cast<unsigned char>(text[at]);
     if (c > ' ') continue;
-    if (c == ' ' && first > 0 && first + 1 < length && static_cast<unsigned char>(text[first + 1]) > ' ') continue;
+    if (c == ' ' && at + 1 < length && static_cast<unsigned char>(text[at + 1]) > ' ') continue;
     break;
   }
+  return at;
+}
+}  // namespace
+
+size_t squeezeBlanks(char* text, size_t length) {
+  // Most texts need nothing: one look at each byte finds the first that does.
+  size_t first = tidyLength(text, length);
   size_t out = first;
   bool blank = false;
   for (size_t i = first; i < length; ++i) {
@@ -156,8 +187,8 @@ size_t squeezeBlanks(char* text, size_t length) {
 void entryPerLine(FullRecord& record, const char* tag, char* text, size_t length) {
   size_t tagLength = std::strlen(tag);
   for (size_t start = 0; start < length;) {
-    size_t end = start;
-    while (end < length && text[end] != '\n' && text[end] != '\r') ++end;
+    auto* from = reinterpret_cast<const unsigned char*>(text + start);
+    size_t end = start + static_cast<size_t>(findEitherByte(from, from + (length - start), '\n', '\r') - from);
     size_t kept = squeezeBlanks(text + start, end - start);
     if (kept > 0) fullRecordEntry(record, tag, tagLength, text + start, kept);
     start = end + 1;

@@ -361,6 +361,22 @@ void TextStream::writeAsIs(const char* text, size_t length) {
   }
 }
 
+char* TextStream::writeRoom(size_t& room) {
+  // flush empties the buffer of an open stream even when the write fails,
+  // and a closed one holds nothing: the room is never empty.
+  if (writeEnd == streamBufferSize) flush();
+  room = streamBufferSize - writeEnd;
+  return reinterpret_cast<char*>(buffer + writeEnd);
+}
+
+void TextStream::wroteInRoom(size_t length) {
+  if (!isOpen() || !writing) {
+    marks |= BadMark;
+    return;
+  }
+  if ((marks & failureMarks) == 0) writeEnd += length;
+}
+
 void openStream(TextStream& stream, const char* name, OpenMode mode) { stream.open(name, mode); }
 
 bool streamFailed(const TextStream& stream) { return !streamGood(stream); }

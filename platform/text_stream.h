@@ -66,6 +66,10 @@ class TextStream {
   // What the guess found of the input being read: no UTF-8, and how many
   // sequences became U+FFFD so far.
   bool readAsWindows1252() const { return guessedWindows1252; }
+  // Once the first read is done: what reading delivers is UTF-8 made by the
+  // stream (from UTF-16, a set encoding, or the guess), whatever encoding the
+  // file's own text may declare.
+  bool deliversUtf8() const { return decoder != nullptr; }
   size_t replacedSequences() const { return replacedCount(decoder); }
   // The text still to be read as the reads will deliver it (CRs not yet
   // dropped), up to the buffer's 64 KiB, read ahead without taking any of
@@ -150,6 +154,12 @@ class TextStream {
   // Writes text as it stands, its line ends already CR LF: one copy a
   // buffer load, no byte looked at.
   void writeAsIs(const char* text, size_t length);
+  // For a writer that builds its text in the buffer itself, its line ends
+  // CR LF already: the free room at the buffer's end (the buffer written
+  // out first when it is full), and then how much of it the writer filled.
+  // What is put there once the stream has failed is dropped.
+  char* writeRoom(size_t& room);
+  void wroteInRoom(size_t length);
   void put(char c) {
     if (c != '\n' && writeEnd < streamBufferSize && marks == 0 && writing) {
       buffer[writeEnd++] = static_cast<unsigned char>(c);

@@ -16,18 +16,20 @@ struct FlatArray {
   bool failed = false;  // a growth found no memory
 };
 
+// The growth itself, out of line, apart from the check every addition
+// makes: data grows to hold needed items of itemSize bytes.
+bool growStorage(void*& data, size_t& capacity, size_t needed, size_t itemSize);
+
 template <class T>
 bool reserveMore(FlatArray<T>& array, size_t more) {
-  if (array.count + more <= array.capacity) return true;
-  size_t capacity = array.capacity ? array.capacity : 256;
-  while (capacity < array.count + more) capacity *= 2;
-  void* grown = std::realloc(array.data, capacity * sizeof(T));
-  if (!grown) {
+  if (array.count + more <= array.capacity) [[likely]]
+    return true;
+  void* data = array.data;
+  if (!growStorage(data, array.capacity, array.count + more, sizeof(T))) {
     array.failed = true;
     return false;
   }
-  array.data = static_cast<T*>(grown);
-  array.capacity = capacity;
+  array.data = static_cast<T*>(data);
   return true;
 }
 

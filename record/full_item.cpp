@@ -6,10 +6,11 @@
 #include "record/record.h"
 
 namespace {
-void pushValue(FullItem& item, const ItemValue& value) {
-  if (!push(item.values, value)) return;
+inline void pushValue(FullItem& item, const ItemValue& value) {
+  if (!reserveMore(item.values, 1)) return;
+  item.values.data[item.values.count++] = value;
   ++item.fieldCounts[value.field];
-  if (value.corporate) ++item.corporateCounts[value.field];
+  item.corporateCounts[value.field] += value.corporate;
 }
 
 size_t trailingDigits(const char* text, size_t length) {
@@ -151,15 +152,20 @@ void addValue(FullItem& item, ItemField field, const char* text, size_t length, 
   while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
   if (length == 0) return;
   const ByteBuffer& record = item.record->text;
-  bool derived = !(record.data && text >= record.data && text < record.data + record.count);
-  size_t offset = derived ? item.text.count : static_cast<size_t>(text - record.data);
-  if (derived && !append(item.text, text, length)) return;
+  // Compared as addresses: a text from elsewhere may lie anywhere (a record
+  // never grown has no text, and its count is 0).
+  size_t offset = reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(record.data);
+  bool derived = offset >= record.count;
+  if (derived) {
+    offset = item.text.count;
+    if (!append(item.text, text, length)) return;
+  }
   pushValue(item, ItemValue{field, corporate, derived, offset, length});
 }
 
 void addIdentifier(FullItem& item, ItemField field, const char* text, size_t length) {
   while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
-  for (size_t i = 0; i < item.values.count; ++i) {
+  for (size_t i = 0; item.fieldCounts[field] > 0 && i < item.values.count; ++i) {
     const ItemValue& value = item.values.data[i];
     if (value.field == field && valueText(item, value).length == length &&
         std::memcmp(valueText(item, value).text, text, length) == 0)
@@ -168,8 +174,6 @@ void addIdentifier(FullItem& item, ItemField field, const char* text, size_t len
   addValue(item, field, text, length);
 }
 
-size_t derivedStart(const FullItem& item) { return item.text.count; }
-void addPiece(FullItem& item, const char* text, size_t length) { append(item.text, text, length); }
 
 void addDerived(FullItem& item, ItemField field, size_t start) {
   const char* text = item.text.data;

@@ -100,8 +100,8 @@ void addValue(FullItem& item, ItemField field, const char* text, size_t length, 
 void addIdentifier(FullItem& item, ItemField field, const char* text, size_t length);
 // A text made of pieces is built at the end of the item's text; the value
 // is added once it is complete (and dropped when it is blank).
-size_t derivedStart(const FullItem& item);
-void addPiece(FullItem& item, const char* text, size_t length);
+inline size_t derivedStart(const FullItem& item) { return item.text.count; }
+inline void addPiece(FullItem& item, const char* text, size_t length) { append(item.text, text, length); }
 void addDerived(FullItem& item, ItemField field, size_t start);
 // "123-30" is pages 123 to 130 (field and the one after it): an end page
 // of no more digits than the start page ends with takes the start page's

@@ -12,28 +12,36 @@ void fullRecordClear(FullRecord& record) {
 void fullRecordEntry(FullRecord& record, const char* tag, size_t tagLength, const char* text, size_t length) {
   while (tagLength > 0 && isBlank(static_cast<unsigned char>(tag[tagLength - 1]))) --tagLength;
   while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+  if (!reserveMore(record.entries, 1) || !reserveMore(record.text, length)) return;
+  FullEntry& entry = record.entries.data[record.entries.count++];
   // The tag ends at a zero byte, as a line's text does. One of eight
   // characters or more stays empty: no mapping has a tag that long.
-  size_t tagEnd = 0;
-  while (tagEnd < tagLength && tagEnd < fullTagSize && tag[tagEnd] != '\0') ++tagEnd;
-  FullEntry entry{};
-  if (tagEnd < fullTagSize) std::memcpy(entry.tag, tag, tagEnd);
+  std::memset(entry.tag, 0, fullTagSize);
+  size_t kept = 0;
+  for (; kept < tagLength && kept < fullTagSize && tag[kept] != '\0'; ++kept) entry.tag[kept] = tag[kept];
+  if (kept == fullTagSize) std::memset(entry.tag, 0, fullTagSize);
   entry.offset = record.text.count;
   entry.length = length;
-  if (reserveMore(record.entries, 1) && append(record.text, text, length)) push(record.entries, entry);
+  // A record never grown has no text to copy into.
+  if (length > 0) std::memcpy(record.text.data + record.text.count, text, length);
+  record.text.count += length;
 }
 
 void fullRecordContinuation(FullRecord& record, const char* line, size_t length) {
   if (record.entries.count == 0) return;
+  // Its indent is of spaces, as a rule: they go first, a byte compare each.
   size_t start = 0;
+  while (start < length && line[start] == ' ') ++start;
   while (start < length && isBlank(static_cast<unsigned char>(line[start]))) ++start;
   while (length > start && isBlank(static_cast<unsigned char>(line[length - 1]))) --length;
   if (start == length) return;
   FullEntry& last = record.entries.data[record.entries.count - 1];
   // The last entry's text ends the record's text, so the line joins it in place.
   if (!reserveMore(record.text, length - start + 1)) return;
-  if (last.length > 0) record.text.data[record.text.count++] = ' ';
-  append(record.text, line + start, length - start);
+  char* end = record.text.data + record.text.count;
+  if (last.length > 0) *end++ = ' ';
+  std::memcpy(end, line + start, length - start);
+  record.text.count = static_cast<size_t>(end - record.text.data) + length - start;
   last.length = record.text.count - last.offset;
 }
 

@@ -138,6 +138,27 @@ TEST_F(CommaReader, FieldOver999KeepsTheLaterFieldsInPlace) {
   EXPECT_NE(out.find("\"" + std::string(999, 'k') + "\"\r\n"), std::string::npos);
 }
 
+// The input comes in loads of 64 KiB: a field, its quotes, a cut at 999 or
+// a line end may lie across two.
+TEST_F(CommaReader, ReferencesAcrossBufferLoads) {
+  const std::string title(1200, 'x');
+  const std::string second = line("Smith JA; Jones B", title.c_str(), "J Biol", "1990");
+  const std::string expected = line("A", std::string(500, 't').c_str()) + "\r\n" +
+                               line("Smith JA; Jones B", std::string(500, 'x').c_str(), "J Biol", "1990") + "\r\n" +
+                               line("B", std::string(500, 'y').c_str()) + "\r\n";
+  // The next load is full: nothing of the one before is left to be read by mistake.
+  const std::string third = "\"B\",\"" + std::string(70000, 'y') + "\"\r\n";
+  // Where the load ends in the second reference: before and after its
+  // first quote, in and after the authors, in the title, at its cut and
+  // its closing quote, between CR and LF.
+  for (size_t at : {size_t{0}, size_t{1}, size_t{5}, size_t{18}, size_t{19}, size_t{21}, size_t{1020}, size_t{1221},
+                    second.size() + 1}) {
+    std::string first = "\"A\",\"" + std::string(65536 - 8 - at, 't') + "\"\r\n";
+    EXPECT_EQ(convert(first + second + "\r\n" + third), expected) << at;
+    EXPECT_EQ(count, 3) << at;
+  }
+}
+
 TEST_F(CommaReader, AFailedWriteStopsTheReading) {
   std::string in;
   for (int i = 0; i < 2000; ++i) in += line("Author", std::string(80, 't').c_str()) + "\n";

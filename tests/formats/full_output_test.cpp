@@ -2,6 +2,7 @@
 // real readers through the engine.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -9,6 +10,8 @@
 
 #include "formats/item_rules.h"
 #include "formats/format_table.h"
+#include "formats/full_writers.h"
+#include "platform/text_stream.h"
 #include "record/full_item.h"
 #include "record/full_record.h"
 #include "tests/support/engine_fixture.h"
@@ -294,9 +297,15 @@ std::string writeTitleAndJournal(OutputFormat output, const std::string& title, 
   fullRecordEntry(conversion.record, "2", 1, journal.data(), journal.size());
   buildItem(conversion.item, conversion.record, *inputFormatInfo(InputFormat::CommaDelimited).rules);
   conversion.textLineEnds = true;
+  std::string path = temporaryPath("written");
+  openStream(outputStream, path.c_str(), OpenMode::WriteCreateOrEmpty);
+  beginReferenceOutput(conversion);
   outputFormatInfo(output).write(conversion);
-  std::string written(conversion.line.data, conversion.line.count);
+  endReferenceOutput(conversion);
+  outputStream.close();
   conversionRelease(conversion);
+  std::string written = readFile(path);
+  std::remove(path.c_str());
   return written;
 }
 

@@ -104,3 +104,32 @@ TEST_F(FullReader, EachFullOutputIsWrittenByItsWriter) {
   }
 }
 }  // namespace
+
+// An entry's tag: trailing blanks dropped, cut at a zero byte (blanks
+// before it kept), and empty from eight characters on.
+TEST(FullRecordTags, KeptUpToSevenCharacters) {
+  const struct {
+    std::string tag;
+    std::string kept;
+  } cases[] = {
+      {"AU  ", "AU"},
+      {"", ""},
+      {" \t", ""},
+      {"ABCDEFG ", "ABCDEFG"},
+      {"ABCDEFGH", ""},
+      {"ABCDEFGH  ", ""},
+      {"ABC          ", "ABC"},
+      {std::string("A \0x", 4), "A "},
+      {std::string("AB\0CDEFGHIJ", 11), "AB"},
+  };
+  FullRecord record{};
+  for (const auto& c : cases) {
+    fullRecordClear(record);
+    fullRecordEntry(record, c.tag.data(), c.tag.size(), "text", 4);
+    ASSERT_EQ(record.entries.count, 1u);
+    const char* tag = record.entries.data[0].tag;
+    EXPECT_EQ(std::string(tag, sizeof record.entries.data[0].tag), c.kept + std::string(fullTagSize - c.kept.size(), '\0'))
+        << c.tag;
+  }
+  fullRecordRelease(record);
+}

@@ -21,17 +21,22 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 namespace {
 using OutOfMemory = EngineTest;
 
-TEST_F(OutOfMemory, TheTaggedReadersLineBufferIsAnErrorNotAnInputOfNothing) {
-  for (InputFormat format : {InputFormat::Medline, InputFormat::Eric, InputFormat::PsycLit, InputFormat::BrsColleague})
+TEST_F(OutOfMemory, AReadersBufferIsAnErrorNotAnInputOfNothing) {
+  constexpr const char* tagged = "TI  - A\n\nTI  - B\n";
+  struct Case { InputFormat format; const char* input; } cases[] = {
+      {InputFormat::Medline, tagged},      {InputFormat::Eric, tagged}, {InputFormat::PsycLit, tagged},
+      {InputFormat::BrsColleague, tagged}, {InputFormat::CommaDelimited, "\"A\",\"T\"\n\"B\"\n"},
+  };
+  for (const Case& c : cases)
     for (OutputFormat output : {OutputFormat::CommaDelimited, OutputFormat::Ris}) {
-      use(format, output);
+      use(c.format, output);
       failArrayNew = true;
-      std::string out = convert("TI  - A\n\nTI  - B\n");
+      std::string out = convert(c.input);
       failArrayNew = false;
-      EXPECT_TRUE(result.outOfMemory) << static_cast<int>(format);
+      EXPECT_TRUE(result.outOfMemory) << static_cast<int>(c.format);
       EXPECT_EQ(count, 0);
       EXPECT_EQ(out, "");
-      convert("TI  - A\n");
+      convert(c.input);
       EXPECT_FALSE(result.outOfMemory) << "the next run has its memory";
     }
 }

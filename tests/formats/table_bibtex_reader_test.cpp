@@ -186,6 +186,11 @@ const Case bibtexCases[] = {
      {"AU  - de la Fontaine, Jean", "AU  - Plato", "AU  - Ford, Jr, Henry"}, {}},
     {"TeX commands: escapes, named letters, unknown commands keep their argument",
      "@misc{e, title = {\\O{}re \\ss{} \\textit{x}~y \\$5 \\'{\\i}}}", 1, {"TI  - Øre ß x y $5 í"}, {}},
+    {"runs of blanks and ties in short and long values, at the end too",
+     "@misc{f, title = {Sleep and light  in a trial}, note = {A  B}, abstract = {Sleep and light in a trial "
+     "of adults with a c~d}, address = {Lyon \\& Paris  }}", 1,
+     {"TI  - Sleep and light in a trial", "N1  - A B", "AB  - Sleep and light in a trial of adults with a c d",
+      "CY  - Lyon & Paris"}, {}},
 };
 
 TEST_F(TodayReader, BibtexValuesAndNames) {

@@ -7,6 +7,7 @@
 #include "formats/format_table.h"
 #include "formats/item_rules.h"
 #include "formats/readers.h"
+#include "formats/xml_input.h"
 #include "platform/text_stream.h"
 #include "tests/support/engine_fixture.h"
 
@@ -123,6 +124,28 @@ TEST_F(XmlReader, PubmedXmlMakesTheItemOfTheMedlineDownload) {
   }
 }
 
+// Whatever the file's encoding, the name comes out once decoded: the text
+// the stream has already made UTF-8 is not decoded again for its declaration.
+TEST_F(XmlReader, TheDeclaredEncodingIsDecodedOnce) {
+  auto article = [](const std::string& name) {
+    return "<PubmedArticleSet><PubmedArticle><MedlineCitation><PMID>1</PMID><Article><ArticleTitle>Sleep"
+           "</ArticleTitle><AuthorList><Author><LastName>" + name + "</LastName></Author></AuthorList>"
+           "</Article></MedlineCitation></PubmedArticle></PubmedArticleSet>\n";
+  };
+  std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + article("M\xFCller");
+  std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + article("M\xC3\xBCller");
+  // Each Latin-1 character is the UTF-16 LE unit of its own number.
+  std::string wide = "\xFF\xFE";
+  for (char c : "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + article("M\xFCller")) wide += c, wide += '\0';
+  for (const std::string* file : {&latin1, &utf8, &wide}) {
+    for (OutputFormat output : {OutputFormat::Ris, OutputFormat::CommaDelimited}) {
+      std::string out = run(InputFormat::PubmedXml, output, *file);
+      EXPECT_EQ(count, 1) << static_cast<int>(output);
+      EXPECT_NE(out.find("M\xC3\xBCller"), std::string::npos) << static_cast<int>(output) << ": " << out;
+    }
+  }
+}
+
 TEST_F(XmlReader, APubmedBookArticleIsAChapterWithItsEditors) {
   std::string xml =
       "<PubmedArticleSet><PubmedBookArticle><BookDocument><PMID Version=\"1\">20301500</PMID><Book>"
@@ -180,6 +203,30 @@ TEST(EndnoteXmlItem, TheDateAsFarAsKnownTheLibraryAndTheLink) {
     EXPECT_EQ(itemValues[3 * i], cases[i].iso) << cases[i].date;
     EXPECT_EQ(itemValues[3 * i + 1], "Lib.enl");
     EXPECT_EQ(itemValues[3 * i + 2], "https://x.org/1");
+  }
+}
+// Texts longer than one sixteen-byte step, with what needs squeezing on
+// either side of a step's edge and at the ends.
+TEST(SqueezeBlanks, RunsOfBlanksAndLineEndsBecomeOneBlankWhereverTheyStand) {
+  struct Case {
+    const char* text;
+    const char* squeezed;
+  } cases[] = {
+      {"Sleep and light in a trial of adults", "Sleep and light in a trial of adults"},
+      {"Sleep and light  in a trial of adults", "Sleep and light in a trial of adults"},
+      {"Sleep and light i  n a trial of adults", "Sleep and light i n a trial of adults"},
+      {"Sleep and light \n\tin a trial of adults", "Sleep and light in a trial of adults"},
+      {"Sleep and light in a trial of adults ", "Sleep and light in a trial of adults"},
+      {" Sleep and light in a trial of adults", "Sleep and light in a trial of adults"},
+      {"Sleep and light in a tri\ral of adults", "Sleep and light in a tri al of adults"},
+      {"Sleep and light in\x01 a trial of adults", "Sleep and light in\x01 a trial of adults"},
+      {"Sleep and light in a trial of adults\n", "Sleep and light in a trial of adults"},
+      {"  \r\n ", ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    text.resize(squeezeBlanks(text.data(), text.size()));
+    EXPECT_EQ(text, c.squeezed) << c.text;
   }
 }
 }  // namespace
