@@ -37,9 +37,10 @@ bool decodesInPlace(const TextDecoder* decoder);
 // with: their length is returned, and the decoder takes the rest, for
 // decodeText. Only while it holds nothing.
 size_t keepValidPrefix(TextDecoder* decoder, const unsigned char* text, size_t length);
-// Once decodeText gives nothing, what the decoder holds is a character the
-// last read cut: it moves to out (room bytes there), length gets its size,
-// and the next read goes on after it. False when it does not fit there.
+// Once decodeText gives nothing, what the decoder still holds is a
+// character the last read cut, if anything: it moves to out (room bytes
+// there), length gets its size, and the next read goes on after it. False
+// when it does not fit there.
 bool takeCutCharacter(TextDecoder* decoder, unsigned char* out, size_t room, size_t& length);
 // How many U+FFFD the decoder has put in so far.
 size_t replacedCount(const TextDecoder* decoder);

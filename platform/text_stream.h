@@ -208,8 +208,8 @@ class TextStream {
   bool start();
   // Appends at readEnd what one read brings; false when nothing came.
   bool fetch();
-  // One read of UTF-8 into the buffer after a character the last read cut;
-  // false when nothing could be read.
+  // One read of UTF-8 into the buffer, after a character the last read cut;
+  // false when that character does not fit before the buffer's end.
   bool readInPlace();
   // One system read into data; false at the end of the file or a failure.
   bool readSource(unsigned char* data, size_t room, size_t& got);
