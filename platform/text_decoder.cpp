@@ -194,9 +194,9 @@ bool takeCutCharacter(TextDecoder* decoder, unsigned char* out, size_t room, siz
 }
 
 namespace {
-// A single-byte encoding: runs of ASCII are copied, each other byte looked up.
-size_t decodeByTable(TextDecoder& decoder, unsigned char* out, size_t room) {
-  size_t taken = 0;
+// A single-byte encoding: runs of ASCII are copied, each other byte looked
+// up. Moves taken past the bytes decoded; returns the number written.
+size_t decodeByTable(TextDecoder& decoder, size_t& taken, unsigned char* out, size_t room) {
   size_t put = 0;
   while (taken < decoder.held) {
     size_t run = asciiLength(decoder.raw + taken, std::min(decoder.held - taken, room - put));
@@ -214,48 +214,70 @@ size_t decodeByTable(TextDecoder& decoder, unsigned char* out, size_t room) {
       put += spelling.length;
     }
   }
-  std::memmove(decoder.raw, decoder.raw + taken, decoder.held - taken);
-  decoder.held -= taken;
   return put;
 }
-}  // namespace
 
-size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool inputEnded) {
-  if (decoder->byTable) return decodeByTable(*decoder, out, room);
-  // Valid UTF-8 comes out as it went in: it need not pass the converter,
-  // which is left for the first character that is not.
-  if (decoder->utf8) {
-    size_t valid = validUtf8Prefix(decoder->raw, decoder->held < room ? decoder->held : room);
-    if (valid > 0) {
-      std::memcpy(out, decoder->raw, valid);
-      std::memmove(decoder->raw, decoder->raw + valid, decoder->held - valid);
-      decoder->held -= valid;
-      return valid;
-    }
-  }
-  char* in = reinterpret_cast<char*>(decoder->raw);
-  size_t inLeft = decoder->held;
+// The system's converter over the bytes from taken to end, the same way;
+// those after end are none of its input yet.
+size_t convertHeld(TextDecoder& decoder, size_t& taken, size_t end, unsigned char* out, size_t room,
+                   bool inputEnded) {
+  char* in = reinterpret_cast<char*>(decoder.raw + taken);
+  size_t inLeft = end - taken;
   char* put = reinterpret_cast<char*>(out);
   size_t putLeft = room;
   while (inLeft > 0) {
-    if (iconv(decoder->converter, &in, &inLeft, &put, &putLeft) != static_cast<size_t>(-1)) break;
+    if (iconv(decoder.converter, &in, &inLeft, &put, &putLeft) != static_cast<size_t>(-1)) break;
     int reason = errno;
     if (reason == E2BIG) break;
     // A cut character waits for its rest while more input can come.
     if (reason == EINVAL && !inputEnded) break;
     if (putLeft < sizeof replacement) break;
     std::memcpy(put, replacement, sizeof replacement);
-    ++decoder->replaced;
+    ++decoder.replaced;
     put += sizeof replacement;
     putLeft -= sizeof replacement;
     // A character cut by the end of the input is one unknown character.
-    size_t skip = reason == EINVAL || inLeft < decoder->unit ? inLeft : decoder->unit;
+    size_t skip = reason == EINVAL || inLeft < decoder.unit ? inLeft : decoder.unit;
     in += skip;
     inLeft -= skip;
   }
-  std::memmove(decoder->raw, in, inLeft);
-  decoder->held = inLeft;
+  taken = end - inLeft;
   return keepValidUtf8(out, room - putLeft);
+}
+
+// The converter is given a sequence that is no UTF-8 and a few bytes after
+// it, room enough for the longest it takes as one, and room for what it
+// makes of them: it stops there, and the valid run that follows is copied.
+// (Given all the rest, it would read all the rest at every such sequence.)
+constexpr size_t stretchRoom = 8;
+
+// UTF-8: valid runs come out as they went in, and only each sequence that
+// is none (with a character or two after it) passes the converter.
+size_t decodeUtf8(TextDecoder& decoder, size_t& taken, unsigned char* out, size_t room, bool inputEnded) {
+  size_t put = 0;
+  for (;;) {
+    size_t valid = validUtf8Prefix(decoder.raw + taken, std::min(decoder.held - taken, room - put));
+    std::memcpy(out + put, decoder.raw + taken, valid);
+    taken += valid;
+    put += valid;
+    if (taken == decoder.held || room - put < stretchRoom) break;
+    size_t before = taken;
+    size_t end = std::min(decoder.held, taken + stretchRoom);
+    put += convertHeld(decoder, taken, end, out + put, stretchRoom, inputEnded && end == decoder.held);
+    if (taken == before) break;  // a cut character waits for its rest
+  }
+  return put;
+}
+}  // namespace
+
+size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool inputEnded) {
+  size_t taken = 0;
+  size_t put = decoder->byTable ? decodeByTable(*decoder, taken, out, room)
+               : decoder->utf8  ? decodeUtf8(*decoder, taken, out, room, inputEnded)
+                                : convertHeld(*decoder, taken, decoder->held, out, room, inputEnded);
+  std::memmove(decoder->raw, decoder->raw + taken, decoder->held - taken);
+  decoder->held -= taken;
+  return put;
 }
 
 size_t replacedCount(const TextDecoder* decoder) { return decoder ? decoder->replaced : 0; }

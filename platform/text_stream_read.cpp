@@ -70,7 +70,8 @@ bool TextStream::fetch() {
         break;
       }
       if (decodesInPlace(decoder)) {
-        if (!readInPlace()) break;
+        // What follows a valid run waits for the next load, as any text does.
+        if (!readInPlace() || readEnd > from) break;
       } else if (readSource(space, room, got)) {
         decoderFilled(decoder, got);
       }
