@@ -29,6 +29,19 @@ void decoderFilled(TextDecoder* decoder, size_t count);
 // character become U+FFFD, the replacement character; so does what the
 // system passes on as UTF-8 and is none (its old five- and six-byte forms).
 size_t decodeText(TextDecoder* decoder, unsigned char* out, size_t room, bool inputEnded);
+// A decoder from UTF-8 lets the stream read into its own buffer: valid
+// UTF-8 stays where it was read, and only what follows a sequence that is
+// none passes the decoder.
+bool decodesInPlace(const TextDecoder* decoder);
+// Of length bytes read in place, the whole valid characters they begin
+// with: their length is returned, and the decoder takes the rest, for
+// decodeText. Only while it holds nothing.
+size_t keepValidPrefix(TextDecoder* decoder, const unsigned char* text, size_t length);
+// Once decodeText gives nothing, what the decoder still holds is a
+// character the last read cut, if anything: it moves to out (room bytes
+// there), length gets its size, and the next read goes on after it. False
+// when it does not fit there.
+bool takeCutCharacter(TextDecoder* decoder, unsigned char* out, size_t room, size_t& length);
 // How many U+FFFD the decoder has put in so far.
 size_t replacedCount(const TextDecoder* decoder);
 // The bytes are UTF-8 throughout; a character cut at their end counts as

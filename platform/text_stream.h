@@ -107,18 +107,18 @@ class TextStream {
   // a side buffer that grows as needed. False, with text empty, when the
   // end of the file came with nothing read (failed-operation mark).
   bool nextLine(const char*& text, size_t& length) {
-    // Nearly every line is whole in the buffer and ends with LF or CR LF.
+    // Nearly every line is whole in the buffer, holds no control character
+    // and ends with LF or CR LF.
     if (readPos < readEnd) {
       const unsigned char* start = buffer + readPos;
       const unsigned char* limit = buffer + readEnd;
-      const unsigned char* stop = findEitherByte(start, limit, '\n', '\r');
-      size_t ending = stop == limit ? 0 : *stop == '\n' ? 1 : stop + 1 < limit && stop[1] == '\n' ? 2 : 0;
+      const unsigned char* stop = findLineStop(start, limit);
+      size_t ending = stop == limit ? 0 : *stop == '\n' ? 1 : *stop == '\r' && stop + 1 < limit && stop[1] == '\n' ? 2 : 0;
       if (ending > 0) {
-        zeroInLine = zeroInBuffer;
+        zeroInLine = false;
         text = reinterpret_cast<const char*>(start);
         length = static_cast<size_t>(stop - start);
         readPos = static_cast<size_t>(stop - buffer) + ending;
-        if (zeroInLine && droppingControls) length = dropLineControls(const_cast<unsigned char*>(start), length);
         return true;
       }
     }
@@ -196,7 +196,8 @@ class TextStream {
 
  private:
   int getSlow();
-  // A line with a CR of its own, or one that straddles buffer loads.
+  // A line with a CR of its own or a control character, or one that
+  // straddles buffer loads.
   bool nextLineSlow(const char*& text, size_t& length);
   bool refill();
   // False when the input is to end instead: an ending signal, or the read
@@ -207,6 +208,9 @@ class TextStream {
   bool start();
   // Appends at readEnd what one read brings; false when nothing came.
   bool fetch();
+  // One read of UTF-8 into the buffer, after a character the last read cut;
+  // false when that character does not fit before the buffer's end.
+  bool readInPlace();
   // One system read into data; false at the end of the file or a failure.
   bool readSource(unsigned char* data, size_t room, size_t& got);
   void endAtCtrlZ(size_t from);
@@ -240,11 +244,10 @@ class TextStream {
   TextDecoder* decoder = nullptr;
   bool guessEncoding = false;
   bool guessedWindows1252 = false;
-  bool zeroInBuffer = false;  // what was read holds a control character (a zero byte: lines are cut there)
   bool droppingControls = false;
   bool lostLine = false;
   size_t droppedControls = 0;
-  bool zeroInLine = false;    // the last line from nextLine may hold one
+  bool zeroInLine = false;  // the last line from nextLine holds a control character (a zero byte: lines are cut there)
   unsigned char* sideLine = nullptr;
   size_t sideSize = 0;
   uint8_t marks = 0;

@@ -37,6 +37,17 @@ void TextStream::markCrLineEnds(size_t from) {
   crBeforeChunk = endsWithCr;
 }
 
+bool TextStream::readInPlace() {
+  unsigned char* at = buffer + readEnd;
+  size_t room = sizeof buffer - readEnd;
+  size_t cut = 0;
+  if (!takeCutCharacter(decoder, at, room, cut)) return false;
+  size_t got = 0;
+  readSource(at + cut, room - cut, got);
+  readEnd += keepValidPrefix(decoder, at, cut + got);
+  return true;
+}
+
 bool TextStream::fetch() {
   size_t from = readEnd;
   if (from == sizeof buffer) return false;
@@ -58,7 +69,12 @@ bool TextStream::fetch() {
         endSeen = true;
         break;
       }
-      if (readSource(space, room, got)) decoderFilled(decoder, got);
+      if (decodesInPlace(decoder)) {
+        // What follows a valid run waits for the next load, as any text does.
+        if (!readInPlace() || readEnd > from) break;
+      } else if (readSource(space, room, got)) {
+        decoderFilled(decoder, got);
+      }
     }
   }
   endAtCtrlZ(from);
@@ -110,10 +126,8 @@ bool TextStream::start() {
     }
     encoding = guessedWindows1252 ? TextEncoding::Cp1252 : TextEncoding::Utf8;
   }
-  if (encoding == TextEncoding::Bytes) {
-    readPos = mark;
-    endAtCtrlZ(mark);
-  } else {
+  readPos = mark;
+  if (encoding != TextEncoding::Bytes) {
     decoder = openDecoder(encoding);
     if (!decoder) {
       setFailure(ENOMEM);
@@ -121,18 +135,22 @@ bool TextStream::start() {
       endSeen = true;
       return false;
     }
-    size_t room = 0;
-    std::memcpy(decoderSpace(decoder, room), buffer + mark, readEnd - mark);
-    decoderFilled(decoder, readEnd - mark);
-    readEnd = 0;
+    if (decodesInPlace(decoder)) {
+      readEnd = mark + keepValidPrefix(decoder, buffer + mark, readEnd - mark);
+    } else {
+      size_t room = 0;
+      std::memcpy(decoderSpace(decoder, room), buffer + mark, readEnd - mark);
+      decoderFilled(decoder, readEnd - mark);
+      readPos = readEnd = 0;
+    }
   }
+  endAtCtrlZ(readPos);
   // The kind of line ends is known once a LF has come, or the first 64 KiB
   // have been read without one.
   while (!endSeen && readEnd < sizeof buffer && !std::memchr(buffer, '\n', readEnd) && fetch()) {
   }
   crLineEnds = !std::memchr(buffer, '\n', readEnd) && std::memchr(buffer, '\r', readEnd);
   if (crLineEnds) markCrLineEnds(readPos);
-  zeroInBuffer = holdsControl(buffer + readPos, buffer + readEnd);
   return readEnd > readPos;
 }
 
@@ -145,7 +163,6 @@ bool TextStream::refill() {
   }
   readPos = readEnd = 0;
   fetch();
-  zeroInBuffer = holdsControl(buffer, buffer + readEnd);
   return readEnd > 0;
 }
 
@@ -158,7 +175,6 @@ const unsigned char* TextStream::lookAhead(size_t& length) {
   }
   while (readable() && readEnd < sizeof buffer && fetch()) {
   }
-  zeroInBuffer = holdsControl(buffer, buffer + readEnd);
   length = readEnd;
   return buffer;
 }
@@ -245,7 +261,7 @@ bool TextStream::nextLineSlow(const char*& text, size_t& length) {
       end = lineEnd ? lineEnd : limit;
       pieceLength = dropLineCrs(stop, end);
     }
-    zeroInLine = zeroInLine || zeroInBuffer;
+    zeroInLine = zeroInLine || holdsControl(start, start + pieceLength);
     readPos = static_cast<size_t>((lineEnd ? lineEnd + 1 : end) - buffer);
     if (lineEnd && !straddles) {
       text = reinterpret_cast<const char*>(start);
@@ -314,9 +330,7 @@ int TextStream::readUntil(char* text, int capacity, char delimiter) {
     unsigned char* start = buffer + readPos;
     size_t available = readEnd - readPos;
     size_t limit = available < room - kept ? available : room - kept;
-    void* found = std::memchr(start, static_cast<unsigned char>(delimiter), limit);
-    size_t span = found ? static_cast<size_t>(static_cast<unsigned char*>(found) - start) : limit;
-    if (void* cr = std::memchr(start, '\r', span)) span = static_cast<size_t>(static_cast<unsigned char*>(cr) - start);
+    size_t span = static_cast<size_t>(findEitherByte(start, start + limit, static_cast<unsigned char>(delimiter), '\r') - start);
     std::memcpy(text + kept, start, span);
     kept += span;
     readPos += span;

@@ -29,6 +29,33 @@ TEST(ByteScan, FindsTheFirstOfTwoBytesAtEveryPlace) {
   }
 }
 
+// Each kind of byte at every place of every length around the steps: the
+// line search stops at the line ends and the controls a text drops, the
+// ASCII run at the first byte above 0x7F; a byte past the end never counts.
+TEST(ByteScan, StopsAtLineEndsAndControlsAndEndsAsciiRuns) {
+  const struct {
+    char c;
+    bool stopsLine;
+    bool ascii;
+  } bytes[] = {{'\n', true, true},   {'\r', true, true},    {'\0', true, true},    {'\x1F', true, true},
+               {'\t', false, true},  {' ', false, true},     {'\x7F', false, true}, {'\x80', false, false},
+               {'\xC3', false, false}, {'\xFF', false, false}};
+  for (size_t length = 0; length <= 70; ++length)
+    for (size_t at = 0; at <= length; ++at)
+      for (const auto& b : bytes) {
+        std::string text(length + 1, 'x');
+        if (at < length) text[at] = b.c;
+        const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+        text[length] = '\n';
+        size_t stop = at < length && b.stopsLine ? at : length;
+        EXPECT_EQ(findLineStop(data, data + length) - data, static_cast<ptrdiff_t>(stop))
+            << int{b.c} << ", length " << length << ", at " << at;
+        text[length] = '\x80';
+        size_t run = at < length && !b.ascii ? at : length;
+        EXPECT_EQ(asciiLength(data, length), run) << int{b.c} << ", length " << length << ", at " << at;
+      }
+}
+
 // The same places for the copying search: what it returns is where the
 // first ';' or zero byte stands, the bytes before it are copied, and
 // nothing is stored beyond the room it may use.

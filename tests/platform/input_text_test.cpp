@@ -130,6 +130,13 @@ TEST_F(InputText, EncodingsArriveAsUtf8) {
 // Windows-1252; later bytes of a UTF-8 input that are none become U+FFFD.
 TEST_F(InputText, GuessedEncodingFromTheFirst64KiB) {
   const std::string late = std::string(70000, 'a') + "\xE9";
+  // A bad byte in every thousand, over several buffer loads.
+  std::string sprinkled = late;
+  std::string sprinkledText = std::string(70000, 'a') + "\xEF\xBF\xBD";
+  for (int i = 0; i < 300; ++i) {
+    sprinkled += std::string(999, 'b') + "\xE9";
+    sprinkledText += std::string(999, 'b') + "\xEF\xBF\xBD";
+  }
   struct Case {
     const char* what;
     std::string bytes;
@@ -144,6 +151,10 @@ TEST_F(InputText, GuessedEncodingFromTheFirst64KiB) {
       {"a sequence cut by the end of the file", "ab\xC3", "ab\xC3\x83", true, 0},
       {"what follows a Ctrl+Z does not decide", "ab\x1A\xC3\xA9\xE9", "ab", false, 0},
       {"a bad byte after 64 KiB", late, std::string(70000, 'a') + "\xEF\xBF\xBD", false, 1},
+      {"bad bytes all through the later loads", sprinkled, sprinkledText, false, 301},
+      // The Ctrl+Z comes with a later read, a bad byte right after it.
+      {"nothing after a later Ctrl+Z is counted", late + std::string(70000, 'b') + "\x1A\xFF",
+       std::string(70000, 'a') + "\xEF\xBF\xBD" + std::string(70000, 'b'), false, 1},
   };
   for (const Case& c : cases) {
     stream.setEncodingGuess(true);

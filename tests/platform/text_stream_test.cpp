@@ -201,6 +201,30 @@ TEST_F(Streams, WholeLinesOfAnyLength) {
   EXPECT_EQ(stream.state(), FailMark | EofMark);
 }
 
+// Dropping controls takes them out of the very lines that hold them, and
+// counts them there: in a line whole in the buffer, beside a CR of its own,
+// in the second piece of a line that straddles buffer loads. TAB stays, and
+// a clean line after them has nothing dropped.
+TEST_F(Streams, ControlsGoFromTheLinesThatHoldThem) {
+  std::string filler(streamBufferSize - 20, 'f');  // the line after it ends past the first load
+  spill(path, std::string("a\x01\x1B" "b\r\n") + "c\r\x1F" "d\te\n" + filler + "\ng" +
+                  std::string(10, 'h') + std::string(1, '\0') + "i\n" + "clean\n");
+  openStream(stream, path.c_str(), OpenMode::ReadExisting);
+  stream.setDropControls(true);
+  struct Step {
+    std::string text;
+    size_t dropped;
+  } steps[] = {{"ab", 2}, {"cd\te", 1}, {filler, 0}, {"g" + std::string(10, 'h') + "i", 1}, {"clean", 0}};
+  for (const Step& step : steps) {
+    const char* text = nullptr;
+    size_t length = 0;
+    ASSERT_TRUE(stream.nextLine(text, length)) << step.text.size();
+    EXPECT_EQ(std::string(text, length), step.text) << step.text.size();
+    EXPECT_EQ(stream.textLength(text, length), length) << step.text.size();
+    EXPECT_EQ(stream.takeDroppedControls(), step.dropped) << step.text.size();
+  }
+}
+
 // The line ends the one search of a line can meet: a CR LF whose LF comes
 // with the next buffer load, CRs before a CR LF, a CR that ends no line.
 TEST_F(Streams, CrLfAtTheEndOfABufferLoad) {
