@@ -41,7 +41,7 @@ TagSplit splitAtTag(TaggedStyle style, const char* line, size_t length) {
 }
 }  // namespace
 
-TagSplit splitTag(TaggedStyle style, const char* line, size_t length) {
+TagSplit splitAnyTag(TaggedStyle style, const char* line, size_t length) {
   TagSplit split = splitAtTag(style, line, length);
   // BRS/Colleague text follows blanks, hyphens or colons, mixed.
   bool brs = style == TaggedStyle::Brs;

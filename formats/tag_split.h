@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "formats/tagged_format.h"
+#include "record/char_class.h"
 
 // For the field handlers and the source parser: past two characters (three
 // for an ERIC "DEM" line), then past every blank, hyphen and colon.
@@ -20,4 +21,11 @@ struct TagSplit {
   size_t tagLength;
   size_t textStart;
 };
-TagSplit splitTag(TaggedStyle style, const char* line, size_t length);
+TagSplit splitAnyTag(TaggedStyle style, const char* line, size_t length);
+inline TagSplit splitTag(TaggedStyle style, const char* line, size_t length) {
+  // Nearly every line is MEDLINE's "AU  - text": settled in one look.
+  if (style == TaggedStyle::Medline && length > 6 && line[4] == '-' && line[5] == ' ' &&
+      !isBlank(static_cast<unsigned char>(line[6])))
+    return {4, 6};
+  return splitAnyTag(style, line, length);
+}
