@@ -9,22 +9,21 @@ void fullRecordClear(FullRecord& record) {
   record.entries.count = 0;
 }
 
+size_t lessTrailingBlanksOf(const char* text, size_t length) {
+  while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+  return length;
+}
+
 void fullRecordEntry(FullRecord& record, const char* tag, size_t tagLength, const char* text, size_t length) {
   while (tagLength > 0 && isBlank(static_cast<unsigned char>(tag[tagLength - 1]))) --tagLength;
-  while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
-  if (!reserveMore(record.entries, 1) || !reserveMore(record.text, length)) return;
-  FullEntry& entry = record.entries.data[record.entries.count++];
-  // The tag ends at a zero byte, as a line's text does. One of eight
-  // characters or more stays empty: no mapping has a tag that long.
-  std::memset(entry.tag, 0, fullTagSize);
+  char word[fullTagSize] = {};
   size_t kept = 0;
-  for (; kept < tagLength && kept < fullTagSize && tag[kept] != '\0'; ++kept) entry.tag[kept] = tag[kept];
-  if (kept == fullTagSize) std::memset(entry.tag, 0, fullTagSize);
-  entry.offset = record.text.count;
-  entry.length = length;
-  // A record never grown has no text to copy into.
-  if (length > 0) std::memcpy(record.text.data + record.text.count, text, length);
-  record.text.count += length;
+  for (; kept < tagLength && kept < fullTagSize && tag[kept] != '\0'; ++kept) word[kept] = tag[kept];
+  // One of eight characters or more stays empty: no mapping has a tag that long.
+  if (kept == fullTagSize) std::memset(word, 0, fullTagSize);
+  uint64_t tagWord;
+  std::memcpy(&tagWord, word, fullTagSize);
+  fullRecordWordEntry(record, tagWord, text, length);
 }
 
 void fullRecordContinuation(FullRecord& record, const char* line, size_t length) {
