@@ -6,11 +6,21 @@
 #include "record/record.h"
 
 namespace {
-inline void pushValue(FullItem& item, const ItemValue& value) {
-  if (!reserveMore(item.values, 1)) return;
+inline void storeValue(FullItem& item, const ItemValue& value) {
   item.values.data[item.values.count++] = value;
   ++item.fieldCounts[value.field];
   item.corporateCounts[value.field] += value.corporate;
+}
+
+[[gnu::noinline]] void pushGrowing(FullItem& item, ItemValue value) {
+  if (reserveMore(item.values, 1)) storeValue(item, value);
+}
+
+// The growth out of line, so that a value where there is room is a compare and its stores.
+inline void pushValue(FullItem& item, const ItemValue& value) {
+  if (item.values.count == item.values.capacity) [[unlikely]]
+    return pushGrowing(item, value);
+  storeValue(item, value);
 }
 
 size_t trailingDigits(const char* text, size_t length) {
@@ -147,20 +157,28 @@ void itemStart(FullItem& item, const FullRecord& record) {
   std::memset(item.corporateCounts, 0, sizeof item.corporateCounts);
 }
 
+namespace {
+// A text from elsewhere than the record's text is copied into the item's.
+// Out of line: the values kept where they stand are the run's many.
+[[gnu::noinline]] void addCopied(FullItem& item, ItemField field, const char* text, size_t length, bool corporate) {
+  size_t offset = item.text.count;
+  if (append(item.text, text, length)) pushValue(item, ItemValue{field, corporate, true, offset, length});
+}
+}  // namespace
+
 void addValue(FullItem& item, ItemField field, const char* text, size_t length, bool corporate) {
-  while (length > 0 && isBlank(static_cast<unsigned char>(*text))) ++text, --length;
-  while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+  // Blanks are looked for only where the text begins or ends in a blank or a control character.
+  if (length > 0 && (static_cast<unsigned char>(text[0]) <= ' ' || static_cast<unsigned char>(text[length - 1]) <= ' ')) {
+    while (length > 0 && isBlank(static_cast<unsigned char>(*text))) ++text, --length;
+    while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+  }
   if (length == 0) return;
   const ByteBuffer& record = item.record->text;
   // Compared as addresses: a text from elsewhere may lie anywhere (a record
   // never grown has no text, and its count is 0).
   size_t offset = reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(record.data);
-  bool derived = offset >= record.count;
-  if (derived) {
-    offset = item.text.count;
-    if (!append(item.text, text, length)) return;
-  }
-  pushValue(item, ItemValue{field, corporate, derived, offset, length});
+  if (offset >= record.count) return addCopied(item, field, text, length, corporate);
+  pushValue(item, ItemValue{field, corporate, false, offset, length});
 }
 
 void addIdentifier(FullItem& item, ItemField field, const char* text, size_t length) {
