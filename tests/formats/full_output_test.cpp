@@ -339,21 +339,23 @@ TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
   } bytes[] = {{',', ","},        {'"', "\"\""},  {'\n', "\r\n"},    {'\r', "\r"},      {'+', nullptr},
                {'!', nullptr},    {'#', nullptr}, {'\xAC', nullptr}, {'\xA2', nullptr}, {'\x8D', nullptr},
                {'\x8A', nullptr}, {'-', nullptr}, {'\x02', nullptr}, {'\x0E', nullptr}, {'\x1D', nullptr}};
-  for (const auto& b : bytes)
-    for (size_t at = 0; at < 35; ++at) {
-      if ((b.c == '\n' || b.c == '\r') && (at == 0 || at == 34)) continue;
-      std::string title(35, 'a');
-      title[at] = b.c;
-      std::string cell = title;
-      if (b.written) {
-        cell = std::string(at, 'a');
-        cell.insert(0, 1, '"');
-        cell += b.written + std::string(34 - at, 'a') + '"';
+  // A title shorter than a block of sixteen bytes, and one of more than two.
+  for (size_t length : {10, 35})
+    for (const auto& b : bytes)
+      for (size_t at = 0; at < length; ++at) {
+        if ((b.c == '\n' || b.c == '\r') && (at == 0 || at == length - 1)) continue;
+        std::string title(length, 'a');
+        title[at] = b.c;
+        std::string cell = title;
+        if (b.written) {
+          cell = std::string(at, 'a');
+          cell.insert(0, 1, '"');
+          cell += b.written + std::string(length - 1 - at, 'a') + '"';
+        }
+        std::string row = writeTitleAndJournal(OutputFormat::Table, title, "J");
+        EXPECT_EQ(row.substr(0, 19 + cell.size()), "Journal Article,," + cell + ",J")
+            << static_cast<int>(static_cast<unsigned char>(b.c)) << " at " << at << " of " << length;
       }
-      std::string row = writeTitleAndJournal(OutputFormat::Table, title, "J");
-      EXPECT_EQ(row.substr(0, 19 + cell.size()), "Journal Article,," + cell + ",J")
-          << static_cast<int>(static_cast<unsigned char>(b.c)) << " at " << at;
-    }
 }
 
 // The address built of the PMID is quoted as the PMID's own cell is.
