@@ -391,6 +391,8 @@ TEST_F(FullOutput, TagsToItemFields) {
       {"AU  - Smith J\nCN  - Study Group\nFAU - Smith, John\n",
        "TY  - GEN\nAU  - Study Group\nAU  - Smith, John\n"},
       {"AU  - Smith J\nCN  - Study Group\n", "TY  - GEN\nAU  - Smith, J\nAU  - Study Group\n"},
+      // The authors' initials give way, the editors' are kept.
+      {"AU  - Smith J\nED  - Roe J\nFAU - Smith, John\n", "TY  - GEN\nAU  - Smith, John\nA2  - Roe, J\n"},
       {"TI  - T\nAID - S0140-6736(19)30001-1 [pii]\n", "TY  - GEN\nTI  - T\n"},
       {"TI  - T\nLID - 10.1/a [doi]\nAID - 10.1/a [doi]\n", "TY  - GEN\nTI  - T\nDO  - 10.1/a\n"},
       {"TI  - T\nDP  - Spring 1987\n", "TY  - GEN\nTI  - T\nPY  - 1987\n"},
