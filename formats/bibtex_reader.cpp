@@ -244,7 +244,7 @@ void noteDate(BibtexState& state) {
 void keepDate(BibtexState& state, FullRecord& record) {
   if (state.dated || state.date[0] == '\0') return;
   size_t length = state.date[7] ? 10 : state.date[4] ? 7 : 4;
-  fullRecordEntry(record, "date", 4, state.date, length);
+  fullRecordCleanEntry(record, "date", 4, state.date, length);
 }
 
 void keepField(BibtexState& state, FullRecord& record) {
@@ -256,7 +256,7 @@ void keepField(BibtexState& state, FullRecord& record) {
   if (fieldIs(state.type, "book") && fieldIs(state.name, "title")) std::memcpy(tag, "booktit", 8);
   // Names keep their braces and commas until they are taken apart.
   if (fieldIs(state.name, "author") || fieldIs(state.name, "editor"))
-    return fullRecordEntry(record, tag, std::strlen(tag), state.value.data, state.value.count);
+    return fullRecordCleanEntry(record, tag, std::strlen(tag), state.value.data, state.value.count);
   // A month and a day read into the date are no notes.
   if ((fieldIs(state.name, "month") && state.date[4]) || (fieldIs(state.name, "day") && state.date[7])) return;
   state.text.count = 0;
@@ -266,7 +266,7 @@ void keepField(BibtexState& state, FullRecord& record) {
     std::memcpy(tag, "XC", 3);
   }
   appendTexText(state.text, state.value.data, state.value.count);
-  fullRecordEntry(record, tag, std::strlen(tag), state.text.data, state.text.count);
+  fullRecordCleanEntry(record, tag, std::strlen(tag), state.text.data, state.text.count);
 }
 
 void keepMacro(BibtexState& state) {
@@ -507,7 +507,7 @@ void readBibtex(Conversion& conversion) {
     cutReportLine = line;
     skipBlanks(source);
     readName(source, state.name, false, close);
-    if (state.name.count) fullRecordEntry(conversion.record, "@key", 4, state.name.data, state.name.count);
+    if (state.name.count) fullRecordCleanEntry(conversion.record, "@key", 4, state.name.data, state.name.count);
     std::memset(state.date, 0, sizeof state.date);
     state.dated = false;
     readFields(state, &conversion.record, close);

@@ -1,6 +1,9 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "record/char_class.h"
 #include "formats/full_writers.h"
@@ -51,9 +54,22 @@ constexpr TexSpecials texSpecials;
 // A block of 32 bytes at a time: a byte may be special when it lies in
 // 0x23-0x26, or, with bit 0x20 set, in 0x7B-0x7F (which takes in
 // 0x5B-0x5F); only a block holding one is looked at byte by byte. Bytes of
-// 0x80 and over (UTF-8) are never special. The look has no early exit, so
-// that the compiler makes a few vector instructions of it.
+// 0x80 and over (UTF-8) are never special. With SSE2 (every x86-64) each
+// half is a few vector instructions and one mask; elsewhere the look has
+// no early exit, so that the compiler may make vector instructions of it.
 constexpr size_t texBlock = 32;
+#if defined(__SSE2__)
+unsigned halfMaySpecial(const char* half) {
+  __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(half));
+  __m128i hash = _mm_sub_epi8(c, _mm_set1_epi8(0x23));
+  __m128i brace = _mm_sub_epi8(_mm_or_si128(c, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x7B));
+  // Unsigned x < n is min(x, n - 1) == x.
+  __m128i inHash = _mm_cmpeq_epi8(_mm_min_epu8(hash, _mm_set1_epi8(3)), hash);
+  __m128i inBrace = _mm_cmpeq_epi8(_mm_min_epu8(brace, _mm_set1_epi8(4)), brace);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(inHash, inBrace)));
+}
+bool blockMaySpecial(const char* block) { return (halfMaySpecial(block) | halfMaySpecial(block + 16)) != 0; }
+#else
 bool blockMaySpecial(const char* block) {
   unsigned char any = 0;
   for (size_t k = 0; k < texBlock; ++k) {
@@ -64,6 +80,7 @@ bool blockMaySpecial(const char* block) {
   }
   return any != 0;
 }
+#endif
 
 // Whether text may hold a special byte, in whole blocks: one shorter than
 // a block is looked at zero-padded, and the last block of a longer one

@@ -332,7 +332,7 @@ long readFieldText(CommaInput& in, FieldText& field) {
 void keepField(FullRecord& record, int field, const FieldText& text) {
   if (!isStored(field) || text.wholeLength == 0) return;
   char tag = static_cast<char>('0' + field);
-  fullRecordEntry(record, &tag, 1, text.whole, text.wholeLength);
+  fullRecordCleanEntry(record, &tag, 1, text.whole, text.wholeLength);
 }
 
 // Authors and keywords are split on the user's input separators.

@@ -45,11 +45,7 @@ void takeInitials(FullItem& item, ItemField field, const char* text, size_t leng
   size_t blank = length;
   while (blank > 0 && text[blank - 1] != ' ') --blank;
   if (blank <= 1) return addValue(item, field, text, length);
-  size_t start = derivedStart(item);
-  addPiece(item, text, blank - 1);
-  addPiece(item, ", ", 2);
-  addPiece(item, text + blank, length - blank);
-  addDerived(item, field, start);
+  addInitials(item, field, text, length);
 }
 
 void takeDoi(FullItem& item, ItemField field, const char* text, size_t length) {

@@ -177,7 +177,7 @@ inline void addEntry(Conversion& conversion, OvidState& state, const char* tag, 
     state.medline = findBytes(text, text + length, "MEDLINE", 7) != nullptr;
   }
   if (pair == tagPair("UI") && state.medline) tag = "PM";
-  fullRecordEntry(conversion.record, tag, tagLength, text, length);
+  fullRecordCleanEntry(conversion.record, tag, tagLength, text, length);
 }
 
 void startRecord(Conversion& conversion, OvidState& state) {

@@ -124,7 +124,7 @@ void readRis(Conversion& conversion) {
     if (type) state.chapter = textLength >= 4 && std::memcmp(text, "CHAP", 4) == 0;
     noteRisClue(state.record, line, text, textLength);
     const char* entryTag = state.chapter && pair == tagPair("T2") ? "BT" : line;
-    fullRecordEntry(conversion.record, entryTag, 2, text, textLength);
+    fullRecordCleanEntry(conversion.record, entryTag, 2, text, textLength);
   }
   if (state.inRecord) endRecord(conversion, state, true);
 }

@@ -14,6 +14,16 @@ void risStart(Conversion& c, const char* tag) {
 
 void risLine(Conversion& c, const char* tag, TextView value) {
   if (value.length == 0) return;
+  // Nearly every line fits the room and has no line ends to store: it goes
+  // in with one look at the room.
+  if (!c.textLineEnds && value.length + 8 <= static_cast<size_t>(c.outputEnd - c.outputAt)) {
+    const char start[] = {tag[0], tag[1], ' ', ' ', '-', ' '};
+    std::memcpy(c.outputAt, start, sizeof start);
+    std::memcpy(c.outputAt + sizeof start, value.text, value.length);
+    std::memcpy(c.outputAt + sizeof start + value.length, lineEnd, 2);
+    c.outputAt += value.length + 8;
+    return;
+  }
   risStart(c, tag);
   appendView(c, value);
   appendText(c, lineEnd);

@@ -148,16 +148,16 @@ void keepRow(Conversion& conversion, TableRows& rows, const TableDatabase& datab
     // R's tables write NA where a value is missing.
     if (cell.length == 0 || (cell.length == 2 && std::memcmp(cell.text, "NA", 2) == 0)) continue;
     if (column.tagLength) {
-      fullRecordEntry(conversion.record, column.tag, column.tagLength, cell.text, cell.length);
+      fullRecordCleanEntry(conversion.record, column.tag, column.tagLength, cell.text, cell.length);
       continue;
     }
     rows.note.count = 0;
     if (column.nameLength) append(rows.note, rows.names.data + column.nameOffset, column.nameLength);
     append(rows.note, ": ", 2);
     append(rows.note, cell.text, cell.length);
-    fullRecordEntry(conversion.record, noteTag, sizeof noteTag - 1, rows.note.data, rows.note.count);
+    fullRecordCleanEntry(conversion.record, noteTag, sizeof noteTag - 1, rows.note.data, rows.note.count);
   }
-  if (database.name[0]) fullRecordEntry(conversion.record, "DB", 2, database.name, std::strlen(database.name));
+  if (database.name[0]) fullRecordCleanEntry(conversion.record, "DB", 2, database.name, std::strlen(database.name));
 }
 
 void release(TableRows& rows) {

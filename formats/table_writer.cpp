@@ -1,4 +1,7 @@
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "formats/full_writers.h"
 #include "platform/text_stream.h"
@@ -14,6 +17,29 @@ constexpr char tableHeader[] =
     "Source";
 constexpr char sourceHeader[] = ",Input File,Input Record";
 
+#if defined(__SSE2__)
+// Where sixteen bytes hold a comma, a quote or a line end, which make a
+// cell quoted: one bit a byte.
+unsigned quoteMask(const char* at) {
+  __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  auto is = [block](char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(is(','), is('"')), _mm_or_si128(is('\n'), is('\r')))));
+}
+
+// Sixteen bytes a step, the last step overlapping the one before it; a
+// shorter text in a zero-padded copy.
+bool needsQuotes(TextView text) {
+  if (text.length < 16) {
+    char block[16] = {};
+    std::memcpy(block, text.text, text.length);
+    return quoteMask(block) != 0;
+  }
+  for (size_t at = 0; at + 16 <= text.length; at += 16)
+    if (quoteMask(text.text + at)) return true;
+  return quoteMask(text.text + text.length - 16) != 0;
+}
+#else
 bool holds(TextView text, char c) { return std::memchr(text.text, c, text.length) != nullptr; }
 
 bool needsQuotes(TextView text) {
@@ -25,6 +51,7 @@ bool needsQuotes(TextView text) {
   }
   return holds(text, ',') || holds(text, '"') || holds(text, '\n') || holds(text, '\r');
 }
+#endif
 
 // A text inside a cell: quotes doubled when the cell is quoted. Each
 // quote ends one run and starts the next, so it is written twice.

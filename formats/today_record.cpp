@@ -38,6 +38,6 @@ bool endTodayRecord(Conversion& conversion, const RecordTags& tags, const char* 
     return true;
   }
   const char* name = database[0] ? database : conversion.sourceName ? conversion.sourceName : "";
-  fullRecordEntry(record, databaseTag, sizeof databaseTag - 1, name, std::strlen(name));
+  fullRecordCleanEntry(record, databaseTag, sizeof databaseTag - 1, name, std::strlen(name));
   return conversion.deliver(conversion, atEnd);
 }

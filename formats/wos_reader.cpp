@@ -31,7 +31,7 @@ struct WosDate {
   void add(FullRecord& record) {
     if (year == 4) {
       text[4] = ' ';
-      fullRecordEntry(record, wosDateTag, sizeof wosDateTag - 1, text, day ? 5 + day : 4);
+      fullRecordCleanEntry(record, wosDateTag, sizeof wosDateTag - 1, text, day ? 5 + day : 4);
     }
     year = day = 0;
   }
@@ -117,7 +117,7 @@ void readWebOfScience(Conversion& conversion) {
     if (length >= 3 && line[0] == ' ' && line[1] == ' ' && line[2] == ' ') {
       if (!inRecord) continue;
       if (isLineList(lastTag))
-        fullRecordEntry(conversion.record, lastTag, 2, line + 3, length - 3);
+        fullRecordCleanEntry(conversion.record, lastTag, 2, line + 3, length - 3);
       else
         fullRecordContinuation(conversion.record, line, length);
       continue;
@@ -150,7 +150,7 @@ void readWebOfScience(Conversion& conversion) {
     if (!inRecord) fullRecordClear(conversion.record);
     inRecord = true;
     std::memcpy(lastTag, line, 2);
-    fullRecordEntry(conversion.record, line, 2, line + text, length - text);
+    fullRecordCleanEntry(conversion.record, line, 2, line + text, length - text);
   }
   if (inRecord) endRecord(conversion, date, true);
 }

@@ -190,7 +190,7 @@ void entryPerLine(FullRecord& record, const char* tag, char* text, size_t length
     auto* from = reinterpret_cast<const unsigned char*>(text + start);
     size_t end = start + static_cast<size_t>(findEitherByte(from, from + (length - start), '\n', '\r') - from);
     size_t kept = squeezeBlanks(text + start, end - start);
-    if (kept > 0) fullRecordEntry(record, tag, tagLength, text + start, kept);
+    if (kept > 0) fullRecordCleanEntry(record, tag, tagLength, text + start, kept);
     start = end + 1;
   }
 }

@@ -6,11 +6,63 @@
 #include "record/record.h"
 
 namespace {
-inline void pushValue(FullItem& item, const ItemValue& value) {
-  if (!reserveMore(item.values, 1)) return;
+inline void storeValue(FullItem& item, const ItemValue& value) {
   item.values.data[item.values.count++] = value;
   ++item.fieldCounts[value.field];
   item.corporateCounts[value.field] += value.corporate;
+}
+
+[[gnu::noinline]] void pushGrowing(FullItem& item, ItemValue value) {
+  if (reserveMore(item.values, 1)) storeValue(item, value);
+}
+
+// The growth out of line, so that a value where there is room is a compare and its stores.
+inline void pushValue(FullItem& item, const ItemValue& value) {
+  if (item.values.count == item.values.capacity) [[unlikely]]
+    return pushGrowing(item, value);
+  storeValue(item, value);
+}
+
+// The text built at the end of the item's text from start, blanks around
+// it dropped, as value's; false (and nothing kept) when it is blank.
+bool endDerived(FullItem& item, size_t start, ItemValue& value) {
+  const char* text = item.text.data;
+  size_t end = item.text.count;
+  size_t first = start;
+  while (first < end && isBlank(static_cast<unsigned char>(text[first]))) ++first;
+  while (end > first && isBlank(static_cast<unsigned char>(text[end - 1]))) --end;
+  if (end == first) {
+    item.text.count = start;
+    return false;
+  }
+  item.text.count = end;
+  value.offset = first;
+  value.length = end - first;
+  return true;
+}
+
+// "Smith JA" made "Smith, JA" in the item's text, as value's.
+bool makeInitials(FullItem& item, const char* text, size_t length, ItemValue& value) {
+  size_t blank = length;
+  while (blank > 0 && text[blank - 1] != ' ') --blank;
+  size_t start = derivedStart(item);
+  addPiece(item, text, blank - 1);
+  addPiece(item, ", ", 2);
+  addPiece(item, text + blank, length - blank);
+  value.derived = true;
+  value.initials = false;
+  return endDerived(item, start, value);
+}
+
+// The names from initials of the lists kept, made now.
+void makeKeptInitials(FullItem& item) {
+  for (size_t i = 0; item.initialsCount > 0 && i < item.values.count; ++i) {
+    ItemValue& value = item.values.data[i];
+    if (!value.initials || value.field == DroppedField) continue;
+    --item.initialsCount;
+    // The record's text stays where it is while the item's grows.
+    makeInitials(item, item.record->text.data + value.offset, value.length, value);
+  }
 }
 
 size_t trailingDigits(const char* text, size_t length) {
@@ -21,8 +73,14 @@ size_t trailingDigits(const char* text, size_t length) {
 
 void retag(FullItem& item, ItemField from, ItemField to) {
   if (item.fieldCounts[from] == 0) return;
-  for (size_t i = 0; i < item.values.count; ++i)
-    if (item.values.data[i].field == from) item.values.data[i].field = to;
+  // A name from initials dropped is never made.
+  bool dropped = to == DroppedField;
+  for (size_t i = 0; i < item.values.count; ++i) {
+    ItemValue& value = item.values.data[i];
+    if (value.field != from) continue;
+    value.field = to;
+    item.initialsCount -= dropped && value.initials;
+  }
   item.fieldCounts[to] += item.fieldCounts[from];
   item.corporateCounts[to] += item.corporateCounts[from];
   item.fieldCounts[from] = item.corporateCounts[from] = 0;
@@ -145,22 +203,31 @@ void itemStart(FullItem& item, const FullRecord& record) {
   item.values.count = 0;
   std::memset(item.fieldCounts, 0, sizeof item.fieldCounts);
   std::memset(item.corporateCounts, 0, sizeof item.corporateCounts);
+  item.initialsCount = 0;
 }
 
+namespace {
+// A text from elsewhere than the record's text is copied into the item's.
+// Out of line: the values kept where they stand are the run's many.
+[[gnu::noinline]] void addCopied(FullItem& item, ItemField field, const char* text, size_t length, bool corporate) {
+  size_t offset = item.text.count;
+  if (append(item.text, text, length)) pushValue(item, ItemValue{field, corporate, true, false, offset, length});
+}
+}  // namespace
+
 void addValue(FullItem& item, ItemField field, const char* text, size_t length, bool corporate) {
-  while (length > 0 && isBlank(static_cast<unsigned char>(*text))) ++text, --length;
-  while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+  // Blanks are looked for only where the text begins or ends in a blank or a control character.
+  if (length > 0 && (static_cast<unsigned char>(text[0]) <= ' ' || static_cast<unsigned char>(text[length - 1]) <= ' ')) {
+    while (length > 0 && isBlank(static_cast<unsigned char>(*text))) ++text, --length;
+    while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
+  }
   if (length == 0) return;
   const ByteBuffer& record = item.record->text;
   // Compared as addresses: a text from elsewhere may lie anywhere (a record
   // never grown has no text, and its count is 0).
   size_t offset = reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(record.data);
-  bool derived = offset >= record.count;
-  if (derived) {
-    offset = item.text.count;
-    if (!append(item.text, text, length)) return;
-  }
-  pushValue(item, ItemValue{field, corporate, derived, offset, length});
+  if (offset >= record.count) return addCopied(item, field, text, length, corporate);
+  pushValue(item, ItemValue{field, corporate, false, false, offset, length});
 }
 
 void addIdentifier(FullItem& item, ItemField field, const char* text, size_t length) {
@@ -176,17 +243,21 @@ void addIdentifier(FullItem& item, ItemField field, const char* text, size_t len
 
 
 void addDerived(FullItem& item, ItemField field, size_t start) {
-  const char* text = item.text.data;
-  size_t end = item.text.count;
-  size_t first = start;
-  while (first < end && isBlank(static_cast<unsigned char>(text[first]))) ++first;
-  while (end > first && isBlank(static_cast<unsigned char>(text[end - 1]))) --end;
-  if (end == first) {
-    item.text.count = start;
+  ItemValue value{field, false, true, false, 0, 0};
+  if (endDerived(item, start, value)) pushValue(item, value);
+}
+
+void addInitials(FullItem& item, ItemField field, const char* text, size_t length) {
+  const ByteBuffer& record = item.record->text;
+  size_t offset = reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(record.data);
+  if (offset >= record.count) {
+    ItemValue value{field, false, true, false, 0, 0};
+    if (makeInitials(item, text, length, value)) pushValue(item, value);
     return;
   }
-  item.text.count = end;
-  pushValue(item, ItemValue{field, false, true, first, end - first});
+  // Never blank once made: it holds the comma.
+  pushValue(item, ItemValue{field, false, false, true, offset, length});
+  ++item.initialsCount;
 }
 
 void addPages(FullItem& item, ItemField field, const char* text, size_t length) {
@@ -221,6 +292,7 @@ void itemFinish(FullItem& item) {
   chooseNames(item, AuthorField, ShortAuthorField);
   chooseNames(item, EditorField, ShortEditorField);
   chooseNames(item, InvestigatorField, ShortInvestigatorField);
+  makeKeptInitials(item);
   fillFromSource(item);
   dateFromYear(item);
   item.type = chooseType(item);

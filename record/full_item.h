@@ -67,6 +67,7 @@ struct ItemValue {
   uint8_t field;
   bool corporate;  // a corporate author: BibTeX keeps it from being split into names
   bool derived;    // the text is in the item's text, not in the record's
+  bool initials;   // "Smith JA" in the record, made "Smith, JA" when the item is finished
   size_t offset;  // a reference may be larger than 4 GiB
   size_t length;
 };
@@ -87,6 +88,7 @@ struct FullItem {
   // authors, kept as values are added and retagged.
   uint32_t fieldCounts[itemFieldCount];
   uint32_t corporateCounts[itemFieldCount];
+  uint32_t initialsCount;  // values still in the record's "Smith JA"
 };
 
 // Building: an empty item over record, values added in reading order, then
@@ -106,6 +108,11 @@ void addDerived(FullItem& item, ItemField field, size_t start);
 // "123-30" is pages 123 to 130 (field and the one after it): an end page
 // of no more digits than the start page ends with takes the start page's
 // beginning ("1186.e1-5": 1186.e5). Only the first of several ranges.
+// "Smith JA" as "Smith, JA": the initials follow the last blank. A name
+// in the record's text is made so only when the item is finished and its
+// list is kept (MEDLINE's names from initials nearly always give way to the
+// full names).
+void addInitials(FullItem& item, ItemField field, const char* text, size_t length);
 void addPages(FullItem& item, ItemField field, const char* text, size_t length);
 bool hasValue(const FullItem& item, ItemField field);
 void itemFinish(FullItem& item);

@@ -9,28 +9,37 @@ void fullRecordClear(FullRecord& record) {
   record.entries.count = 0;
 }
 
-void fullRecordEntry(FullRecord& record, const char* tag, size_t tagLength, const char* text, size_t length) {
-  while (tagLength > 0 && isBlank(static_cast<unsigned char>(tag[tagLength - 1]))) --tagLength;
+size_t lessTrailingBlanksOf(const char* text, size_t length) {
   while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
-  if (!reserveMore(record.entries, 1) || !reserveMore(record.text, length)) return;
-  FullEntry& entry = record.entries.data[record.entries.count++];
-  // The tag ends at a zero byte, as a line's text does. One of eight
-  // characters or more stays empty: no mapping has a tag that long.
-  std::memset(entry.tag, 0, fullTagSize);
+  return length;
+}
+
+void fullRecordEntry(FullRecord& record, const char* tag, size_t tagLength, const char* text, size_t length) {
+  char word[fullTagSize] = {};
+  // Nearly every tag is its characters and blanks after them ("AU  "): taken
+  // up to the first blank, the blanks after it passed over.
   size_t kept = 0;
-  for (; kept < tagLength && kept < fullTagSize && tag[kept] != '\0'; ++kept) entry.tag[kept] = tag[kept];
-  if (kept == fullTagSize) std::memset(entry.tag, 0, fullTagSize);
-  entry.offset = record.text.count;
-  entry.length = length;
-  // A record never grown has no text to copy into.
-  if (length > 0) std::memcpy(record.text.data + record.text.count, text, length);
-  record.text.count += length;
+  for (; kept < tagLength && kept < fullTagSize && static_cast<unsigned char>(tag[kept]) > ' '; ++kept)
+    word[kept] = tag[kept];
+  size_t end = kept;
+  while (end < tagLength && tag[end] == ' ') ++end;
+  if (end < tagLength && kept < fullTagSize) {
+    // Any other: up to its first zero byte, its trailing blanks dropped.
+    while (tagLength > 0 && isBlank(static_cast<unsigned char>(tag[tagLength - 1]))) --tagLength;
+    for (; kept < tagLength && kept < fullTagSize && tag[kept] != '\0'; ++kept) word[kept] = tag[kept];
+  }
+  // One of eight characters or more stays empty: no mapping has a tag that long.
+  if (kept == fullTagSize) std::memset(word, 0, fullTagSize);
+  uint64_t tagWord;
+  std::memcpy(&tagWord, word, fullTagSize);
+  fullRecordWordEntry(record, tagWord, text, length);
 }
 
 void fullRecordContinuation(FullRecord& record, const char* line, size_t length) {
   if (record.entries.count == 0) return;
-  // Its indent is of spaces, as a rule: they go first, a byte compare each.
-  size_t start = 0;
+  // Its indent is of spaces, as a rule: they go first, MEDLINE's six in one
+  // compare, the rest a byte compare each.
+  size_t start = length >= 6 && std::memcmp(line, "      ", 6) == 0 ? 6 : 0;
   while (start < length && line[start] == ' ') ++start;
   while (start < length && isBlank(static_cast<unsigned char>(line[start]))) ++start;
   while (length > start && isBlank(static_cast<unsigned char>(line[length - 1]))) --length;

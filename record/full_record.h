@@ -5,6 +5,7 @@
 // readers fill it, the item is made of it.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "record/flat_buffer.h"
 
@@ -28,8 +29,36 @@ void fullRecordClear(FullRecord& record);
 // An entry: its tag (up to its first zero byte, trailing blanks dropped)
 // and its text (trailing blanks dropped), neither zero-terminated.
 void fullRecordEntry(FullRecord& record, const char* tag, size_t tagLength, const char* text, size_t length);
+// The same for a tag known clean, as today's readers know theirs: fewer
+// than fullTagSize bytes, no zero byte among them, no trailing blank. Once
+// a line of those readers: inline, so that a tag of known length is one store.
+void fullRecordCleanEntry(FullRecord& record, const char* tag, size_t tagLength, const char* text, size_t length);
 // A continuation line: its text, blanks around it dropped, joins the last
 // entry with one blank. Ignored before the first entry.
 void fullRecordContinuation(FullRecord& record, const char* line, size_t length);
 // Frees the record's memory.
 void fullRecordRelease(FullRecord& record);
+
+// The text's trailing blanks dropped, looked for only where it ends in one.
+size_t lessTrailingBlanksOf(const char* text, size_t length);
+
+// The entry whose tag is tagWord: its eight bytes, zero-padded.
+inline void fullRecordWordEntry(FullRecord& record, uint64_t tagWord, const char* text, size_t length) {
+  if (length > 0 && static_cast<unsigned char>(text[length - 1]) <= ' ') length = lessTrailingBlanksOf(text, length);
+  if (!reserveMore(record.entries, 1) || !reserveMore(record.text, length)) return;
+  FullEntry& entry = record.entries.data[record.entries.count++];
+  std::memcpy(entry.tag, &tagWord, fullTagSize);
+  entry.offset = record.text.count;
+  entry.length = length;
+  // A record never grown has no text to copy into.
+  if (length > 0) std::memcpy(record.text.data + record.text.count, text, length);
+  record.text.count += length;
+}
+
+inline void fullRecordCleanEntry(FullRecord& record, const char* tag, size_t tagLength, const char* text,
+                                 size_t length) {
+  // The tag ends at a zero byte, as a line's text does.
+  uint64_t word = 0;
+  std::memcpy(&word, tag, tagLength);
+  fullRecordWordEntry(record, word, text, length);
+}

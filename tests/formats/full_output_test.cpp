@@ -339,21 +339,23 @@ TEST_F(FullOutput, TableCellsQuotedWhereTheyNeedIt) {
   } bytes[] = {{',', ","},        {'"', "\"\""},  {'\n', "\r\n"},    {'\r', "\r"},      {'+', nullptr},
                {'!', nullptr},    {'#', nullptr}, {'\xAC', nullptr}, {'\xA2', nullptr}, {'\x8D', nullptr},
                {'\x8A', nullptr}, {'-', nullptr}, {'\x02', nullptr}, {'\x0E', nullptr}, {'\x1D', nullptr}};
-  for (const auto& b : bytes)
-    for (size_t at = 0; at < 35; ++at) {
-      if ((b.c == '\n' || b.c == '\r') && (at == 0 || at == 34)) continue;
-      std::string title(35, 'a');
-      title[at] = b.c;
-      std::string cell = title;
-      if (b.written) {
-        cell = std::string(at, 'a');
-        cell.insert(0, 1, '"');
-        cell += b.written + std::string(34 - at, 'a') + '"';
+  // A title shorter than a block of sixteen bytes, and one of more than two.
+  for (size_t length : {10, 35})
+    for (const auto& b : bytes)
+      for (size_t at = 0; at < length; ++at) {
+        if ((b.c == '\n' || b.c == '\r') && (at == 0 || at == length - 1)) continue;
+        std::string title(length, 'a');
+        title[at] = b.c;
+        std::string cell = title;
+        if (b.written) {
+          cell = std::string(at, 'a');
+          cell.insert(0, 1, '"');
+          cell += b.written + std::string(length - 1 - at, 'a') + '"';
+        }
+        std::string row = writeTitleAndJournal(OutputFormat::Table, title, "J");
+        EXPECT_EQ(row.substr(0, 19 + cell.size()), "Journal Article,," + cell + ",J")
+            << static_cast<int>(static_cast<unsigned char>(b.c)) << " at " << at << " of " << length;
       }
-      std::string row = writeTitleAndJournal(OutputFormat::Table, title, "J");
-      EXPECT_EQ(row.substr(0, 19 + cell.size()), "Journal Article,," + cell + ",J")
-          << static_cast<int>(static_cast<unsigned char>(b.c)) << " at " << at;
-    }
 }
 
 // The address built of the PMID is quoted as the PMID's own cell is.
@@ -389,6 +391,8 @@ TEST_F(FullOutput, TagsToItemFields) {
       {"AU  - Smith J\nCN  - Study Group\nFAU - Smith, John\n",
        "TY  - GEN\nAU  - Study Group\nAU  - Smith, John\n"},
       {"AU  - Smith J\nCN  - Study Group\n", "TY  - GEN\nAU  - Smith, J\nAU  - Study Group\n"},
+      // The authors' initials give way, the editors' are kept.
+      {"AU  - Smith J\nED  - Roe J\nFAU - Smith, John\n", "TY  - GEN\nAU  - Smith, John\nA2  - Roe, J\n"},
       {"TI  - T\nAID - S0140-6736(19)30001-1 [pii]\n", "TY  - GEN\nTI  - T\n"},
       {"TI  - T\nLID - 10.1/a [doi]\nAID - 10.1/a [doi]\n", "TY  - GEN\nTI  - T\nDO  - 10.1/a\n"},
       {"TI  - T\nDP  - Spring 1987\n", "TY  - GEN\nTI  - T\nPY  - 1987\n"},
