@@ -5,15 +5,14 @@
 #include "formats/tagged_format.h"
 #include "record/char_class.h"
 
-int textStart(const char* line) {
+int textStartAny(const char* line) {
   int position = line[0] == '\0' ? 0 : line[1] == '\0' ? 1 : 2;
   // Only ERIC's "DEM" tag is three characters long; the style is asked only then.
   if (position == 2 && line[0] == 'D' && line[1] == 'E' && line[2] == 'M' && taggedStyle() == TaggedStyle::Eric)
     position = 3;
   // Most lines are MEDLINE's "AU  - text": its four characters at once.
   if (position == 2 && line[2] == ' ' && line[3] == ' ' && line[4] == '-' && line[5] == ' ') position = 6;
-  for (char c = line[position]; isBlank(static_cast<unsigned char>(c)) || c == '-' || c == ':'; c = line[++position]) {
-  }
+  while (skippedBeforeText(line[position])) ++position;
   return position;
 }
 

@@ -9,7 +9,15 @@
 
 // For the field handlers and the source parser: past two characters (three
 // for an ERIC "DEM" line), then past every blank, hyphen and colon.
-int textStart(const char* line);
+int textStartAny(const char* line);
+inline bool skippedBeforeText(char c) { return isBlank(static_cast<unsigned char>(c)) || c == '-' || c == ':'; }
+inline int textStart(const char* line) {
+  // Most lines are MEDLINE's "AU  - text": settled in one look, without a call.
+  if (line[0] != '\0' && line[1] != '\0' && line[2] == ' ' && line[3] == ' ' && line[4] == '-' && line[5] == ' ' &&
+      !skippedBeforeText(line[6]))
+    return 6;
+  return textStartAny(line);
+}
 
 // For the full record, on a whole line of any length in the tagged format
 // of that style: the tag is, for

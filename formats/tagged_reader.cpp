@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "formats/tagged_format.h"
@@ -387,15 +388,17 @@ bool endReference(TaggedReading& reading, bool atEnd) {
 }  // namespace
 
 void readTaggedInput(Conversion& conversion) {
-  char* line = new (std::nothrow) char[2 * lineBufferSize];
-  if (!line) {
+  const std::unique_ptr<char[]> lines(new (std::nothrow) char[2 * lineBufferSize]);
+  if (!lines) {
     conversion.outOfMemory = true;
     return;
   }
-  TaggedReading reading(conversion, taggedFormat(), line);
+  TaggedReading reading(conversion, taggedFormat(), lines.get());
   const char* text = "";
   size_t wholeLength = 0;
-  while (streamGood(inputStream)) {
+  // Only a read changes the stream's state: it is asked once a line.
+  if (!streamGood(inputStream)) return;
+  for (;;) {
     // A last line without a line end is still a line; the input has ended
     // only when a read obtains nothing.
     if (inputStream.nextLine(text, wholeLength)) ++cutReportLine;
@@ -423,5 +426,4 @@ void readTaggedInput(Conversion& conversion) {
       handleLine(reading, text, wholeLength, length);
     }
   }
-  delete[] line;
 }
