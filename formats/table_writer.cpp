@@ -28,11 +28,23 @@ unsigned quoteMask(const char* at) {
 }
 
 // Sixteen bytes a step, the last step overlapping the one before it; a
-// shorter text in a zero-padded copy.
+// shorter text in a zero-padded block, of two loads that meet or overlap
+// (loads of a known size, where a copy of the text's length is a call).
 bool needsQuotes(TextView text) {
   if (text.length < 16) {
     char block[16] = {};
-    std::memcpy(block, text.text, text.length);
+    const char* end = text.text + text.length;
+    if (text.length >= 8) {
+      std::memcpy(block, text.text, 8);
+      std::memcpy(block + 8, end - 8, 8);
+    } else if (text.length >= 4) {
+      std::memcpy(block, text.text, 4);
+      std::memcpy(block + 4, end - 4, 4);
+    } else if (text.length > 0) {
+      block[0] = text.text[0];
+      block[1] = text.text[text.length / 2];
+      block[2] = end[-1];
+    }
     return quoteMask(block) != 0;
   }
   for (size_t at = 0; at + 16 <= text.length; at += 16)
@@ -74,7 +86,11 @@ void closeCell(Conversion& c, bool quoted) {
   if (quoted) appendText(c, "\"");
 }
 
+// An empty cell, most of a row's, is its comma alone.
+void emptyCell(Conversion& c) { appendOutput(c, ",", 1); }
+
 void cell(Conversion& c, TextView text) {
+  if (text.length == 0) return emptyCell(c);
   bool quoted = needsQuotes(text);
   openCell(c, quoted);
   appendPart(c, text, quoted);
@@ -92,6 +108,7 @@ bool anyNeedsQuotes(const Conversion& c, ItemField field) {
 // All values of the field in one cell, joined with separator; the cell is
 // quoted when any of them needs it.
 void joinedCell(Conversion& c, ItemField field, const char* separator = "; ") {
+  if (valueCount(c.item, field) == 0) return emptyCell(c);
   bool quoted = anyNeedsQuotes(c, field);
   openCell(c, quoted);
   for (size_t i = 0; i < valueCount(c.item, field); ++i) {
