@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,33 +21,35 @@ constexpr char sourceHeader[] = ",Input File,Input Record";
 #if defined(__SSE2__)
 // Where sixteen bytes hold a comma, a quote or a line end, which make a
 // cell quoted: one bit a byte.
-unsigned quoteMask(const char* at) {
-  __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+unsigned quoteMask(__m128i block) {
   auto is = [block](char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
   return static_cast<unsigned>(
       _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(is(','), is('"')), _mm_or_si128(is('\n'), is('\r')))));
 }
 
-// Sixteen bytes a step, the last step overlapping the one before it; a
-// shorter text in a zero-padded block, of two loads that meet or overlap
-// (loads of a known size, where a copy of the text's length is a call).
-bool needsQuotes(TextView text) {
-  if (text.length < 16) {
-    char block[16] = {};
-    const char* end = text.text + text.length;
-    if (text.length >= 8) {
-      std::memcpy(block, text.text, 8);
-      std::memcpy(block + 8, end - 8, 8);
-    } else if (text.length >= 4) {
-      std::memcpy(block, text.text, 4);
-      std::memcpy(block + 4, end - 4, 4);
-    } else if (text.length > 0) {
-      block[0] = text.text[0];
-      block[1] = text.text[text.length / 2];
-      block[2] = end[-1];
-    }
-    return quoteMask(block) != 0;
+unsigned quoteMask(const char* at) { return quoteMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))); }
+
+// A text shorter than sixteen bytes, zero-padded, of two loads that meet or
+// overlap: built in a register, as a block built in memory and loaded whole
+// waits for its stores.
+__m128i shortBlock(const char* text, size_t length) {
+  if (length >= 8)
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + length - 8)));
+  uint32_t head = 0, tail = 0;
+  if (length >= 4) {
+    std::memcpy(&head, text, 4);
+    std::memcpy(&tail, text + length - 4, 4);
+  } else if (length > 0) {
+    auto byte = [text](size_t at) { return uint32_t{static_cast<unsigned char>(text[at])}; };
+    head = byte(0) | byte(length / 2) << 8 | byte(length - 1) << 16;
   }
+  return _mm_set_epi32(0, 0, static_cast<int>(tail), static_cast<int>(head));
+}
+
+// Sixteen bytes a step, the last step overlapping the one before it.
+bool needsQuotes(TextView text) {
+  if (text.length < 16) return quoteMask(shortBlock(text.text, text.length)) != 0;
   for (size_t at = 0; at + 16 <= text.length; at += 16)
     if (quoteMask(text.text + at)) return true;
   return quoteMask(text.text + text.length - 16) != 0;
