@@ -110,12 +110,17 @@ bool anyNeedsQuotes(const Conversion& c, ItemField field) {
 
 // All values of the field in one cell, joined with separator; the cell is
 // quoted when any of them needs it.
-void joinedCell(Conversion& c, ItemField field, const char* separator = "; ") {
+// The separators with their lengths: the cell is out of line, where a
+// measured one would be measured at each value.
+constexpr TextView listSeparator{"; ", 2};
+constexpr TextView blankSeparator{" ", 1};
+
+void joinedCell(Conversion& c, ItemField field, TextView separator = listSeparator) {
   if (valueCount(c.item, field) == 0) return emptyCell(c);
   bool quoted = anyNeedsQuotes(c, field);
   openCell(c, quoted);
   for (size_t i = 0; i < valueCount(c.item, field); ++i) {
-    if (i > 0) appendText(c, separator);
+    if (i > 0) appendOutput(c, separator.text, separator.length);
     appendPart(c, valueText(c.item, itemValue(c.item, field, i)), quoted);
   }
   closeCell(c, quoted);
@@ -164,7 +169,7 @@ void writeTableRow(Conversion& c) {
   // No type's name needs quotes.
   appendText(c, tableTypes[static_cast<int>(c.item.type)]);
   joinedCell(c, AuthorField);
-  joinedCell(c, TitleField, " ");
+  joinedCell(c, TitleField, blankSeparator);
   firstCell(c, c.item.type == ItemType::Chapter ? BookTitleField : JournalField);
   firstCell(c, AbbreviationField);
   firstCell(c, YearField);
@@ -179,7 +184,7 @@ void writeTableRow(Conversion& c) {
   joinedCell(c, PublicationTypeField);
   joinedCell(c, KeywordField);
   joinedCell(c, MeshField);
-  joinedCell(c, AbstractField, " ");
+  joinedCell(c, AbstractField, blankSeparator);
   joinedCell(c, AffiliationField);
   urlCell(c);
   firstCell(c, DateField);
@@ -191,12 +196,12 @@ void writeTableRow(Conversion& c) {
   joinedCell(c, OrcidField);
   joinedCell(c, GrantField);
   joinedCell(c, SubstanceField);
-  joinedCell(c, ConflictField, " ");
-  joinedCell(c, CopyrightField, " ");
+  joinedCell(c, ConflictField, blankSeparator);
+  joinedCell(c, CopyrightField, blankSeparator);
   firstCell(c, PlaceField);
   firstCell(c, PublisherField);
   joinedCell(c, IsbnField);
-  joinedCell(c, SourceField, " ");
+  joinedCell(c, SourceField, blankSeparator);
   if (c.sources) {
     firstCell(c, SourceFileField);
     firstCell(c, SourcePositionField);
