@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -20,21 +21,35 @@ constexpr char sourceHeader[] = ",Input File,Input Record";
 #if defined(__SSE2__)
 // Where sixteen bytes hold a comma, a quote or a line end, which make a
 // cell quoted: one bit a byte.
-unsigned quoteMask(const char* at) {
-  __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+unsigned quoteMask(__m128i block) {
   auto is = [block](char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
   return static_cast<unsigned>(
       _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(is(','), is('"')), _mm_or_si128(is('\n'), is('\r')))));
 }
 
-// Sixteen bytes a step, the last step overlapping the one before it; a
-// shorter text in a zero-padded copy.
-bool needsQuotes(TextView text) {
-  if (text.length < 16) {
-    char block[16] = {};
-    std::memcpy(block, text.text, text.length);
-    return quoteMask(block) != 0;
+unsigned quoteMask(const char* at) { return quoteMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at))); }
+
+// A text shorter than sixteen bytes, zero-padded, of two loads that meet or
+// overlap: built in a register, as a block built in memory and loaded whole
+// waits for its stores.
+__m128i shortBlock(const char* text, size_t length) {
+  if (length >= 8)
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(text)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text + length - 8)));
+  uint32_t head = 0, tail = 0;
+  if (length >= 4) {
+    std::memcpy(&head, text, 4);
+    std::memcpy(&tail, text + length - 4, 4);
+  } else if (length > 0) {
+    auto byte = [text](size_t at) { return uint32_t{static_cast<unsigned char>(text[at])}; };
+    head = byte(0) | byte(length / 2) << 8 | byte(length - 1) << 16;
   }
+  return _mm_set_epi32(0, 0, static_cast<int>(tail), static_cast<int>(head));
+}
+
+// Sixteen bytes a step, the last step overlapping the one before it.
+bool needsQuotes(TextView text) {
+  if (text.length < 16) return quoteMask(shortBlock(text.text, text.length)) != 0;
   for (size_t at = 0; at + 16 <= text.length; at += 16)
     if (quoteMask(text.text + at)) return true;
   return quoteMask(text.text + text.length - 16) != 0;
@@ -74,7 +89,11 @@ void closeCell(Conversion& c, bool quoted) {
   if (quoted) appendText(c, "\"");
 }
 
+// An empty cell, most of a row's, is its comma alone.
+void emptyCell(Conversion& c) { appendOutput(c, ",", 1); }
+
 void cell(Conversion& c, TextView text) {
+  if (text.length == 0) return emptyCell(c);
   bool quoted = needsQuotes(text);
   openCell(c, quoted);
   appendPart(c, text, quoted);
@@ -91,11 +110,17 @@ bool anyNeedsQuotes(const Conversion& c, ItemField field) {
 
 // All values of the field in one cell, joined with separator; the cell is
 // quoted when any of them needs it.
-void joinedCell(Conversion& c, ItemField field, const char* separator = "; ") {
+// The separators with their lengths: the cell is out of line, where a
+// measured one would be measured at each value.
+constexpr TextView listSeparator{"; ", 2};
+constexpr TextView blankSeparator{" ", 1};
+
+void joinedCell(Conversion& c, ItemField field, TextView separator = listSeparator) {
+  if (valueCount(c.item, field) == 0) return emptyCell(c);
   bool quoted = anyNeedsQuotes(c, field);
   openCell(c, quoted);
   for (size_t i = 0; i < valueCount(c.item, field); ++i) {
-    if (i > 0) appendText(c, separator);
+    if (i > 0) appendOutput(c, separator.text, separator.length);
     appendPart(c, valueText(c.item, itemValue(c.item, field, i)), quoted);
   }
   closeCell(c, quoted);
@@ -144,7 +169,7 @@ void writeTableRow(Conversion& c) {
   // No type's name needs quotes.
   appendText(c, tableTypes[static_cast<int>(c.item.type)]);
   joinedCell(c, AuthorField);
-  joinedCell(c, TitleField, " ");
+  joinedCell(c, TitleField, blankSeparator);
   firstCell(c, c.item.type == ItemType::Chapter ? BookTitleField : JournalField);
   firstCell(c, AbbreviationField);
   firstCell(c, YearField);
@@ -159,7 +184,7 @@ void writeTableRow(Conversion& c) {
   joinedCell(c, PublicationTypeField);
   joinedCell(c, KeywordField);
   joinedCell(c, MeshField);
-  joinedCell(c, AbstractField, " ");
+  joinedCell(c, AbstractField, blankSeparator);
   joinedCell(c, AffiliationField);
   urlCell(c);
   firstCell(c, DateField);
@@ -171,12 +196,12 @@ void writeTableRow(Conversion& c) {
   joinedCell(c, OrcidField);
   joinedCell(c, GrantField);
   joinedCell(c, SubstanceField);
-  joinedCell(c, ConflictField, " ");
-  joinedCell(c, CopyrightField, " ");
+  joinedCell(c, ConflictField, blankSeparator);
+  joinedCell(c, CopyrightField, blankSeparator);
   firstCell(c, PlaceField);
   firstCell(c, PublisherField);
   joinedCell(c, IsbnField);
-  joinedCell(c, SourceField, " ");
+  joinedCell(c, SourceField, blankSeparator);
   if (c.sources) {
     firstCell(c, SourceFileField);
     firstCell(c, SourcePositionField);

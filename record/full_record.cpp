@@ -9,6 +9,8 @@ void fullRecordClear(FullRecord& record) {
   record.entries.count = 0;
 }
 
+void copyLongLineText(char* into, const char* text, size_t length) { std::memcpy(into, text, length); }
+
 size_t lessTrailingBlanksOf(const char* text, size_t length) {
   while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
   return length;
