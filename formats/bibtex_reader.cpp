@@ -66,6 +66,13 @@ bool skipTo(Source& source, char c) {
   return false;
 }
 
+const char* findEither(const char* from, const char* end, char a, char b) {
+  auto* bytes = reinterpret_cast<const unsigned char*>(from);
+  auto* stop = findEitherByte(bytes, reinterpret_cast<const unsigned char*>(end), static_cast<unsigned char>(a),
+                              static_cast<unsigned char>(b));
+  return reinterpret_cast<const char*>(stop);
+}
+
 bool escaped(const char* from, const char* at) { return at > from && at[-1] == '\\' && (at - 1 == from || at[-2] != '\\'); }
 
 // A braced value after its opening brace, up to the matching one (taken,
@@ -79,9 +86,7 @@ void copyBraced(Source& source, ByteBuffer* out) {
       continue;
     }
     const char* line = source.at;
-    const unsigned char* stop = findEitherByte(reinterpret_cast<const unsigned char*>(source.at),
-                                               reinterpret_cast<const unsigned char*>(source.end), '{', '}');
-    const char* brace = reinterpret_cast<const char*>(stop);
+    const char* brace = findEither(source.at, source.end, '{', '}');
     if (out && brace > source.at) append(*out, source.at, static_cast<size_t>(brace - source.at));
     source.at = brace;
     if (brace == source.end) continue;
@@ -403,21 +408,26 @@ void addName(FullItem& item, ItemField field, Span name) {
   addDerived(item, field, start);
 }
 
+// The " and " between names is found at its "d", the braces before it
+// counted: a name in braces may hold one.
 void takeNames(FullItem& item, ItemField field, const char* text, size_t length) {
+  const char* end = text + length;
+  const char* start = text;
   int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i <= length; ++i) {
-    if (i < length) {
-      depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
-      bool andWord = depth == 0 && i + 5 <= length && isBlank(static_cast<unsigned char>(text[i])) &&
-                     (text[i + 1] | 0x20) == 'a' && (text[i + 2] | 0x20) == 'n' && (text[i + 3] | 0x20) == 'd' &&
-                     isBlank(static_cast<unsigned char>(text[i + 4]));
+  for (const char* at = text;; ++at) {
+    const char* brace = findEither(at, end, '{', '}');
+    for (const char* d = depth ? brace : findEither(at, brace, 'd', 'D'); d < brace; d = findEither(d + 1, brace, 'd', 'D')) {
+      bool andWord = d - text >= 3 && end - d >= 2 && isBlank(static_cast<unsigned char>(d[-3])) &&
+                     (d[-2] | 0x20) == 'a' && (d[-1] | 0x20) == 'n' && isBlank(static_cast<unsigned char>(d[1]));
       if (!andWord) continue;
+      addName(item, field, {start, static_cast<size_t>(d - 3 - start)});
+      start = d + 2;
     }
-    addName(item, field, {text + start, i - start});
-    start = i + 5;
-    i += 3;
+    if (brace == end) break;
+    depth += *brace == '{' ? 1 : -1;
+    at = brace;
   }
+  addName(item, field, {start, static_cast<size_t>(end - start)});
 }
 
 // "123--130" is pages 123 to 130.
