@@ -264,8 +264,12 @@ void keepField(BibtexState& state, FullRecord& record) {
     return fullRecordCleanEntry(record, tag, std::strlen(tag), state.value.data, state.value.count);
   // A month and a day read into the date are no notes.
   if ((fieldIs(state.name, "month") && state.date[4]) || (fieldIs(state.name, "day") && state.date[7])) return;
+  bool mapped = isMapped(tag);
+  // Most values are plain text: they go in as they stand, with no copy.
+  if (mapped && isPlainTex(state.value.data, state.value.count))
+    return fullRecordCleanEntry(record, tag, std::strlen(tag), state.value.data, state.value.count);
   state.text.count = 0;
-  if (!isMapped(tag)) {
+  if (!mapped) {
     append(state.text, state.name.data, state.name.count);
     append(state.text, ": ", 2);
     std::memcpy(tag, "XC", 3);

@@ -174,6 +174,10 @@ size_t command(ByteBuffer& out, const char* text, size_t at, size_t length) {
 }
 }  // namespace
 
+bool isPlainTex(const char* text, size_t length) {
+  return length == 0 || (text[0] != ' ' && plainLength(text, length) == length);
+}
+
 void appendTexText(ByteBuffer& out, const char* text, size_t length) {
   size_t at = 0;
   while (at < length) {
