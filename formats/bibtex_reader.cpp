@@ -110,30 +110,32 @@ void copyQuoted(Source& source, ByteBuffer& out) {
   }
 }
 
+// The characters of a name as it is kept, and in lower case; 0 for a
+// character no name holds.
 struct NameCharacters {
-  bool is[256] = {};
+  unsigned char kept[256] = {}, lower[256] = {};
   constexpr NameCharacters() {
-    for (int c = '!'; c < 256; ++c) is[c] = true;
-    for (unsigned char c : "=,{}()\"#%") is[c] = false;
+    for (int c = '!'; c < 256; ++c) kept[c] = lower[c] = static_cast<unsigned char>(c);
+    for (int c = 'A'; c <= 'Z'; ++c) lower[c] = static_cast<unsigned char>(c | 0x20);
+    for (unsigned char c : "=,{}()\"#%") kept[c] = lower[c] = 0;
   }
 };
 constexpr NameCharacters nameCharacters;
 
-bool isNameCharacter(int c) { return c >= 0 && nameCharacters.is[c]; }
+bool isNameCharacter(int c) { return c >= 0 && nameCharacters.kept[c]; }
 
 // A field's or a macro's name, or a key, lower case when lower: the run of
-// name characters in the line, in one piece.
-void readName(Source& source, ByteBuffer& out, bool lower, int close) {
+// name characters in the line, in one piece (an entry's close is none).
+void readName(Source& source, ByteBuffer& out, bool lower) {
   out.count = 0;
   if (!isNameCharacter(peek(source))) return;
   const char* start = source.at;
-  while (source.at < source.end && isNameCharacter(static_cast<unsigned char>(*source.at)) &&
-         static_cast<unsigned char>(*source.at) != close)
-    ++source.at;
-  append(out, start, static_cast<size_t>(source.at - start));
-  if (!lower) return;
-  for (size_t i = 0; i < out.count; ++i)
-    if (out.data[i] >= 'A' && out.data[i] <= 'Z') out.data[i] = static_cast<char>(out.data[i] | 0x20);
+  while (source.at < source.end && isNameCharacter(static_cast<unsigned char>(*source.at))) ++source.at;
+  size_t length = static_cast<size_t>(source.at - start);
+  if (!reserveMore(out, length)) return;
+  const unsigned char* as = lower ? nameCharacters.lower : nameCharacters.kept;
+  for (size_t i = 0; i < length; ++i) out.data[i] = static_cast<char>(as[static_cast<unsigned char>(start[i])]);
+  out.count = length;
 }
 
 struct Macro {
@@ -172,7 +174,7 @@ void appendMacro(BibtexState& state) {
 }
 
 // A value: its parts joined by "#", in state.value as TeX.
-void readValue(BibtexState& state, int close) {
+void readValue(BibtexState& state) {
   Source& source = state.source;
   state.value.count = 0;
   for (;;) {
@@ -185,10 +187,10 @@ void readValue(BibtexState& state, int close) {
       take(source);
       copyQuoted(source, state.value);
     } else if (isDigit(static_cast<unsigned char>(c))) {
-      readName(source, state.word, false, close);
+      readName(source, state.word, false);
       append(state.value, state.word.data, state.word.count);
     } else if (c >= 0 && isNameCharacter(c)) {
-      readName(source, state.word, true, close);
+      readName(source, state.word, true);
       appendMacro(state);
     }
     skipBlanks(source);
@@ -300,14 +302,14 @@ void readFields(BibtexState& state, FullRecord* record, int close) {
       if (c == close) return;
       continue;
     }
-    readName(source, state.name, true, close);
+    readName(source, state.name, true);
     skipBlanks(source);
     if (state.name.count == 0 || peek(source) != '=') {
       if (state.name.count == 0) take(source);  // something no entry holds: passed over
       continue;
     }
     take(source);
-    readValue(state, close);
+    readValue(state);
     if (record)
       keepField(state, *record);
     else
@@ -503,7 +505,7 @@ void readBibtex(Conversion& conversion) {
     take(source);
     long line = source.line;
     skipBlanks(source);
-    readName(source, state.type, true, -1);
+    readName(source, state.type, true);
     skipBlanks(source);
     int open = peek(source);
     if (open != '{' && open != '(') continue;
@@ -520,7 +522,7 @@ void readBibtex(Conversion& conversion) {
     fullRecordClear(conversion.record);
     cutReportLine = line;
     skipBlanks(source);
-    readName(source, state.name, false, close);
+    readName(source, state.name, false);
     if (state.name.count) fullRecordCleanEntry(conversion.record, "@key", 4, state.name.data, state.name.count);
     std::memset(state.date, 0, sizeof state.date);
     state.dated = false;
