@@ -340,25 +340,40 @@ struct Span {
 
 bool startsLower(Span word) { return word.length > 0 && word.text[0] >= 'a' && word.text[0] <= 'z'; }
 
+// What a name's text is cut at: its braces, and a comma or a blank.
+enum : unsigned char { BraceStop = 1, CommaStop = 2, BlankStop = 4 };
+struct NameStops {
+  unsigned char at[256] = {};
+  constexpr NameStops() {
+    at['{'] = at['}'] = BraceStop;
+    at[','] = CommaStop;
+    for (unsigned char c : {' ', '~', '\t', '\n'}) at[c] = BlankStop;
+  }
+};
+constexpr NameStops nameStops;
+
 // The pieces of text at depth 0 between separators (blanks, or commas).
 size_t splitAt(Span text, bool commas, Span* pieces, size_t most) {
+  const unsigned char stops = BraceStop | (commas ? CommaStop : BlankStop);
+  const char* end = text.text + text.length;
   size_t count = 0;
   int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.length; ++i) {
-    char c = i < text.length ? text.text[i] : ' ';
-    if (c == '{') ++depth;
-    if (c == '}') --depth;
-    bool cut = i == text.length || (depth == 0 && (commas ? c == ',' : c == ' ' || c == '~' || c == '\t' || c == '\n'));
-    if (!cut) continue;
-    Span piece{text.text + start, i - start};
+  const char* start = text.text;
+  for (const char* at = text.text;; ++at) {
+    while (at < end && !(nameStops.at[static_cast<unsigned char>(*at)] & stops)) ++at;
+    if (at < end && (*at == '{' || *at == '}')) {
+      depth += *at == '{' ? 1 : -1;
+      continue;
+    }
+    if (at < end && depth != 0) continue;
+    Span piece{start, static_cast<size_t>(at - start)};
     while (piece.length && isBlank(static_cast<unsigned char>(*piece.text))) ++piece.text, --piece.length;
     while (piece.length && isBlank(static_cast<unsigned char>(piece.text[piece.length - 1]))) --piece.length;
     if ((piece.length || commas) && count < most) pieces[count++] = piece;
     else if (count == most && piece.length) pieces[most - 1].length = static_cast<size_t>(piece.text + piece.length - pieces[most - 1].text);
-    start = i + 1;
+    if (at == end) return count;
+    start = at + 1;
   }
-  return count;
 }
 
 Span joined(const Span* words, size_t from, size_t to) {
