@@ -75,6 +75,16 @@ const char* findEither(const char* from, const char* end, char a, char b) {
 
 bool escaped(const char* from, const char* at) { return at > from && at[-1] == '\\' && (at - 1 == from || at[-2] != '\\'); }
 
+// The next brace in the line, the bytes before it copied to out where
+// there is one, in the same pass.
+const char* copyToBrace(const Source& source, ByteBuffer* out) {
+  if (!out || !reserveMore(*out, static_cast<size_t>(source.end - source.at) + copyOverrun))
+    return findEither(source.at, source.end, '{', '}');
+  const char* brace = copyUntilEitherByte(out->data + out->count, source.at, source.end, '{', '}');
+  out->count += static_cast<size_t>(brace - source.at);
+  return brace;
+}
+
 // A braced value after its opening brace, up to the matching one (taken,
 // not kept); braces inside are kept, an escaped one does not count.
 void copyBraced(Source& source, ByteBuffer* out) {
@@ -86,8 +96,7 @@ void copyBraced(Source& source, ByteBuffer* out) {
       continue;
     }
     const char* line = source.at;
-    const char* brace = findEither(source.at, source.end, '{', '}');
-    if (out && brace > source.at) append(*out, source.at, static_cast<size_t>(brace - source.at));
+    const char* brace = copyToBrace(source, out);
     source.at = brace;
     if (brace == source.end) continue;
     take(source);
