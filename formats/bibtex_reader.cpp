@@ -49,8 +49,13 @@ void take(Source& source) {
     source.lineEnd = false;
 }
 
+// Blanks and line ends; the blanks of a line passed in a tight loop.
 void skipBlanks(Source& source) {
-  for (int c = peek(source); c == ' ' || c == '\t' || c == '\n'; c = peek(source)) take(source);
+  for (;;) {
+    while (source.at < source.end && (*source.at == ' ' || *source.at == '\t' || *source.at == '\n')) ++source.at;
+    if (source.at < source.end || peek(source) < 0) return;
+    if (source.at == source.end) take(source);  // the line's end
+  }
 }
 
 // To the next c (left to be taken); false at the end.
