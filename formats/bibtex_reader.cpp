@@ -3,6 +3,8 @@
 // and @preamble skipped, whatever stands between entries ignored. Values
 // arrive in the record as UTF-8 (tex_text); names stay as TeX until their
 // rule takes them apart.
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "formats/item_rules.h"
@@ -517,11 +519,16 @@ constexpr TagMapping mappings[] = {
     {"@key", KeyField, takeAsIs},
 };
 
-// Tags are zero-padded: a compare of their eight bytes.
+// The mapped tags as words, in order: a field's tag is found in a few compares.
+constexpr auto mappedWords = [] {
+  std::array<uint64_t, std::size(mappings)> words{};
+  for (size_t i = 0; i < words.size(); ++i) words[i] = tagWord(mappings[i].tag);
+  std::sort(words.begin(), words.end());
+  return words;
+}();
+
 bool isMapped(const char (&tag)[fullTagSize]) {
-  for (const TagMapping& mapping : mappings)
-    if (std::memcmp(mapping.tag, tag, fullTagSize) == 0) return true;
-  return false;
+  return std::binary_search(mappedWords.begin(), mappedWords.end(), tagWord(tag));
 }
 }  // namespace
 
