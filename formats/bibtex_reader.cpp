@@ -3,6 +3,8 @@
 // and @preamble skipped, whatever stands between entries ignored. Values
 // arrive in the record as UTF-8 (tex_text); names stay as TeX until their
 // rule takes them apart.
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "formats/item_rules.h"
@@ -49,8 +51,13 @@ void take(Source& source) {
     source.lineEnd = false;
 }
 
+// Blanks and line ends; the blanks of a line passed in a tight loop.
 void skipBlanks(Source& source) {
-  for (int c = peek(source); c == ' ' || c == '\t' || c == '\n'; c = peek(source)) take(source);
+  for (;;) {
+    while (source.at < source.end && (*source.at == ' ' || *source.at == '\t' || *source.at == '\n')) ++source.at;
+    if (source.at < source.end || peek(source) < 0) return;
+    if (source.at == source.end) take(source);  // the line's end
+  }
 }
 
 // To the next c (left to be taken); false at the end.
@@ -66,7 +73,24 @@ bool skipTo(Source& source, char c) {
   return false;
 }
 
+const char* findEither(const char* from, const char* end, char a, char b) {
+  auto* bytes = reinterpret_cast<const unsigned char*>(from);
+  auto* stop = findEitherByte(bytes, reinterpret_cast<const unsigned char*>(end), static_cast<unsigned char>(a),
+                              static_cast<unsigned char>(b));
+  return reinterpret_cast<const char*>(stop);
+}
+
 bool escaped(const char* from, const char* at) { return at > from && at[-1] == '\\' && (at - 1 == from || at[-2] != '\\'); }
+
+// The next brace in the line, the bytes before it copied to out where
+// there is one, in the same pass.
+const char* copyToBrace(const Source& source, ByteBuffer* out) {
+  if (!out || !reserveMore(*out, static_cast<size_t>(source.end - source.at) + copyOverrun))
+    return findEither(source.at, source.end, '{', '}');
+  const char* brace = copyUntilEitherByte(out->data + out->count, source.at, source.end, '{', '}');
+  out->count += static_cast<size_t>(brace - source.at);
+  return brace;
+}
 
 // A braced value after its opening brace, up to the matching one (taken,
 // not kept); braces inside are kept, an escaped one does not count.
@@ -79,10 +103,7 @@ void copyBraced(Source& source, ByteBuffer* out) {
       continue;
     }
     const char* line = source.at;
-    const unsigned char* stop = findEitherByte(reinterpret_cast<const unsigned char*>(source.at),
-                                               reinterpret_cast<const unsigned char*>(source.end), '{', '}');
-    const char* brace = reinterpret_cast<const char*>(stop);
-    if (out && brace > source.at) append(*out, source.at, static_cast<size_t>(brace - source.at));
+    const char* brace = copyToBrace(source, out);
     source.at = brace;
     if (brace == source.end) continue;
     take(source);
@@ -105,30 +126,32 @@ void copyQuoted(Source& source, ByteBuffer& out) {
   }
 }
 
+// The characters of a name as it is kept, and in lower case; 0 for a
+// character no name holds.
 struct NameCharacters {
-  bool is[256] = {};
+  unsigned char kept[256] = {}, lower[256] = {};
   constexpr NameCharacters() {
-    for (int c = '!'; c < 256; ++c) is[c] = true;
-    for (unsigned char c : "=,{}()\"#%") is[c] = false;
+    for (int c = '!'; c < 256; ++c) kept[c] = lower[c] = static_cast<unsigned char>(c);
+    for (int c = 'A'; c <= 'Z'; ++c) lower[c] = static_cast<unsigned char>(c | 0x20);
+    for (unsigned char c : "=,{}()\"#%") kept[c] = lower[c] = 0;
   }
 };
 constexpr NameCharacters nameCharacters;
 
-bool isNameCharacter(int c) { return c >= 0 && nameCharacters.is[c]; }
+bool isNameCharacter(int c) { return c >= 0 && nameCharacters.kept[c]; }
 
 // A field's or a macro's name, or a key, lower case when lower: the run of
-// name characters in the line, in one piece.
-void readName(Source& source, ByteBuffer& out, bool lower, int close) {
+// name characters in the line, in one piece (an entry's close is none).
+void readName(Source& source, ByteBuffer& out, bool lower) {
   out.count = 0;
   if (!isNameCharacter(peek(source))) return;
   const char* start = source.at;
-  while (source.at < source.end && isNameCharacter(static_cast<unsigned char>(*source.at)) &&
-         static_cast<unsigned char>(*source.at) != close)
-    ++source.at;
-  append(out, start, static_cast<size_t>(source.at - start));
-  if (!lower) return;
-  for (size_t i = 0; i < out.count; ++i)
-    if (out.data[i] >= 'A' && out.data[i] <= 'Z') out.data[i] = static_cast<char>(out.data[i] | 0x20);
+  while (source.at < source.end && isNameCharacter(static_cast<unsigned char>(*source.at))) ++source.at;
+  size_t length = static_cast<size_t>(source.at - start);
+  if (!reserveMore(out, length)) return;
+  const unsigned char* as = lower ? nameCharacters.lower : nameCharacters.kept;
+  for (size_t i = 0; i < length; ++i) out.data[i] = static_cast<char>(as[static_cast<unsigned char>(start[i])]);
+  out.count = length;
 }
 
 struct Macro {
@@ -167,7 +190,7 @@ void appendMacro(BibtexState& state) {
 }
 
 // A value: its parts joined by "#", in state.value as TeX.
-void readValue(BibtexState& state, int close) {
+void readValue(BibtexState& state) {
   Source& source = state.source;
   state.value.count = 0;
   for (;;) {
@@ -180,10 +203,10 @@ void readValue(BibtexState& state, int close) {
       take(source);
       copyQuoted(source, state.value);
     } else if (isDigit(static_cast<unsigned char>(c))) {
-      readName(source, state.word, false, close);
+      readName(source, state.word, false);
       append(state.value, state.word.data, state.word.count);
     } else if (c >= 0 && isNameCharacter(c)) {
-      readName(source, state.word, true, close);
+      readName(source, state.word, true);
       appendMacro(state);
     }
     skipBlanks(source);
@@ -259,8 +282,12 @@ void keepField(BibtexState& state, FullRecord& record) {
     return fullRecordCleanEntry(record, tag, std::strlen(tag), state.value.data, state.value.count);
   // A month and a day read into the date are no notes.
   if ((fieldIs(state.name, "month") && state.date[4]) || (fieldIs(state.name, "day") && state.date[7])) return;
+  bool mapped = isMapped(tag);
+  // Most values are plain text: they go in as they stand, with no copy.
+  if (mapped && isPlainTex(state.value.data, state.value.count))
+    return fullRecordCleanEntry(record, tag, std::strlen(tag), state.value.data, state.value.count);
   state.text.count = 0;
-  if (!isMapped(tag)) {
+  if (!mapped) {
     append(state.text, state.name.data, state.name.count);
     append(state.text, ": ", 2);
     std::memcpy(tag, "XC", 3);
@@ -291,14 +318,14 @@ void readFields(BibtexState& state, FullRecord* record, int close) {
       if (c == close) return;
       continue;
     }
-    readName(source, state.name, true, close);
+    readName(source, state.name, true);
     skipBlanks(source);
     if (state.name.count == 0 || peek(source) != '=') {
       if (state.name.count == 0) take(source);  // something no entry holds: passed over
       continue;
     }
     take(source);
-    readValue(state, close);
+    readValue(state);
     if (record)
       keepField(state, *record);
     else
@@ -329,25 +356,40 @@ struct Span {
 
 bool startsLower(Span word) { return word.length > 0 && word.text[0] >= 'a' && word.text[0] <= 'z'; }
 
+// What a name's text is cut at: its braces, and a comma or a blank.
+enum : unsigned char { BraceStop = 1, CommaStop = 2, BlankStop = 4 };
+struct NameStops {
+  unsigned char at[256] = {};
+  constexpr NameStops() {
+    at['{'] = at['}'] = BraceStop;
+    at[','] = CommaStop;
+    for (unsigned char c : {' ', '~', '\t', '\n'}) at[c] = BlankStop;
+  }
+};
+constexpr NameStops nameStops;
+
 // The pieces of text at depth 0 between separators (blanks, or commas).
 size_t splitAt(Span text, bool commas, Span* pieces, size_t most) {
+  const unsigned char stops = BraceStop | (commas ? CommaStop : BlankStop);
+  const char* end = text.text + text.length;
   size_t count = 0;
   int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i <= text.length; ++i) {
-    char c = i < text.length ? text.text[i] : ' ';
-    if (c == '{') ++depth;
-    if (c == '}') --depth;
-    bool cut = i == text.length || (depth == 0 && (commas ? c == ',' : c == ' ' || c == '~' || c == '\t' || c == '\n'));
-    if (!cut) continue;
-    Span piece{text.text + start, i - start};
+  const char* start = text.text;
+  for (const char* at = text.text;; ++at) {
+    while (at < end && !(nameStops.at[static_cast<unsigned char>(*at)] & stops)) ++at;
+    if (at < end && (*at == '{' || *at == '}')) {
+      depth += *at == '{' ? 1 : -1;
+      continue;
+    }
+    if (at < end && depth != 0) continue;
+    Span piece{start, static_cast<size_t>(at - start)};
     while (piece.length && isBlank(static_cast<unsigned char>(*piece.text))) ++piece.text, --piece.length;
     while (piece.length && isBlank(static_cast<unsigned char>(piece.text[piece.length - 1]))) --piece.length;
     if ((piece.length || commas) && count < most) pieces[count++] = piece;
     else if (count == most && piece.length) pieces[most - 1].length = static_cast<size_t>(piece.text + piece.length - pieces[most - 1].text);
-    start = i + 1;
+    if (at == end) return count;
+    start = at + 1;
   }
-  return count;
 }
 
 Span joined(const Span* words, size_t from, size_t to) {
@@ -403,21 +445,26 @@ void addName(FullItem& item, ItemField field, Span name) {
   addDerived(item, field, start);
 }
 
+// The " and " between names is found at its "d", the braces before it
+// counted: a name in braces may hold one.
 void takeNames(FullItem& item, ItemField field, const char* text, size_t length) {
+  const char* end = text + length;
+  const char* start = text;
   int depth = 0;
-  size_t start = 0;
-  for (size_t i = 0; i <= length; ++i) {
-    if (i < length) {
-      depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
-      bool andWord = depth == 0 && i + 5 <= length && isBlank(static_cast<unsigned char>(text[i])) &&
-                     (text[i + 1] | 0x20) == 'a' && (text[i + 2] | 0x20) == 'n' && (text[i + 3] | 0x20) == 'd' &&
-                     isBlank(static_cast<unsigned char>(text[i + 4]));
+  for (const char* at = text;; ++at) {
+    const char* brace = findEither(at, end, '{', '}');
+    for (const char* d = depth ? brace : findEither(at, brace, 'd', 'D'); d < brace; d = findEither(d + 1, brace, 'd', 'D')) {
+      bool andWord = d - text >= 3 && end - d >= 2 && isBlank(static_cast<unsigned char>(d[-3])) &&
+                     (d[-2] | 0x20) == 'a' && (d[-1] | 0x20) == 'n' && isBlank(static_cast<unsigned char>(d[1]));
       if (!andWord) continue;
+      addName(item, field, {start, static_cast<size_t>(d - 3 - start)});
+      start = d + 2;
     }
-    addName(item, field, {text + start, i - start});
-    start = i + 5;
-    i += 3;
+    if (brace == end) break;
+    depth += *brace == '{' ? 1 : -1;
+    at = brace;
   }
+  addName(item, field, {start, static_cast<size_t>(end - start)});
 }
 
 // "123--130" is pages 123 to 130.
@@ -472,11 +519,16 @@ constexpr TagMapping mappings[] = {
     {"@key", KeyField, takeAsIs},
 };
 
-// Tags are zero-padded: a compare of their eight bytes.
+// The mapped tags as words, in order: a field's tag is found in a few compares.
+constexpr auto mappedWords = [] {
+  std::array<uint64_t, std::size(mappings)> words{};
+  for (size_t i = 0; i < words.size(); ++i) words[i] = tagWord(mappings[i].tag);
+  std::sort(words.begin(), words.end());
+  return words;
+}();
+
 bool isMapped(const char (&tag)[fullTagSize]) {
-  for (const TagMapping& mapping : mappings)
-    if (std::memcmp(mapping.tag, tag, fullTagSize) == 0) return true;
-  return false;
+  return std::binary_search(mappedWords.begin(), mappedWords.end(), tagWord(tag));
 }
 }  // namespace
 
@@ -489,7 +541,7 @@ void readBibtex(Conversion& conversion) {
     take(source);
     long line = source.line;
     skipBlanks(source);
-    readName(source, state.type, true, -1);
+    readName(source, state.type, true);
     skipBlanks(source);
     int open = peek(source);
     if (open != '{' && open != '(') continue;
@@ -506,7 +558,7 @@ void readBibtex(Conversion& conversion) {
     fullRecordClear(conversion.record);
     cutReportLine = line;
     skipBlanks(source);
-    readName(source, state.name, false, close);
+    readName(source, state.name, false);
     if (state.name.count) fullRecordCleanEntry(conversion.record, "@key", 4, state.name.data, state.name.count);
     std::memset(state.date, 0, sizeof state.date);
     state.dated = false;

@@ -97,7 +97,8 @@ bool addLine(TableRows& rows, const char* text, size_t length, bool hold) {
         rows.quoted = false;
       }
     }
-    const char* stop = static_cast<const char*>(std::memchr(at, rows.delimiter, static_cast<size_t>(end - at)));
+    // An empty cell, or a quoted one's end, stands right at its delimiter.
+    const char* stop = at < end && *at == rows.delimiter ? at : static_cast<const char*>(std::memchr(at, rows.delimiter, static_cast<size_t>(end - at)));
     if (!stop) stop = end;
     addPiece(rows, at, static_cast<size_t>(stop - at));
     if (stop == end) return true;

@@ -1,6 +1,8 @@
 #include "formats/tex_text.h"
 
 #include <cstring>
+
+#include "platform/byte_scan.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -63,30 +65,44 @@ bool isPlain(const char* text, size_t at, size_t length) {
 #endif
 
 // How many bytes from text on are plain: a blank is, but where another
-// follows it. Sixteen bytes a step on processors with SSE2; the last
-// step's bytes are looked at in a copy whose zero bytes stop the run at
-// the text's end (a blank there is plain: no blank follows it).
+// follows it. Thirty-two bytes a step on processors with SSE2. The last
+// sixteen are looked at in one block that ends with the text, each byte's
+// next one that block moved on by a byte: the zero that comes in past the
+// end leaves a blank there plain. A shorter text is looked at in a copy
+// whose zero bytes stop the run at its end.
 size_t plainLength(const char* text, size_t length) {
-  size_t at = 0;
 #if defined(__SSE2__)
   auto is = [](__m128i block, char c) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(c)); };
   const __m128i control = _mm_set1_epi8(0x1F);
-  auto specials = [&](const char* bytes) {
-    __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
+  auto specials = [&](__m128i block, __m128i next) {
     __m128i special = _mm_or_si128(_mm_or_si128(is(block, '\\'), is(block, '{')), _mm_or_si128(is(block, '}'), is(block, '$')));
     special = _mm_or_si128(special, _mm_or_si128(is(block, '~'), _mm_cmpeq_epi8(_mm_max_epu8(block, control), control)));
     special = _mm_or_si128(special, _mm_and_si128(is(block, ' '), is(next, ' ')));
     return static_cast<unsigned>(_mm_movemask_epi8(special));
   };
-  for (; at + 17 <= length; at += 16)
-    if (unsigned mask = specials(text + at)) return at + __builtin_ctz(mask);
-  char last[33] = {};
-  std::memcpy(last, text + at, length - at);
-  unsigned mask = specials(last);
-  size_t run = mask ? __builtin_ctz(mask) : 16;
-  return at + (run < length - at ? run : length - at);
+  auto load = [](const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  auto found = [&](const unsigned char* at) {
+    auto* bytes = reinterpret_cast<const char*>(at);
+    return specials(load(bytes), load(bytes + 1));
+  };
+  if (length < 16) {
+    char copy[33] = {};
+    std::memcpy(copy, text, length);
+    unsigned mask = specials(load(copy), load(copy + 1));
+    size_t run = mask ? __builtin_ctz(mask) : 16;
+    return run < length ? run : length;
+  }
+  // Each block's next byte is read: the steps stop a byte short of the end.
+  auto* start = reinterpret_cast<const unsigned char*>(text);
+  const unsigned char* p = start;
+  if (const unsigned char* hit = firstMarked(p, start + length - 1, found)) return static_cast<size_t>(hit - start);
+  size_t at = static_cast<size_t>(p - start);
+  size_t from = length - 16;
+  __m128i last = load(text + from);
+  unsigned mask = specials(last, _mm_srli_si128(last, 1)) >> (at - from);
+  return mask ? at + __builtin_ctz(mask) : length;
 #else
+  size_t at = 0;
   while (at < length && isPlain(text, at, length)) ++at;
   return at;
 #endif
@@ -173,6 +189,10 @@ size_t command(ByteBuffer& out, const char* text, size_t at, size_t length) {
   return end < length && text[end] == ' ' ? end + 1 : end;
 }
 }  // namespace
+
+bool isPlainTex(const char* text, size_t length) {
+  return length == 0 || (text[0] != ' ' && plainLength(text, length) == length);
+}
 
 void appendTexText(ByteBuffer& out, const char* text, size_t length) {
   size_t at = 0;

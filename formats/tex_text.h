@@ -7,3 +7,5 @@
 #include "record/flat_buffer.h"
 
 void appendTexText(ByteBuffer& out, const char* text, size_t length);
+// True where the text is its own UTF-8: nothing of TeX in it, no blank first.
+bool isPlainTex(const char* text, size_t length);
