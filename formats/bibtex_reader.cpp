@@ -457,7 +457,9 @@ void takeNames(FullItem& item, ItemField field, const char* text, size_t length)
       bool andWord = d - text >= 3 && end - d >= 2 && isBlank(static_cast<unsigned char>(d[-3])) &&
                      (d[-2] | 0x20) == 'a' && (d[-1] | 0x20) == 'n' && isBlank(static_cast<unsigned char>(d[1]));
       if (!andWord) continue;
-      addName(item, field, {start, static_cast<size_t>(d - 3 - start)});
+      // "A and and B": the second "and" shares its blank with the first, and
+      // no name stands between them.
+      if (d - 3 > start) addName(item, field, {start, static_cast<size_t>(d - 3 - start)});
       start = d + 2;
     }
     if (brace == end) break;

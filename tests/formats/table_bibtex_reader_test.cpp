@@ -184,6 +184,8 @@ const Case bibtexCases[] = {
     {"names: First von Last, one word, three parts, lower-case and",
      "@misc{d, author = {Jean de la Fontaine AND Plato and Ford, Jr, Henry}}", 1,
      {"AU  - de la Fontaine, Jean", "AU  - Plato", "AU  - Ford, Jr, Henry"}, {}},
+    {"names: an \"and\" twice in a row leaves no name between them",
+     "@misc{g, author = {Doe, A and and Roe, B}}", 1, {"AU  - Doe, A", "AU  - Roe, B"}, {"AU  - \r\n", "AU  - and"}},
     {"TeX commands: escapes, named letters, unknown commands keep their argument",
      "@misc{e, title = {\\O{}re \\ss{} \\textit{x}~y \\$5 \\'{\\i}}}", 1, {"TI  - Øre ß x y $5 í"}, {}},
     {"runs of blanks and ties in short and long values, at the end too",
