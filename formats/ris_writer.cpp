@@ -6,6 +6,28 @@ namespace {
 // TY by the item's type, in ItemType order.
 const char* const risTypes[] = {"JOUR", "BOOK", "CHAP", "GEN", "THES", "RPRT"};
 
+// A value's line after one of its line ends that would read as a tag line
+// ("ER  - " in a table's cell) is written after a blank: it continues the
+// value and ends no reference.
+bool readsAsTag(const char* line, const char* end) {
+  auto tagCharacter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+  return end - line >= 3 && line[0] >= 'A' && line[0] <= 'Z' && tagCharacter(line[1]) && line[2] == ' ';
+}
+
+void risView(Conversion& c, TextView value) {
+  if (!c.textLineEnds) return appendOutput(c, value.text, value.length);
+  const char* end = value.text + value.length;
+  for (const char* line = value.text; line <= end;) {
+    const char* found = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+    const char* stop = found ? found : end;
+    if (line != value.text && readsAsTag(line, stop)) appendOutput(c, " ", 1);
+    appendOutput(c, line, static_cast<size_t>(stop - line));
+    if (!found) break;
+    appendText(c, lineEnd);
+    line = found + 1;
+  }
+}
+
 // Every tag has two characters.
 void risStart(Conversion& c, const char* tag) {
   const char start[] = {tag[0], tag[1], ' ', ' ', '-', ' '};
@@ -25,7 +47,7 @@ void risLine(Conversion& c, const char* tag, TextView value) {
     return;
   }
   risStart(c, tag);
-  appendView(c, value);
+  risView(c, value);
   appendText(c, lineEnd);
 }
 
@@ -40,7 +62,7 @@ void risJoined(Conversion& c, const char* tag, ItemField field, const char* sepa
   for (size_t i = 0; i < valueCount(c.item, field); ++i) {
     if (i == 0) risStart(c, tag);
     if (i > 0) appendText(c, separator);
-    appendView(c, valueText(c.item, itemValue(c.item, field, i)));
+    risView(c, valueText(c.item, itemValue(c.item, field, i)));
   }
   if (valueCount(c.item, field)) appendText(c, lineEnd);
 }
@@ -50,7 +72,7 @@ void risNotes(Conversion& c, const char* label, ItemField field) {
   for (size_t i = 0; i < valueCount(c.item, field); ++i) {
     risStart(c, "N1");
     appendText(c, label);
-    appendView(c, valueText(c.item, itemValue(c.item, field, i)));
+    risView(c, valueText(c.item, itemValue(c.item, field, i)));
     appendText(c, lineEnd);
   }
 }
@@ -61,10 +83,10 @@ void risDate(Conversion& c, const char* tag, ItemField field) {
   TextView date = firstValue(c.item, field);
   if (date.length < 7) return;
   risStart(c, tag);
-  appendView(c, {date.text, 4});
+  risView(c, {date.text, 4});
   for (size_t part = 5; part <= 8; part += 3) {
     appendText(c, "/");
-    if (date.length >= part + 2) appendView(c, {date.text + part, 2});
+    if (date.length >= part + 2) risView(c, {date.text + part, 2});
   }
   appendText(c, "/");
   appendText(c, lineEnd);
@@ -79,7 +101,7 @@ void risSource(Conversion& c) {
   const ItemField fields[] = {SourceFileField, SourcePositionField};
   for (int i = 0; i < 3; ++i) {
     appendText(c, words[i]);
-    if (i < 2) appendView(c, firstValue(c.item, fields[i]));
+    if (i < 2) risView(c, firstValue(c.item, fields[i]));
   }
 }
 }  // namespace

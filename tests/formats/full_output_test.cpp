@@ -328,6 +328,14 @@ TEST_F(FullOutput, ALineEndInsideAFieldIsWrittenAsCrLf) {
   }
 }
 
+// A line of a value that would read as a tag line continues the value
+// after a blank: "ER  - " in a cell ends no reference.
+TEST_F(FullOutput, ARisValuesLineThatReadsAsATagIsIndented) {
+  std::string written = writeTitleAndJournal(OutputFormat::Ris, "Two\nER  - \nAU  - X\nER\nEnd", "J");
+  EXPECT_NE(written.find("TI  - Two\r\n ER  - \r\n AU  - X\r\nER\r\nEnd\r\nT2  - J\r\n"), std::string::npos)
+      << written;
+}
+
 // A table cell is quoted when it holds a comma, a double quote or a line
 // end at any place (a line end not at the ends, where blanks are trimmed),
 // and not for a byte beside them or one with the high bit set; quotes
