@@ -233,11 +233,14 @@ void appendKeyPart(Conversion& c, TextView text, bool oneWord) {
 // the first word of the title: "lawrenson2019genome".
 void makeKey(Conversion& c) {
   c.key.count = 0;
+  // A table's key cell may hold anything: what would end the key or the
+  // entry in a BibTeX reader (blanks, braces, commas...) is left out.
   TextView own = firstValue(c.item, KeyField);
-  if (own.length > 0) {
-    append(c.key, own.text, own.length);
-    return makeBibtexKeyUnique(c.keys, c.key);
+  for (size_t i = 0; i < own.length; ++i) {
+    unsigned char ch = static_cast<unsigned char>(own.text[i]);
+    if (ch > ' ' && ch != 127 && !std::strchr("{}(),\"#%'=\\", ch)) append(c.key, own.text + i, 1);
   }
+  if (c.key.count > 0) return makeBibtexKeyUnique(c.keys, c.key);
   TextView author = firstValue(c.item, AuthorField);
   const char* comma = static_cast<const char*>(std::memchr(author.text, ',', author.length));
   if (comma) author.length = static_cast<size_t>(comma - author.text);

@@ -3,6 +3,7 @@
 // each database's rule; BibTeX's values, macros, TeX and names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,15 @@ TEST_F(TodayReader, BibtexKeysAndCorporateAuthorsStay) {
   for (const char* part : {"@article{mueller1999,\r\n", "@incollection{garcia2001,\r\n", "@book{mueller1999a,\r\n",
                            "and {World Health Organization} and"})
     EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+}
+
+// A key cell may hold anything; the BibTeX key keeps what a key may hold,
+// and one with nothing left is made as for a table without keys.
+TEST_F(TodayReader, ATablesKeyCellKeepsWhatABibtexKeyMayHold) {
+  std::string out = run(InputFormat::Table, OutputFormat::Bibtex, "key,title\n\"a} b,{c\",Tea\n\"{ }\",Sun\n");
+  EXPECT_NE(out.find("@misc{abc,\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("@misc{sun,\r\n"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '{'), std::count(out.begin(), out.end(), '}')) << out;
 }
 
 const Case bibtexCases[] = {
