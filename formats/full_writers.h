@@ -16,8 +16,9 @@ void endReferenceOutput(Conversion& conversion);
 // What does not fit the room: the room is ended, the buffer written out,
 // and the rest goes into the next room.
 void appendPastRoom(Conversion& conversion, const char* text, size_t length);
-// A text of the item with its line ends stored as CR LF.
-void appendWithLineEnds(Conversion& conversion, TextView view);
+// A text of the item with its line ends stored as CR LF; a line after one
+// of them that indents (line, its end) tells goes after a blank.
+void appendWithLineEnds(Conversion& conversion, TextView view, bool (*indents)(const char*, const char*) = nullptr);
 
 // Adds text to the reference's output.
 inline void appendOutput(Conversion& conversion, const char* text, size_t length) {

@@ -27,11 +27,12 @@ void appendPastRoom(Conversion& conversion, const char* text, size_t length) {
   }
 }
 
-void appendWithLineEnds(Conversion& conversion, TextView view) {
+void appendWithLineEnds(Conversion& conversion, TextView view, bool (*indents)(const char*, const char*)) {
   const char* end = view.text + view.length;
   for (const char* text = view.text; text < end;) {
     const char* found = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text)));
     const char* stop = found ? found : end;
+    if (indents && text != view.text && indents(text, stop)) appendOutput(conversion, " ", 1);
     appendOutput(conversion, text, static_cast<size_t>(stop - text));
     if (found) appendText(conversion, lineEnd);
     text = stop + (found ? 1 : 0);

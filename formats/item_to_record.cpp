@@ -24,8 +24,6 @@ void store(char* field, int limit, TextView view, CutKind kind) {
   appendCutting(field, length, limit, view, kind);
 }
 
-bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
-
 // "JA" in "Smith, JA" or "COWAN, JJ": initials already, each capital one.
 // A short capital word after a capital surname may be a given name ("IAN"):
 // there two letters at most are initials.

@@ -19,7 +19,6 @@ struct LineTag {
 bool findAnyDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag);
 // The same, the shape of nearly every line ("AU  - text") told from its
 // first six bytes.
-inline bool isCapital(unsigned char c) { return c >= 'A' && c <= 'Z'; }
 inline bool findDashTag(const char* line, size_t length, size_t maxTagLength, bool leadingBlank, LineTag& tag) {
   if (length >= 6 && std::memcmp(line + 2, "  - ", 4) == 0 && isCapital(static_cast<unsigned char>(line[0])) &&
       (isCapital(static_cast<unsigned char>(line[1])) || isDigit(static_cast<unsigned char>(line[1])))) {

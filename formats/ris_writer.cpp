@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "formats/full_writers.h"
+#include "record/char_class.h"
 
 namespace {
 // TY by the item's type, in ItemType order.
@@ -10,22 +11,13 @@ const char* const risTypes[] = {"JOUR", "BOOK", "CHAP", "GEN", "THES", "RPRT"};
 // ("ER  - " in a table's cell) is written after a blank: it continues the
 // value and ends no reference.
 bool readsAsTag(const char* line, const char* end) {
-  auto tagCharacter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
-  return end - line >= 3 && line[0] >= 'A' && line[0] <= 'Z' && tagCharacter(line[1]) && line[2] == ' ';
+  auto at = [line](size_t i) { return static_cast<unsigned char>(line[i]); };
+  return end - line >= 3 && isCapital(at(0)) && (isCapital(at(1)) || isDigit(at(1))) && line[2] == ' ';
 }
 
 void risView(Conversion& c, TextView value) {
   if (!c.textLineEnds) return appendOutput(c, value.text, value.length);
-  const char* end = value.text + value.length;
-  for (const char* line = value.text; line <= end;) {
-    const char* found = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
-    const char* stop = found ? found : end;
-    if (line != value.text && readsAsTag(line, stop)) appendOutput(c, " ", 1);
-    appendOutput(c, line, static_cast<size_t>(stop - line));
-    if (!found) break;
-    appendText(c, lineEnd);
-    line = found + 1;
-  }
+  appendWithLineEnds(c, value, readsAsTag);
 }
 
 // Every tag has two characters.

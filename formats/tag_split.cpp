@@ -10,8 +10,6 @@ int textStartAny(const char* line) {
   // Only ERIC's "DEM" tag is three characters long; the style is asked only then.
   if (position == 2 && line[0] == 'D' && line[1] == 'E' && line[2] == 'M' && taggedStyle() == TaggedStyle::Eric)
     position = 3;
-  // Most lines are MEDLINE's "AU  - text": its four characters at once.
-  if (position == 2 && line[2] == ' ' && line[3] == ' ' && line[4] == '-' && line[5] == ' ') position = 6;
   while (skippedBeforeText(line[position])) ++position;
   return position;
 }

@@ -164,21 +164,12 @@ struct TagKeys {
   }
 };
 
-// The first length characters of a line less its trailing spaces and tabs
-// (one test of a bit for each character).
-size_t lessTrailingBlanks(const char* text, size_t length) {
-  constexpr uint64_t blanks = uint64_t{1} << ' ' | uint64_t{1} << '\t';
-  for (unsigned char c; length > 0 && (c = static_cast<unsigned char>(text[length - 1])) <= ' ' && (blanks >> c & 1);)
-    --length;
-  return length;
-}
-
 // The length of a line as the handlers see it: at most 999 characters, up
 // to a zero byte, less its trailing blanks. A line is copied out only for a
 // handler.
 int handledLength(const char* text, size_t length) {
   return static_cast<int>(
-      lessTrailingBlanks(text, inputStream.textLength(text, std::min(length, static_cast<size_t>(lineLimit)))));
+      lessTrailingSpaces(text, inputStream.textLength(text, std::min(length, static_cast<size_t>(lineLimit)))));
 }
 
 bool isContinuation(const char* line, size_t length) {
@@ -191,7 +182,7 @@ bool isContinuation(const char* line, size_t length) {
 // one (PubMed's PMID line) belong to the reference they precede.
 void feedFullRecord(FullRecord& record, TaggedStyle style, const char* text, size_t wholeLength, bool startsReference) {
   if (startsReference) fullRecordClear(record);
-  size_t length = lessTrailingBlanks(text, wholeLength);
+  size_t length = lessTrailingSpaces(text, wholeLength);
   if (isContinuation(text, length)) return fullRecordContinuation(record, text, length);
   TagSplit split = splitTag(style, text, length);
   fullRecordEntry(record, text, split.tagLength, text + split.textStart, length - split.textStart);

@@ -4,6 +4,7 @@
 // skipped; any other gets its database and goes to the run.
 #include "formats/conversion.h"
 #include "platform/text_stream.h"
+#include "record/char_class.h"
 #include "record/cut_report.h"
 
 struct RecordTags {
@@ -16,15 +17,12 @@ constexpr char databaseTag[] = "DBNAME";
 
 // The next line of the input for today's readers, counted for the report
 // of cuts, up to a zero byte, its trailing blanks dropped; false at the end.
-// Once a line of every reader: inline, and the blanks looked for only
-// where the line ends in one.
+// Once a line of every reader: inline.
 inline bool nextTodayLine(const char*& line, size_t& length) {
   if (!inputStream.nextLine(line, length)) return false;
   ++cutReportLine;
   if (size_t dropped = inputStream.takeDroppedControls()) noteControlsDropped(dropped);
-  length = inputStream.textLength(line, length);
-  if (length > 0 && static_cast<unsigned char>(line[length - 1]) <= ' ')
-    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+  length = lessTrailingSpaces(line, inputStream.textLength(line, length));
   return true;
 }
 

@@ -207,6 +207,13 @@ void itemStart(FullItem& item, const FullRecord& record) {
 }
 
 namespace {
+// Where text stands in the record's text; the record's length or more for a
+// text from elsewhere. Compared as addresses: such a text may lie anywhere
+// (a record never grown has no text, and its count is 0).
+size_t recordOffset(const FullItem& item, const char* text) {
+  return reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(item.record->text.data);
+}
+
 // A text from elsewhere than the record's text is copied into the item's.
 // Out of line: the values kept where they stand are the run's many.
 [[gnu::noinline]] void addCopied(FullItem& item, ItemField field, const char* text, size_t length, bool corporate) {
@@ -222,11 +229,8 @@ void addValue(FullItem& item, ItemField field, const char* text, size_t length, 
     while (length > 0 && isBlank(static_cast<unsigned char>(text[length - 1]))) --length;
   }
   if (length == 0) return;
-  const ByteBuffer& record = item.record->text;
-  // Compared as addresses: a text from elsewhere may lie anywhere (a record
-  // never grown has no text, and its count is 0).
-  size_t offset = reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(record.data);
-  if (offset >= record.count) return addCopied(item, field, text, length, corporate);
+  size_t offset = recordOffset(item, text);
+  if (offset >= item.record->text.count) return addCopied(item, field, text, length, corporate);
   pushValue(item, ItemValue{field, corporate, false, false, offset, length});
 }
 
@@ -241,16 +245,14 @@ void addIdentifier(FullItem& item, ItemField field, const char* text, size_t len
   addValue(item, field, text, length);
 }
 
-
 void addDerived(FullItem& item, ItemField field, size_t start) {
   ItemValue value{field, false, true, false, 0, 0};
   if (endDerived(item, start, value)) pushValue(item, value);
 }
 
 void addInitials(FullItem& item, ItemField field, const char* text, size_t length) {
-  const ByteBuffer& record = item.record->text;
-  size_t offset = reinterpret_cast<uintptr_t>(text) - reinterpret_cast<uintptr_t>(record.data);
-  if (offset >= record.count) {
+  size_t offset = recordOffset(item, text);
+  if (offset >= item.record->text.count) {
     ItemValue value{field, false, true, false, 0, 0};
     if (makeInitials(item, text, length, value)) pushValue(item, value);
     return;

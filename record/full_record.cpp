@@ -39,10 +39,8 @@ void fullRecordEntry(FullRecord& record, const char* tag, size_t tagLength, cons
 
 void fullRecordContinuation(FullRecord& record, const char* line, size_t length) {
   if (record.entries.count == 0) return;
-  // Its indent is of spaces, as a rule: they go first, MEDLINE's six in one
-  // compare, the rest a byte compare each.
+  // MEDLINE's indent of six spaces goes in one compare.
   size_t start = length >= 6 && std::memcmp(line, "      ", 6) == 0 ? 6 : 0;
-  while (start < length && line[start] == ' ') ++start;
   while (start < length && isBlank(static_cast<unsigned char>(line[start]))) ++start;
   while (length > start && isBlank(static_cast<unsigned char>(line[length - 1]))) --length;
   if (start == length) return;
